@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+// The Amiga plays a sample at (system clock / period). These are the clocks and the standard
+// tracker periods of octaves 1 to 3 at finetune 0, shared by every part of the program.
+namespace AmigaRate
+{
+inline constexpr float palClock = 3546895.0f;
+inline constexpr float ntscClock = 3579545.0f;
+
+inline constexpr int numNotes = 36;
+inline constexpr int defaultNote = 12; // C2
+
+inline constexpr std::array<int, numNotes> PeriodTable {
+    856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
+    428, 404, 381, 360, 339, 320, 302, 285, 269, 254, 240, 226,
+    214, 202, 190, 180, 170, 160, 151, 143, 135, 127, 120, 113
+};
+
+inline constexpr std::array<const char*, numNotes> NoteNames {
+    "C1", "C#1", "D1", "D#1", "E1", "F1", "F#1", "G1", "G#1", "A1", "A#1", "B1",
+    "C2", "C#2", "D2", "D#2", "E2", "F2", "F#2", "G2", "G#2", "A2", "A#2", "B2",
+    "C3", "C#3", "D3", "D#3", "E3", "F3", "F#3", "G3", "G#3", "A3", "A#3", "B3"
+};
+
+/** Clamps a note index to the table, so no caller can index outside it. */
+constexpr int clampNote (int noteIndex) noexcept
+{
+    return noteIndex < 0 ? 0 : (noteIndex >= numNotes ? numNotes - 1 : noteIndex);
+}
+
+/** True when the raw value of the PAL switch selects the PAL clock (0.5 itself is NTSC). */
+constexpr bool isPal (float rawPalMode) noexcept { return rawPalMode > 0.5f; }
+
+/** The rate in hertz for the raw parameter values: truncated, clamped note; clock / period in
+    single precision. Any thread; allocates nothing. */
+float rateFor (float rawNoteIndex, float rawPalMode) noexcept;
+
+/** Note index from a raw parameter value, truncated toward zero and clamped; NaN gives 0. */
+int noteFromRaw (float rawNoteIndex) noexcept;
+} // namespace AmigaRate

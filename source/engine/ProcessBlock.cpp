@@ -1,0 +1,218 @@
+// The audio callback: sample-and-hold at the Amiga rate, recorder, scope feed and outputs.
+// Runs on the audio thread only. Nothing here allocates, locks or calls into the system.
+
+#include "engine/QuillbeckAudioProcessor.h"
+#include "engine/Quantiser.h"
+
+#include <cmath>
+
+namespace
+{
+float gainFromDecibels (float decibels) noexcept
+{
+    return decibels > -100.0f ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
+}
+} // namespace
+
+struct QuillbeckAudioProcessor::PieceState
+{
+    uint32_t generation = 0;
+    double step = 0.0;
+    float inGain = 1.0f;
+    float outGain = 1.0f;
+
+    double holdPhase = 0.0;
+    float heldValue = 0.0f;
+    double recordPhase = 0.0;
+    float peak = 0.0f;
+};
+
+void QuillbeckAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
+    const int pieceLimit = (int) blockBuffer.size();
+
+    // No channel means no input to read; no block buffer means the host never prepared us.
+    if (buffer.getNumChannels() <= 0 || pieceLimit <= 0)
+        return;
+
+    // A block longer than the host announced is processed as consecutive smaller blocks, which
+    // gives exactly the output the host would have had from calling with those blocks.
+    int start = 0;
+    do
+    {
+        const int length = juce::jmin (pieceLimit, numSamples - start);
+        processPiece (buffer, start, length);
+        start += length;
+    } while (start < numSamples);
+}
+
+void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int start, int numSamples) noexcept
+{
+    PieceState state;
+    state.generation = commandGeneration.load();
+    state.inGain = gainFromDecibels (rawParameter (ParameterIds::micGain));
+    state.outGain = gainFromDecibels (rawParameter (ParameterIds::outGain));
+    state.step = (double) getAmigaRate() / currentSampleRate;
+
+    const auto mode = transportMode.load();
+
+    const int numChannels = buffer.getNumChannels();
+    const float* left = buffer.getReadPointer (0, start);
+    const float* right = numChannels >= 2 ? buffer.getReadPointer (1, start) : left;
+
+    state.holdPhase = holdPhase.load (std::memory_order_relaxed);
+    state.heldValue = heldValue.load (std::memory_order_relaxed);
+    state.recordPhase = recordPhase.load (std::memory_order_relaxed);
+
+    if (mode == TransportMode::recording)
+        runHoldAndRecorder<true> (state, left, right, numSamples);
+    else
+        runHoldAndRecorder<false> (state, left, right, numSamples);
+
+    peakLevel.store (state.peak, std::memory_order_relaxed);
+
+    int writePos = scopeWritePos.load (std::memory_order_relaxed);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        scopeBuffer[(size_t) writePos].store (blockBuffer[(size_t) i], std::memory_order_relaxed);
+        writePos = (writePos + 1) & (scopeSize - 1);
+    }
+    scopeWritePos.store (writePos, std::memory_order_relaxed);
+
+    if (mode == TransportMode::monitoring || mode == TransportMode::recording)
+    {
+        for (int channel = 0; channel < numChannels; ++channel)
+            juce::FloatVectorOperations::copyWithMultiply (buffer.getWritePointer (channel, start),
+                                                           blockBuffer.data(), state.outGain, numSamples);
+    }
+    else if (mode == TransportMode::idle && isPlaying.load())
+    {
+        writePlayback (buffer, start, numSamples, state);
+    }
+
+    // A command that reset the phases during this piece wins over the piece's own progress.
+    if (commandGeneration.load() == state.generation)
+    {
+        holdPhase.store (state.holdPhase, std::memory_order_relaxed);
+        heldValue.store (state.heldValue, std::memory_order_relaxed);
+        if (mode == TransportMode::recording)
+            recordPhase.store (state.recordPhase, std::memory_order_relaxed);
+    }
+}
+
+template <bool Recording>
+void QuillbeckAudioProcessor::runHoldAndRecorder (PieceState& state, const float* left, const float* right,
+                                                  int numSamples) noexcept
+{
+    const double step = state.step;
+    const float inGain = state.inGain;
+    double phase = state.holdPhase;
+    float held = state.heldValue;
+    float peak = 0.0f;
+    float* const heldOut = blockBuffer.data();
+
+    double recorderPhase = state.recordPhase;
+    bool recorderRunning = Recording;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        phase += step;
+        const float mono = (left[i] + right[i]) * 0.5f * inGain;
+
+        if (phase >= 1.0)
+        {
+            phase -= 1.0;
+            held = Quantiser::toLevel (Quantiser::toByte (mono));
+        }
+
+        heldOut[i] = held;
+        const float magnitude = std::abs (held);
+        if (magnitude > peak)
+            peak = magnitude;
+
+        if constexpr (Recording)
+        {
+            if (recorderRunning)
+            {
+                recorderPhase += step;
+                if (recorderPhase >= 1.0)
+                {
+                    recorderPhase -= 1.0;
+
+                    int length = captureLength.load (std::memory_order_relaxed);
+                    if (length >= 0 && length < captureCapacity)
+                    {
+                        captureBuffer[(size_t) length] = (int8_t) Quantiser::toByte (mono);
+                        ++length;
+                        captureLength.store (length, std::memory_order_release);
+                    }
+
+                    const auto limitMode = recordLimit.load (std::memory_order_relaxed);
+                    if (limitMode != RecordLimit::octamed
+                        && length >= RecordLimit::maximumLength (limitMode, captureCapacity))
+                    {
+                        // Only a recording still running stops here; a command that already
+                        // changed the mode keeps its own outcome and no stray finish is raised.
+                        auto expected = (int32_t) TransportMode::recording;
+                        if (transportMode.compare_exchange_strong (expected, TransportMode::idle))
+                            recordingFinished.store (true);
+                        recorderRunning = false;
+                    }
+                }
+            }
+        }
+    }
+
+    state.holdPhase = phase;
+    state.heldValue = held;
+    state.recordPhase = recorderPhase;
+    state.peak = peak;
+}
+
+void QuillbeckAudioProcessor::writePlayback (juce::AudioBuffer<float>& buffer, int start, int numSamples,
+                                             PieceState& state) noexcept
+{
+    const auto take = recordedSample.claimForPlayback();
+    const double step = (double) recordedRate.load (std::memory_order_relaxed) / currentSampleRate;
+    const int size = take.size;
+
+    double phase = playPhase.load (std::memory_order_relaxed);
+    int position = playPosition.load();
+    float* const values = blockBuffer.data(); // the scope has its copy; reuse as scratch
+    int produced = 0;
+    bool ended = false;
+
+    for (; produced < numSamples; ++produced)
+    {
+        if ((unsigned) position >= (unsigned) size)
+        {
+            ended = true;
+            break;
+        }
+
+        const int next = juce::jmin (position + 1, size - 1);
+        const auto frac = (float) (phase - std::floor (phase));
+        values[produced] = ((float) take.bytes[position] / 127.0f) * (1.0f - frac)
+                         + ((float) take.bytes[next] / 127.0f) * frac;
+
+        phase += step;
+        position = (int) phase;
+    }
+
+    recordedSample.releasePlaybackClaim();
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        juce::FloatVectorOperations::copyWithMultiply (buffer.getWritePointer (channel, start), values,
+                                                       state.outGain, produced);
+
+    if (commandGeneration.load() == state.generation)
+    {
+        playPhase.store (phase, std::memory_order_relaxed);
+        playPosition.store (position);
+        if (ended)
+            isPlaying.store (false);
+    }
+}

@@ -1,0 +1,98 @@
+// Engine commands and the file writers, called by the editor on the message thread. Each one
+// writes atomics that the audio thread picks up at the start of its next block.
+
+#include "engine/QuillbeckAudioProcessor.h"
+
+#include "files/SampleFileWriter.h"
+
+void QuillbeckAudioProcessor::startMonitoring()
+{
+    holdPhase.store (0.0, std::memory_order_relaxed);
+    heldValue.store (0.0f, std::memory_order_relaxed);
+    bumpCommandGeneration();
+    transportMode.exchange (TransportMode::monitoring);
+}
+
+void QuillbeckAudioProcessor::stopTransport()
+{
+    transportMode.exchange (TransportMode::idle);
+}
+
+void QuillbeckAudioProcessor::startRecording()
+{
+    captureLength.exchange (0);
+    recordPhase.store (0.0, std::memory_order_relaxed);
+    holdPhase.store (0.0, std::memory_order_relaxed);
+    heldValue.store (0.0f, std::memory_order_relaxed);
+    bumpCommandGeneration();
+    transportMode.exchange (TransportMode::recording);
+}
+
+void QuillbeckAudioProcessor::finishRecording()
+{
+    transportMode.exchange (TransportMode::idle);
+
+    recordedNote = AmigaRate::noteFromRaw (rawParameter (ParameterIds::noteIdx));
+    recordedRate.store (getAmigaRate(), std::memory_order_relaxed);
+    recordedPal = AmigaRate::isPal (rawParameter (ParameterIds::palMode));
+
+    // Every byte below the published length is complete (the recorder releases after storing).
+    const int length = captureBuffer != nullptr ? captureLength.load (std::memory_order_acquire) : 0;
+    recordedSample.replace (captureBuffer.get(), length);
+}
+
+void QuillbeckAudioProcessor::startPlayback()
+{
+    if (recordedSample.empty())
+        return;
+
+    // A start point outside the take is not clamped here: playback then ends at its first sample.
+    const int start = startPoint.load();
+    playPhase.store ((double) start, std::memory_order_relaxed);
+    playPosition.exchange (start);
+    bumpCommandGeneration();
+    isPlaying.exchange (true);
+}
+
+void QuillbeckAudioProcessor::stopPlayback()
+{
+    isPlaying.exchange (false);
+    playPosition.exchange (0);
+    playPhase.store (0.0, std::memory_order_relaxed);
+    bumpCommandGeneration();
+}
+
+void QuillbeckAudioProcessor::clearRecording()
+{
+    isPlaying.exchange (false);
+    playPosition.exchange (0);
+    playPhase.store (0.0, std::memory_order_relaxed);
+    bumpCommandGeneration();
+    recordedSample.clear();
+    captureLength.exchange (0);
+}
+
+int QuillbeckAudioProcessor::clampedStartPoint() const noexcept
+{
+    // The editor keeps startPoint inside the recording; a value left over from a longer take
+    // must still never index outside this one.
+    const int size = recordedSample.size();
+    return size > 0 ? juce::jlimit (0, size - 1, startPoint.load()) : 0;
+}
+
+SampleFileWriter::Take QuillbeckAudioProcessor::takeFromStartPoint() const noexcept
+{
+    const int start = clampedStartPoint();
+    return { recordedSample.data() + start, recordedSample.size() - start,
+             recordedRate.load (std::memory_order_relaxed), recordedNote };
+}
+
+bool QuillbeckAudioProcessor::writeIffFile (const juce::File& file) const
+{
+    return ! recordedSample.empty() && SampleFileWriter::writeIff (file, takeFromStartPoint());
+}
+
+bool QuillbeckAudioProcessor::writeRawFile (const juce::File& file) const
+{
+    return ! recordedSample.empty() && SampleFileWriter::writeRaw (file, takeFromStartPoint());
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "engine/AmigaRate.h"
+#include "engine/ParameterIds.h"
+#include "engine/RecordedTake.h"
+#include "engine/TransportTypes.h"
+#include "files/SampleFileWriter.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+/** Turns the live input into what an Amiga plays for the chosen tracker note, records it and
+    plays the recording back.
+
+    Threads: processBlock runs on the audio thread; every other member function runs on the
+    message thread (prepareToPlay only while the host holds the audio callback stopped). The two
+    share only the atomics below and the lock-free RecordedTake. */
+class QuillbeckAudioProcessor : public juce::AudioProcessor
+{
+public:
+    static constexpr int scopeSize = 4096;
+    static constexpr int captureBufferBytes = 960000;
+    static constexpr int recordingReserveBytes = 1048576;
+
+    QuillbeckAudioProcessor();
+    ~QuillbeckAudioProcessor() override;
+
+    // ---- juce::AudioProcessor ------------------------------------------------------------
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    // ---- rate model (any thread) ---------------------------------------------------------
+    /** Current Amiga rate in hertz from "noteIdx" and "palMode". Lock-free, allocates nothing. */
+    float getAmigaRate() const noexcept;
+
+    // ---- engine commands (message thread; seen by the audio thread at its next block) -----
+    void startMonitoring();
+    void stopTransport();
+    void startRecording();
+    void finishRecording();
+    void startPlayback();
+    void stopPlayback();
+    void clearRecording();
+
+    // ---- sample files (message thread) ---------------------------------------------------
+    /** Writes the recording from startPoint on as IFF 8SVX; false if empty or the write failed. */
+    bool writeIffFile (const juce::File& file) const;
+    /** Writes the recording from startPoint on as bare signed bytes; false if empty or failed. */
+    bool writeRawFile (const juce::File& file) const;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // ---- members shared with the editor, the displays and the writers ----------------------
+    std::atomic<bool> zoomed { false };         // editor's 2x switch, stored as "zoomed"
+    std::atomic<bool> monitorEnabled { false }; // user's monitoring switch, stored as "monitor"
+
+    juce::AudioProcessorValueTreeState parameters;
+
+    std::atomic<int32_t> transportMode { TransportMode::idle };
+    std::atomic<int32_t> recordLimit { RecordLimit::oktalyzer };
+    std::atomic<bool> recordingFinished { false }; // raised by the audio thread at the limit
+    std::atomic<int32_t> startPoint { 0 };
+
+    // Display values: written by the audio thread with relaxed stores, read by the scope.
+    std::array<std::atomic<float>, scopeSize> scopeBuffer;
+    std::atomic<int32_t> scopeWritePos { 0 };
+    std::atomic<float> peakLevel { 0.0f };
+
+    std::atomic<double> holdPhase { 0.0 };
+    std::atomic<float> heldValue { 0.0f };
+
+    std::unique_ptr<int8_t[]> captureBuffer;
+    std::atomic<int32_t> captureLength { 0 };
+    int captureCapacity = 0;
+    std::atomic<double> recordPhase { 0.0 };
+
+    RecordedTake recordedSample { recordingReserveBytes };
+    int recordedNote = AmigaRate::defaultNote;
+    std::atomic<float> recordedRate { 0.0f };
+    bool recordedPal = true;
+
+    double currentSampleRate = 44100.0;
+    std::vector<float> blockBuffer;
+
+    std::atomic<bool> isPlaying { false };
+    std::atomic<int32_t> playPosition { 0 };
+    std::atomic<double> playPhase { 0.0 };
+
+private:
+    struct PieceState;
+
+    float rawParameter (const char* id) const noexcept;
+    void processPiece (juce::AudioBuffer<float>&, int startSample, int numSamples) noexcept;
+    template <bool Recording>
+    void runHoldAndRecorder (PieceState&, const float* left, const float* right, int numSamples) noexcept;
+    void writePlayback (juce::AudioBuffer<float>&, int startSample, int numSamples, PieceState&) noexcept;
+    void bumpCommandGeneration() noexcept { commandGeneration.fetch_add (1); }
+    int clampedStartPoint() const noexcept;
+    SampleFileWriter::Take takeFromStartPoint() const noexcept;
+
+    // Every command that resets a phase or the playback position bumps this. The audio thread works
+    // on copies during a block and writes them back only if no command intervened, so a reset made
+    // during a block is not overwritten by the block's own progress.
+    std::atomic<uint32_t> commandGeneration { 0 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuillbeckAudioProcessor)
+};

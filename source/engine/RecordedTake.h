@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+/** The finished recording, handed from the message thread to the audio thread without locks.
+
+    Three fixed buffers are reserved at construction. The message thread always fills a buffer
+    that is neither the published one nor the one the audio thread has claimed, then publishes
+    it; the audio thread claims the published buffer for the length of one block and gives it
+    back afterwards. A finished recording therefore never overwrites bytes that a playback block
+    is reading, clearing never frees storage, and neither side allocates, locks or waits.
+
+    Message thread: size(), empty(), data(), operator[], replace(), clear().
+    Audio thread: claimForPlayback() / releasePlaybackClaim(), one pair per block. */
+class RecordedTake
+{
+public:
+    explicit RecordedTake (int capacityInBytes);
+
+    // ---- message thread -------------------------------------------------------------------
+    int size() const noexcept { return live().size.load (std::memory_order_relaxed); }
+    bool empty() const noexcept { return size() == 0; }
+    const int8_t* data() const noexcept { return live().bytes.get(); }
+    int8_t operator[] (int index) const noexcept { return data()[index]; }
+    const int8_t* begin() const noexcept { return data(); }
+    const int8_t* end() const noexcept { return data() + size(); }
+    int capacity() const noexcept { return capacityInBytes; }
+
+    /** Publishes a copy of the first count bytes of source (count is clamped to the capacity). */
+    void replace (const int8_t* source, int count) noexcept;
+
+    /** Publishes an empty take; the storage is kept. */
+    void clear() noexcept { replace (nullptr, 0); }
+
+    // ---- audio thread ---------------------------------------------------------------------
+    struct View
+    {
+        const int8_t* bytes = nullptr;
+        int size = 0;
+    };
+
+    /** Claims the published take for this block. Never waits: it only re-reads when the message
+        thread has published in between. */
+    View claimForPlayback() noexcept;
+    void releasePlaybackClaim() noexcept { claimedIndex.store (noClaim); }
+
+private:
+    struct Slot
+    {
+        std::unique_ptr<int8_t[]> bytes;
+        std::atomic<int> size { 0 };
+    };
+
+    static constexpr int numSlots = 3;
+    static constexpr int noClaim = -1;
+
+    const Slot& live() const noexcept { return slots[(size_t) liveIndex.load()]; }
+
+    const int capacityInBytes;
+    std::array<Slot, numSlots> slots;
+    std::atomic<int> liveIndex { 0 };
+    std::atomic<int> claimedIndex { noClaim };
+};

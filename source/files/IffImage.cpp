@@ -1,0 +1,100 @@
+#include "files/IffImage.h"
+
+#include "engine/AmigaRate.h"
+
+#include <cstring>
+
+namespace IffImage
+{
+namespace
+{
+    constexpr int headerBytesBeforeName = 48; // FORM header, VHDR chunk, NAME chunk header
+
+    int evenLength (int n) noexcept { return n + (n & 1); }
+
+    struct BigEndianWriter
+    {
+        uint8_t* out;
+
+        void id (const char* fourChars) noexcept
+        {
+            std::memcpy (out, fourChars, 4);
+            out += 4;
+        }
+        void u32 (uint32_t v) noexcept
+        {
+            *out++ = (uint8_t) (v >> 24);
+            *out++ = (uint8_t) (v >> 16);
+            *out++ = (uint8_t) (v >> 8);
+            *out++ = (uint8_t) v;
+        }
+        void u16 (uint16_t v) noexcept
+        {
+            *out++ = (uint8_t) (v >> 8);
+            *out++ = (uint8_t) v;
+        }
+        void u8 (uint8_t v) noexcept { *out++ = v; }
+        void bytes (const void* source, size_t count) noexcept
+        {
+            if (count > 0)
+                std::memcpy (out, source, count);
+            out += count;
+        }
+        void skip (size_t count) noexcept { out += count; }
+    };
+} // namespace
+
+juce::String sampleName (int noteIndex)
+{
+    return juce::String ("SMPL_")
+         + juce::String (AmigaRate::NoteNames[(size_t) AmigaRate::clampNote (noteIndex)]).replaceCharacter ('#', 'S');
+}
+
+uint16_t rateField (float rate) noexcept
+{
+    if (! (rate > 0.0f))
+        return 0;
+    if (rate >= 65535.0f)
+        return 65535;
+    return (uint16_t) (int) rate;
+}
+
+size_t imageSize (int count, int noteIndex) noexcept
+{
+    const auto nameLength = evenLength (sampleName (noteIndex).length());
+    return (size_t) (headerBytesBeforeName + nameLength + 8) + (size_t) evenLength (count);
+}
+
+void fill (uint8_t* dest, const int8_t* samples, int count, float rate, int noteIndex) noexcept
+{
+    const auto name = sampleName (noteIndex);
+    const int nameLength = name.length();
+    const int paddedNameLength = evenLength (nameLength);
+    const auto formLength = (uint32_t) (headerBytesBeforeName + paddedNameLength + count + (count & 1));
+
+    BigEndianWriter w { dest };
+    w.id ("FORM");
+    w.u32 (formLength);
+    w.id ("8SVX");
+
+    w.id ("VHDR");
+    w.u32 (20);
+    w.u32 ((uint32_t) count); // oneShotHiSamples
+    w.u32 (0);                // repeatHiSamples
+    w.u32 (0);                // samplesPerHiCycle
+    w.u16 (rateField (rate)); // samplesPerSec
+    w.u8 (1);                 // ctOctave
+    w.u8 (0);                 // sCompression: none
+    w.u32 (0x00010000);       // volume 1.0 in 16.16 fixed point
+
+    w.id ("NAME");
+    w.u32 ((uint32_t) paddedNameLength);
+    w.bytes (name.toRawUTF8(), (size_t) nameLength);
+    w.skip ((size_t) (paddedNameLength - nameLength)); // zero byte inside the chunk
+
+    w.id ("BODY");
+    w.u32 ((uint32_t) count);
+    w.bytes (samples, (size_t) count);
+    // The pad byte after odd data is already zero.
+}
+} // namespace IffImage

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+#include <cstdint>
+
+/** The IFF 8SVX image of a recording: FORM "8SVX" with the chunks VHDR, NAME and BODY, every
+    integer big-endian, a zero pad byte after odd-length BODY data.
+
+    The NAME text is written zero-padded to an even length and its length field gives that even
+    count (8 for "SMPL_C2"). Some readers do not skip the pad byte after an odd NAME chunk and
+    refuse the file; with the padding inside the chunk every offset and the file size are the
+    same as with an external pad byte, and readers that honour the pad rule read it alike. */
+namespace IffImage
+{
+/** "SMPL_" and the note name (index clamped to the table) with every '#' as 'S'. */
+juce::String sampleName (int noteIndex);
+
+/** The header's samplesPerSec: the rate truncated toward zero and clamped to 0..65535. */
+uint16_t rateField (float rate) noexcept;
+
+/** Bytes of the whole file for count samples at this note: FORM length + 8. */
+size_t imageSize (int count, int noteIndex) noexcept;
+
+/** Fills dest, which holds imageSize (count, noteIndex) zeroed bytes, field by field. */
+void fill (uint8_t* dest, const int8_t* samples, int count, float rate, int noteIndex) noexcept;
+} // namespace IffImage

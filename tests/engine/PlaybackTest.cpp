@@ -1,0 +1,191 @@
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+/** What playback of these bytes must give from a start position, worked out sample by sample. */
+std::vector<float> interpolated (const std::vector<int8_t>& s, double start, double step, int numSamples)
+{
+    std::vector<float> out;
+    double phase = start;
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const auto pos = (size_t) phase;
+        if (pos >= s.size())
+            break;
+        const auto next = std::min (pos + 1, s.size() - 1);
+        const auto frac = (float) (phase - std::floor (phase));
+        out.push_back ((float) s[pos] / 127.0f * (1.0f - frac) + (float) s[next] / 127.0f * frac);
+        phase += step;
+    }
+    return out;
+}
+
+std::vector<int8_t> ramp (int count)
+{
+    std::vector<int8_t> bytes ((size_t) count);
+    for (int i = 0; i < count; ++i)
+        bytes[(size_t) i] = (int8_t) ((i * 13) % 255 - 127);
+    return bytes;
+}
+
+constexpr double c2PalStep = (double) (3546895.0f / 428.0f) / 44100.0;
+} // namespace
+
+TEST (Playback, InterpolatesAtTheRecordedRateFromTheStartPoint)
+{
+    ProcessorHarness h;
+    const auto bytes = ramp (400);
+    h.installRecording (bytes);
+    h.setParameter ("noteIdx", 30.0f); // the note selected now does not change the pitch
+    h.processor.startPoint = 100;
+    h.processor.startPlayback();
+
+    const auto out = h.run (std::vector<float> (512, 9.0f));
+    const auto expected = interpolated (bytes, 100.0, c2PalStep, 512);
+    ASSERT_EQ (expected.size(), 512u);
+    EXPECT_EQ (out.getSample (0, 0), (float) bytes[100] / 127.0f);
+    for (int j = 0; j < 512; ++j)
+    {
+        ASSERT_EQ (out.getSample (0, j), expected[(size_t) j]) << j;
+        ASSERT_EQ (out.getSample (1, j), expected[(size_t) j]) << j;
+    }
+    EXPECT_NEAR (h.processor.playPhase.load(), 100.0 + 512 * 0.187917, 1e-3);
+    EXPECT_EQ (h.processor.playPosition.load(), (int) h.processor.playPhase.load());
+}
+
+TEST (Playback, EachByteSoundsForFiveOrSixSamples)
+{
+    ProcessorHarness h;
+    h.installRecording (ramp (50));
+    h.processor.startPlayback();
+    const auto out = h.run (std::vector<float> (200, 0.0f));
+    (void) out;
+
+    double phase = 0.0;
+    int previousPos = 0, runLength = 0;
+    for (int j = 0; j < 200; ++j)
+    {
+        phase += c2PalStep;
+        const int pos = (int) phase;
+        ++runLength;
+        if (pos != previousPos)
+        {
+            EXPECT_TRUE (runLength == 5 || runLength == 6) << j;
+            runLength = 0;
+            previousPos = pos;
+        }
+    }
+}
+
+TEST (Playback, EndsMidBlockAndLeavesTheRestOfTheBlockUntouched)
+{
+    ProcessorHarness h;
+    const auto bytes = ramp (30);
+    h.installRecording (bytes);
+    h.processor.startPoint = 20;
+    h.processor.startPlayback();
+
+    std::vector<float> input (512);
+    for (int i = 0; i < 512; ++i)
+        input[(size_t) i] = 0.001f * (float) i;
+    const auto out = h.run (input);
+    const auto expected = interpolated (bytes, 20.0, c2PalStep, 512);
+
+    // Ten bytes left at 0.187917 bytes a sample: playback ends after 54 samples.
+    ASSERT_EQ (expected.size(), 54u);
+    for (size_t j = 0; j < expected.size(); ++j)
+        ASSERT_EQ (out.getSample (0, (int) j), expected[j]) << j;
+    // The last byte is blended with itself.
+    EXPECT_EQ (out.getSample (0, 53), (float) bytes[29] / 127.0f);
+    for (int j = 54; j < 512; ++j)
+        ASSERT_EQ (out.getSample (1, j), input[(size_t) j]) << j;
+
+    EXPECT_FALSE (h.processor.isPlaying.load());
+}
+
+TEST (Playback, StopRewindsButTheNextStartUsesTheStartPoint)
+{
+    ProcessorHarness h;
+    const auto bytes = ramp (1000);
+    h.installRecording (bytes);
+    h.processor.startPoint = 250;
+    h.processor.startPlayback();
+    h.run (std::vector<float> (100, 0.0f));
+
+    h.processor.stopPlayback();
+    EXPECT_FALSE (h.processor.isPlaying.load());
+    EXPECT_EQ (h.processor.playPosition.load(), 0);
+    EXPECT_EQ (h.processor.playPhase.load(), 0.0);
+
+    const auto idle = h.run (std::vector<float> (8, 0.5f));
+    EXPECT_EQ (idle.getSample (0, 7), 0.5f);
+
+    h.processor.startPlayback();
+    const auto out = h.run (std::vector<float> (8, 0.5f));
+    EXPECT_EQ (out.getSample (0, 0), (float) bytes[250] / 127.0f);
+}
+
+TEST (Playback, StartWithoutARecordingDoesNothing)
+{
+    ProcessorHarness h;
+    h.processor.startPlayback();
+    EXPECT_FALSE (h.processor.isPlaying.load());
+}
+
+TEST (Playback, OutputGainScalesPlayback)
+{
+    ProcessorHarness h;
+    h.installRecording ({ 127, 127, 127 });
+    h.setParameter ("outGain", -12.0f);
+    h.processor.startPlayback();
+    const auto out = h.run (std::vector<float> (4, 0.0f));
+    EXPECT_EQ (out.getSample (0, 0), std::pow (10.0f, -12.0f * 0.05f) * 1.0f);
+}
+
+TEST (Playback, PausesWhileMonitoringOrRecordingAndResumesOverTheNewTake)
+{
+    ProcessorHarness h;
+    const auto bytes = ramp (2000);
+    h.installRecording (bytes);
+    h.processor.startPlayback();
+    h.run (std::vector<float> (64, 0.0f));
+    const int position = h.processor.playPosition.load();
+
+    h.processor.startMonitoring();
+    h.run (std::vector<float> (512, 0.0f));
+    EXPECT_EQ (h.processor.playPosition.load(), position);
+    EXPECT_TRUE (h.processor.isPlaying.load());
+
+    // A new recording made while the flag stays set: playback goes on over it from where it was.
+    h.processor.startRecording();
+    h.run (std::vector<float> (2048, 0.5f));
+    h.processor.finishRecording();
+    EXPECT_TRUE (h.processor.isPlaying.load());
+    const int newSize = h.processor.recordedSample.size();
+    ASSERT_GT (newSize, position + 4);
+    const std::vector<int8_t> newTake (h.processor.recordedSample.begin(), h.processor.recordedSample.end());
+    const double phase = h.processor.playPhase.load();
+
+    const auto out = h.run (std::vector<float> (4, 0.0f));
+    const auto expected = interpolated (newTake, phase, c2PalStep, 4);
+    for (int j = 0; j < 4; ++j)
+        EXPECT_EQ (out.getSample (0, j), expected[(size_t) j]) << j;
+}
+
+TEST (Playback, EndsAtOnceWhenThePositionIsBeyondAShorterNewTake)
+{
+    ProcessorHarness h;
+    h.installRecording (ramp (3000));
+    h.processor.startPoint = 2500;
+    h.processor.startPlayback();
+    h.run (std::vector<float> (16, 0.0f));
+
+    h.installRecording (ramp (100));
+    const auto out = h.run (std::vector<float> (16, 0.25f));
+    EXPECT_FALSE (h.processor.isPlaying.load());
+    EXPECT_EQ (out.getSample (0, 0), 0.25f);
+}

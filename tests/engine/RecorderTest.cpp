@@ -1,0 +1,199 @@
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+float toneAt (long long i) { return 0.7f * (float) std::sin ((double) i * 0.05); }
+
+struct LimitCase
+{
+    const char* label;
+    int32_t limitMode;
+    int expectedLength;
+    double expectedSeconds;
+    float note;
+};
+
+/** Records until the engine stops itself; returns the seconds of input it took. */
+double recordUntilAutomaticStop (ProcessorHarness& h, int blockSize, bool& stoppedMidBlock)
+{
+    h.processor.startRecording();
+    long long samples = 0;
+    stoppedMidBlock = false;
+
+    while (h.processor.transportMode.load() == TransportMode::recording && samples < 10'000'000)
+    {
+        const int before = h.processor.captureLength.load();
+        std::vector<float> input ((size_t) blockSize);
+        for (auto& x : input)
+            x = toneAt (h.fedSoFar++);
+        const auto out = h.run (input);
+        samples += blockSize;
+
+        if (h.processor.transportMode.load() != TransportMode::recording)
+        {
+            // The block would have held more bytes than the limit left room for.
+            const double bytesPerSample = h.processor.getAmigaRate() / 44100.0;
+            stoppedMidBlock = before + (int) (bytesPerSample * blockSize) - 2 > h.processor.captureLength.load();
+
+            // The whole block is still monitor output: its last sample is the held value.
+            EXPECT_EQ (out.getSample (0, blockSize - 1), h.processor.heldValue.load());
+        }
+    }
+    return (double) samples / 44100.0;
+}
+} // namespace
+
+TEST (Recorder, StopsAtTheTrackerLimitInTheMiddleOfABlock)
+{
+    const LimitCase cases[] = {
+        { "OKTALYZER at C2", RecordLimit::oktalyzer, 130560, 15.75, 12.0f },
+        { "PROTRACKER at C2", RecordLimit::protracker, 131070, 15.82, 12.0f },
+        { "OKTALYZER at B3", RecordLimit::oktalyzer, 130560, 4.16, 35.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ProcessorHarness h (44100.0, 4096);
+        h.setParameter ("noteIdx", c.note);
+        h.processor.recordLimit = c.limitMode;
+
+        bool midBlock = false;
+        const double seconds = recordUntilAutomaticStop (h, 4096, midBlock);
+
+        EXPECT_TRUE (midBlock);
+        EXPECT_EQ (h.processor.captureLength.load(), c.expectedLength);
+        EXPECT_EQ (h.processor.transportMode.load(), TransportMode::idle);
+        EXPECT_TRUE (h.processor.recordingFinished.load());
+        EXPECT_NEAR (seconds, c.expectedSeconds, 0.1);
+
+        h.processor.recordingFinished = false;
+        h.processor.finishRecording();
+        EXPECT_EQ (h.processor.recordedSample.size(), c.expectedLength);
+    }
+}
+
+TEST (Recorder, RecordedBytesAreTheMonitoredStaircase)
+{
+    ProcessorHarness h (44100.0, 512);
+    h.processor.startRecording();
+
+    std::vector<float> monitored;
+    for (int block = 0; block < 20; ++block)
+    {
+        std::vector<float> input (333);
+        for (auto& x : input)
+            x = toneAt (h.fedSoFar++);
+        const auto out = h.run (input);
+        for (int i = 0; i < 333; ++i)
+            monitored.push_back (out.getSample (0, i));
+    }
+    h.processor.finishRecording();
+
+    // Each byte is 127 x the held value at the sample the hold took it.
+    std::vector<int8_t> steps;
+    double phase = 0.0;
+    for (size_t i = 0; i < monitored.size(); ++i)
+    {
+        phase += (3546895.0f / 428.0f) / 44100.0;
+        if (phase >= 1.0)
+        {
+            phase -= 1.0;
+            steps.push_back ((int8_t) juce::roundToInt (monitored[i] * 127.0f));
+        }
+    }
+
+    ASSERT_EQ (h.processor.recordedSample.size(), (int) steps.size());
+    for (int i = 0; i < (int) steps.size(); ++i)
+        ASSERT_EQ (h.processor.recordedSample[i], steps[(size_t) i]) << i;
+}
+
+TEST (Recorder, SwitchingFromOctamedStopsAtTheNextTickWithoutCutting)
+{
+    ProcessorHarness h (44100.0, 4096);
+    h.processor.recordLimit = RecordLimit::octamed;
+    h.processor.startRecording();
+    while (h.processor.captureLength.load() < 200000)
+        h.run (std::vector<float> (1, 0.1f));
+    ASSERT_EQ (h.processor.captureLength.load(), 200000);
+
+    h.processor.recordLimit = RecordLimit::protracker;
+    h.run (std::vector<float> (4096, 0.1f));
+    EXPECT_EQ (h.processor.captureLength.load(), 200001);
+    EXPECT_EQ (h.processor.transportMode.load(), TransportMode::idle);
+    EXPECT_TRUE (h.processor.recordingFinished.load());
+}
+
+TEST (Recorder, OctamedFillsTheCaptureAndKeepsRecording)
+{
+    ProcessorHarness h (44100.0, 8192);
+    h.processor.recordLimit = RecordLimit::octamed;
+    h.processor.startRecording();
+    long long samples = 0;
+    while (h.processor.captureLength.load() < 960000)
+    {
+        h.run (std::vector<float> (8192, -0.2f));
+        samples += 8192;
+    }
+    EXPECT_NEAR ((double) samples / 44100.0, 115.8, 0.2);
+    h.run (std::vector<float> (8192, -0.2f));
+    EXPECT_EQ (h.processor.captureLength.load(), 960000);
+    EXPECT_EQ (h.processor.transportMode.load(), TransportMode::recording);
+    EXPECT_FALSE (h.processor.recordingFinished.load());
+}
+
+TEST (Recorder, AnUnknownLimitModeStopsWhenTheCaptureIsFull)
+{
+    ProcessorHarness h (44100.0, 8192);
+    h.processor.recordLimit = 7;
+    h.processor.startRecording();
+    while (h.processor.transportMode.load() == TransportMode::recording)
+        h.run (std::vector<float> (8192, 0.4f));
+    EXPECT_EQ (h.processor.captureLength.load(), 960000);
+    EXPECT_TRUE (h.processor.recordingFinished.load());
+}
+
+TEST (Recorder, FinishLabelsTheTakeWithTheNoteAndClockCurrentThen)
+{
+    ProcessorHarness h;
+    h.processor.startRecording();
+    h.run (std::vector<float> (2000, 0.25f));
+    h.setParameter ("noteIdx", 13.0f);
+    h.setParameter ("palMode", 0.0f);
+    h.processor.finishRecording();
+
+    EXPECT_EQ (h.processor.transportMode.load(), TransportMode::idle);
+    EXPECT_EQ (h.processor.recordedNote, 13);
+    EXPECT_FALSE (h.processor.recordedPal);
+    EXPECT_EQ (h.processor.recordedRate.load(), 3579545.0f / 404.0f);
+    EXPECT_EQ (h.processor.recordedSample.size(), h.processor.captureLength.load());
+    EXPECT_EQ (h.processor.recordedSample[0], (int8_t) juce::roundToInt (0.25f * 127.0f));
+}
+
+TEST (Recorder, FinishBeforeTheFirstTickGivesAnEmptyTake)
+{
+    ProcessorHarness h;
+    h.makeRecording (100);
+    h.setParameter ("noteIdx", 0.0f);
+    h.processor.startRecording();
+    h.run (std::vector<float> (3, 0.5f));
+    h.processor.finishRecording();
+    EXPECT_TRUE (h.processor.recordedSample.empty());
+    EXPECT_EQ (h.processor.recordedNote, 0);
+    EXPECT_EQ (h.processor.recordedRate.load(), 3546895.0f / 856.0f);
+}
+
+TEST (Recorder, ClearKeepsTheReservedStorage)
+{
+    ProcessorHarness h;
+    h.makeRecording (5000);
+    const auto capacity = h.processor.recordedSample.capacity();
+    h.processor.clearRecording();
+    EXPECT_TRUE (h.processor.recordedSample.empty());
+    EXPECT_EQ (h.processor.recordedSample.capacity(), capacity);
+    EXPECT_EQ (h.processor.captureLength.load(), 0);
+}

@@ -1,0 +1,209 @@
+#include "files/IffImage.h"
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+std::vector<uint8_t> readAll (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    const auto* bytes = static_cast<const uint8_t*> (block.getData());
+    return { bytes, bytes + block.getSize() };
+}
+
+std::vector<uint8_t> concat (std::initializer_list<std::vector<uint8_t>> parts)
+{
+    std::vector<uint8_t> all;
+    for (const auto& part : parts)
+        all.insert (all.end(), part.begin(), part.end());
+    return all;
+}
+
+std::vector<uint8_t> ascii (const char* text) { return { text, text + std::strlen (text) }; }
+
+struct TempFolder
+{
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getNonexistentChildFile ("quillbeck-files", "", false);
+    TempFolder() { folder.createDirectory(); }
+    ~TempFolder() { folder.deleteRecursively(); }
+    juce::File operator/ (const char* name) const { return folder.getChildFile (name); }
+};
+
+std::vector<int8_t> patternBytes (int count)
+{
+    std::vector<int8_t> bytes ((size_t) count);
+    for (int i = 0; i < count; ++i)
+        bytes[(size_t) i] = (int8_t) ((i * 37) % 255 - 127);
+    return bytes;
+}
+} // namespace
+
+TEST (IffFile, WorkedExampleOf1000SamplesAtC2Pal)
+{
+    ProcessorHarness h;
+    const auto bytes = patternBytes (1000);
+    h.installRecording (bytes);
+    TempFolder temp;
+    const auto file = temp / "take.iff";
+    ASSERT_TRUE (h.processor.writeIffFile (file));
+
+    const auto image = readAll (file);
+    ASSERT_EQ (image.size(), 1064u);
+    const auto header = concat ({ ascii ("FORM"), { 0, 0, 0x04, 0x20 }, ascii ("8SVX"), ascii ("VHDR"),
+                                  { 0, 0, 0, 0x14 }, { 0, 0, 0x03, 0xE8 }, { 0, 0, 0, 0, 0, 0, 0, 0 },
+                                  { 0x20, 0x5F }, { 1 }, { 0 }, { 0, 1, 0, 0 }, ascii ("NAME"),
+                                  // the seven characters, zero-padded inside the chunk to 8
+                                  { 0, 0, 0, 8 }, ascii ("SMPL_C2"), { 0 },
+                                  ascii ("BODY"), { 0, 0, 0x03, 0xE8 } });
+    ASSERT_EQ (std::vector<uint8_t> (image.begin(), image.begin() + 64), header);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ ((int8_t) image[64 + (size_t) i], bytes[(size_t) i]) << i;
+}
+
+struct IffCase
+{
+    const char* label;
+    int count;
+    int startPoint;
+    float note;
+    bool pal;
+    const char* name;
+    uint16_t rate;
+};
+
+TEST (IffFile, LayoutForEvenAndOddLengthsNamesClocksAndStartPoints)
+{
+    const IffCase cases[] = {
+        { "odd count gets a pad byte", 1001, 0, 12, true, "SMPL_C2", 8287 },
+        { "sharp note, 8 characters", 1000, 0, 13, true, "SMPL_CS2", 8779 },
+        { "NTSC B3", 999, 0, 35, false, "SMPL_B3", 31677 },
+        { "PAL C1", 2, 0, 0, true, "SMPL_C1", 4143 },
+        { "start point 100 of 1000", 1000, 100, 12, true, "SMPL_C2", 8287 },
+        { "single byte", 1, 0, 27, true, "SMPL_DS3", 19704 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ProcessorHarness h;
+        h.setParameter ("noteIdx", c.note);
+        h.setParameter ("palMode", c.pal ? 1.0f : 0.0f);
+        const auto bytes = patternBytes (c.count);
+        h.installRecording (bytes);
+        EXPECT_EQ ((int) h.processor.recordedRate.load(), c.rate);
+        h.setParameter ("noteIdx", 5.0f); // the name follows the note of the recording
+        h.processor.startPoint = c.startPoint;
+
+        TempFolder temp;
+        const auto file = temp / "x.iff";
+        ASSERT_TRUE (h.processor.writeIffFile (file));
+        const auto image = readAll (file);
+
+        const int count = c.count - c.startPoint;
+        const int n = (int) std::strlen (c.name);
+        const int m = n + (n & 1);
+        const size_t formSize = (size_t) (48 + m + count + (count & 1));
+        ASSERT_EQ (image.size(), formSize + 8);
+
+        auto u32 = [&] (size_t at) { return (uint32_t) image[at] << 24 | (uint32_t) image[at + 1] << 16 | (uint32_t) image[at + 2] << 8 | image[at + 3]; };
+        EXPECT_EQ (u32 (4), formSize);
+        EXPECT_EQ (u32 (20), (uint32_t) count);
+        EXPECT_EQ ((uint16_t) (image[32] << 8 | image[33]), c.rate);
+        EXPECT_EQ (u32 (44), (uint32_t) m);
+        EXPECT_EQ (std::string ((const char*) image.data() + 48, (size_t) n), c.name);
+        for (int i = n; i < m; ++i)
+            EXPECT_EQ (image[48 + (size_t) i], 0);
+        EXPECT_EQ (std::string ((const char*) image.data() + 48 + m, 4), "BODY");
+        EXPECT_EQ (u32 (52 + (size_t) m), (uint32_t) count);
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ ((int8_t) image[56 + (size_t) (m + i)], bytes[(size_t) (c.startPoint + i)]) << i;
+        if (count & 1)
+            EXPECT_EQ (image.back(), 0);
+    }
+}
+
+TEST (IffFile, NegativeSamplesAreTwosComplement)
+{
+    ProcessorHarness h;
+    h.installRecording ({ -128, -1, -127, 0, 127 });
+    TempFolder temp;
+    ASSERT_TRUE (h.processor.writeIffFile (temp / "neg.iff"));
+    const auto image = readAll (temp / "neg.iff");
+    EXPECT_EQ (image[64], 0x80);
+    EXPECT_EQ (image[65], 0xFF);
+    EXPECT_EQ (image[66], 0x81);
+    EXPECT_EQ (image[67], 0x00);
+    EXPECT_EQ (image[68], 0x7F);
+    EXPECT_EQ (image[69], 0x00); // pad
+}
+
+TEST (IffFile, HeaderFieldsClampAndName)
+{
+    EXPECT_EQ (IffImage::rateField (-5.0f), 0);
+    EXPECT_EQ (IffImage::rateField (8287.99f), 8287);
+    EXPECT_EQ (IffImage::rateField (70000.0f), 65535);
+    EXPECT_EQ (IffImage::sampleName (-3), "SMPL_C1");
+    EXPECT_EQ (IffImage::sampleName (99), "SMPL_B3");
+    EXPECT_EQ (IffImage::sampleName (34), "SMPL_AS3");
+}
+
+TEST (SampleFiles, RawIsTheBytesFromTheStartPoint)
+{
+    ProcessorHarness h;
+    const auto bytes = patternBytes (1000);
+    h.installRecording (bytes);
+    TempFolder temp;
+
+    ASSERT_TRUE (h.processor.writeRawFile (temp / "a.raw"));
+    auto raw = readAll (temp / "a.raw");
+    ASSERT_EQ (raw.size(), 1000u);
+    EXPECT_EQ (0, std::memcmp (raw.data(), bytes.data(), 1000));
+
+    h.processor.startPoint = 250;
+    ASSERT_TRUE (h.processor.writeRawFile (temp / "a.raw")); // replaces the first
+    raw = readAll (temp / "a.raw");
+    ASSERT_EQ (raw.size(), 750u);
+    EXPECT_EQ (0, std::memcmp (raw.data(), bytes.data() + 250, 750));
+
+    ASSERT_TRUE (h.processor.writeIffFile (temp / "a.iff"));
+    const auto iff = readAll (temp / "a.iff");
+    EXPECT_EQ (0, std::memcmp (iff.data() + 64, raw.data(), 750));
+}
+
+TEST (SampleFiles, NothingIsWrittenForAnEmptyTakeOrAnUnwritablePlace)
+{
+    ProcessorHarness h;
+    TempFolder temp;
+    EXPECT_FALSE (h.processor.writeIffFile (temp / "e.iff"));
+    EXPECT_FALSE (h.processor.writeRawFile (temp / "e.raw"));
+    EXPECT_FALSE ((temp / "e.iff").exists());
+    EXPECT_FALSE ((temp / "e.raw").exists());
+
+    h.makeRecording (10);
+    // A folder that does not exist, and a folder with content in place of the file.
+    EXPECT_FALSE (h.processor.writeIffFile (temp.folder.getChildFile ("missing/x.iff")));
+    EXPECT_FALSE (h.processor.writeRawFile (temp.folder.getChildFile ("missing/x.raw")));
+    (temp / "dir.iff").getChildFile ("keep").create();
+    EXPECT_FALSE (h.processor.writeIffFile (temp / "dir.iff"));
+    EXPECT_FALSE (h.processor.writeRawFile (temp / "dir.iff"));
+    EXPECT_TRUE ((temp / "dir.iff").getChildFile ("keep").existsAsFile());
+}
+
+TEST (SampleFiles, AStartPointOutsideTheTakeNeverReadsOutsideIt)
+{
+    ProcessorHarness h;
+    const auto bytes = patternBytes (100);
+    h.installRecording (bytes);
+    TempFolder temp;
+
+    h.processor.startPoint = 5000;
+    ASSERT_TRUE (h.processor.writeRawFile (temp / "late.raw"));
+    EXPECT_EQ (readAll (temp / "late.raw"), std::vector<uint8_t> { (uint8_t) bytes[99] });
+
+    h.processor.startPoint = -20;
+    ASSERT_TRUE (h.processor.writeRawFile (temp / "early.raw"));
+    EXPECT_EQ (readAll (temp / "early.raw").size(), 100u);
+}

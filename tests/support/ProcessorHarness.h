@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/QuillbeckAudioProcessor.h"
+
+#include <functional>
+#include <vector>
+
+/** Drives a real processor the way a host does: parameters through their host-notifying
+    setters, audio through processBlock with buffers the harness owns. */
+class ProcessorHarness
+{
+public:
+    explicit ProcessorHarness (double sampleRate = 44100.0, int blockSize = 512, int numChannels = 2)
+        : channels (numChannels)
+    {
+        processor.prepareToPlay (sampleRate, blockSize);
+    }
+
+    QuillbeckAudioProcessor processor;
+
+    void setParameter (const char* id, float plainValue)
+    {
+        auto* parameter = processor.parameters.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    }
+
+    float rawParameter (const char* id) const { return processor.parameters.getRawParameterValue (id)->load(); }
+
+    /** Runs one block with the same input on every channel; returns the buffer afterwards. */
+    juce::AudioBuffer<float> run (const std::vector<float>& input)
+    {
+        juce::AudioBuffer<float> buffer (channels, (int) input.size());
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < (int) input.size(); ++i)
+                buffer.setSample (c, i, input[(size_t) i]);
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+        return buffer;
+    }
+
+    /** Runs numSamples of generator(i) (i counts from the first sample ever fed) in blocks. */
+    void feed (int numSamples, int blockSize, const std::function<float (long long)>& generator)
+    {
+        while (numSamples > 0)
+        {
+            const int n = std::min (numSamples, blockSize);
+            std::vector<float> input ((size_t) n);
+            for (auto& x : input)
+                x = generator (fedSoFar++);
+            run (input);
+            numSamples -= n;
+        }
+    }
+
+    /** Records count whole bytes of a known pattern, finished at exactly that length. */
+    void makeRecording (int count)
+    {
+        std::vector<int8_t> bytes ((size_t) count);
+        for (int i = 0; i < count; ++i)
+            bytes[(size_t) i] = (int8_t) ((i * 37) % 255 - 127);
+        installRecording (bytes);
+    }
+
+    /** Puts exactly these bytes into the finished recording through the real finish path. */
+    void installRecording (const std::vector<int8_t>& bytes)
+    {
+        processor.startRecording();
+        std::copy (bytes.begin(), bytes.end(), processor.captureBuffer.get());
+        processor.captureLength.store ((int) bytes.size());
+        processor.finishRecording();
+    }
+
+    const int channels;
+    long long fedSoFar = 0;
+};

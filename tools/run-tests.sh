@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds everything (installing what is missing) and runs every test: the Release build with the
+# plug-in formats, unit and real-reader tests, the real-time safety tests, and a ThreadSanitizer
+# build of the concurrency stress test. One ctest run reports them all.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/install-deps.sh
+
+jobs=$(nproc)
+
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLBECK_SANITIZER=thread \
+      -DQUILLBECK_BUILD_BENCHMARKS=OFF
+cmake --build build-tsan --target quillbeck_stress_test -j "$jobs"
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLBECK_TSAN_BUILD_DIR="$PWD/build-tsan"
+cmake --build build -j "$jobs"
+
+# ThreadSanitizer cannot map its shadow memory with the full address-space randomisation that
+# current kernels use; run the tests without it.
+exec setarch "$(uname -m)" -R ctest --test-dir build --output-on-failure -j "$jobs"
