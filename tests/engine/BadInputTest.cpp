@@ -1,0 +1,89 @@
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace
+{
+constexpr float infinity = std::numeric_limits<float>::infinity();
+constexpr float quietNaN = std::numeric_limits<float>::quiet_NaN();
+
+float nanWithPayload (uint32_t payload)
+{
+    const uint32_t bits = 0x7FC00000u | payload;
+    float value;
+    std::memcpy (&value, &bits, sizeof value);
+    return value;
+}
+
+float hostileSample (std::mt19937& random)
+{
+    switch (random() % 8)
+    {
+        case 0: return quietNaN;
+        case 1: return infinity;
+        case 2: return -infinity;
+        case 3: return 1.0e30f;
+        case 4: return -3.0e38f;
+        case 5: return nanWithPayload ((uint32_t) random() & 0x3FFFFFu);
+        default: return std::uniform_real_distribution<float> (-4.0f, 4.0f) (random);
+    }
+}
+} // namespace
+
+TEST (BadInput, HostileSamplesKeepOutputsFiniteAndBytesInRange)
+{
+    std::mt19937 random (99);
+
+    for (double rate : { 8000.0, 11025.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 })
+        for (int channels : { 1, 2, 8 })
+        {
+            SCOPED_TRACE (juce::String (rate) + " Hz, " + juce::String (channels) + " channels");
+            ProcessorHarness h (rate, 256, channels);
+            h.setParameter ("outGain", 9.5f);
+            h.setParameter ("micGain", 64.0f);
+            h.setParameter ("noteIdx", (float) (random() % 36));
+            h.processor.recordLimit = RecordLimit::octamed;
+            h.processor.startRecording();
+            const float outGain = std::pow (10.0f, 9.5f * 0.05f);
+
+            for (int block = 0; block < 40; ++block)
+            {
+                const int n = (int) (random() % 700); // 0-sample and oversized blocks included
+                juce::AudioBuffer<float> buffer (channels, n);
+                for (int c = 0; c < channels; ++c)
+                    for (int i = 0; i < n; ++i)
+                        buffer.setSample (c, i, hostileSample (random));
+                juce::MidiBuffer midi;
+                h.processor.processBlock (buffer, midi);
+
+                for (int c = 0; c < channels; ++c)
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const float v = buffer.getSample (c, i);
+                        ASSERT_TRUE (std::isfinite (v)) << "block " << block << " ch " << c << " i " << i;
+                        ASSERT_LE (std::abs (v), outGain);
+                    }
+                ASSERT_TRUE (std::isfinite (h.processor.peakLevel.load()));
+                ASSERT_LE (h.processor.peakLevel.load(), 1.0f);
+            }
+
+            h.processor.finishRecording();
+            ASSERT_GT (h.processor.recordedSample.size(), 0);
+            for (auto byte : h.processor.recordedSample)
+                ASSERT_TRUE (byte >= -127 && byte <= 127);
+        }
+}
+
+TEST (BadInput, NaNInputQuantisesToSilence)
+{
+    ProcessorHarness h;
+    h.processor.startMonitoring();
+    const auto out = h.run (std::vector<float> (64, quietNaN));
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ (out.getSample (0, i), 0.0f);
+}

@@ -1,1 +1,191 @@
-int main() { return 0; }
+// The audio callback runs without pause on one thread while this thread issues every engine
+// command in random order, as a user hammering the panel would. Built with ThreadSanitizer this
+// proves there is no data race between the two; in any build it checks the outputs stay sane.
+
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+namespace
+{
+double stressSeconds()
+{
+    if (const char* text = std::getenv ("QUILLBECK_STRESS_SECONDS"))
+        return std::atof (text);
+    return 4.0;
+}
+
+struct AudioThreadReport
+{
+    std::atomic<long> blocks { 0 };
+    std::atomic<long> badSamples { 0 };
+    std::atomic<bool> stop { false };
+};
+
+void runAudioThread (QuillbeckAudioProcessor& processor, AudioThreadReport& report)
+{
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    double phase = 0.0;
+    int blockSize = 1;
+
+    while (! report.stop.load())
+    {
+        // Vary the block length, including blocks longer than announced.
+        blockSize = blockSize * 7 % 701 + 1;
+        buffer.setSize (2, blockSize, false, false, true);
+        for (int i = 0; i < blockSize; ++i, phase += 0.02)
+        {
+            buffer.setSample (0, i, 0.8f * (float) std::sin (phase));
+            buffer.setSample (1, i, 0.8f * (float) std::cos (phase * 0.7));
+        }
+
+        processor.processBlock (buffer, midi);
+
+        // Output gain stays at most +6 dB in this run.
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                if (! (std::abs (buffer.getSample (c, i)) <= 2.0f))
+                    report.badSamples.fetch_add (1);
+        report.blocks.fetch_add (1);
+    }
+}
+
+void runDisplayThread (QuillbeckAudioProcessor& processor, std::atomic<bool>& stop, std::atomic<long>& badReads)
+{
+    // What the oscilloscope and the timer read while the audio thread writes.
+    while (! stop.load())
+    {
+        const int pos = processor.scopeWritePos.load (std::memory_order_relaxed);
+        float sum = 0.0f;
+        for (int i = 0; i < QuillbeckAudioProcessor::scopeSize; ++i)
+            sum += std::abs (processor.scopeBuffer[(size_t) ((pos + i) & 4095)].load (std::memory_order_relaxed));
+        if (! (sum <= 4096.0f) || processor.peakLevel.load (std::memory_order_relaxed) > 1.0f)
+            badReads.fetch_add (1);
+        (void) processor.captureLength.load();
+        (void) processor.transportMode.load();
+        std::this_thread::yield();
+    }
+}
+} // namespace
+
+TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
+{
+    ProcessorHarness h (44100.0, 256);
+    auto& p = h.processor;
+    h.setParameter ("outGain", 6.0f);
+
+    AudioThreadReport report;
+    std::atomic<bool> stopDisplay { false };
+    std::atomic<long> badDisplayReads { 0 };
+    std::thread audio ([&] { runAudioThread (p, report); });
+    std::thread display ([&] { runDisplayThread (p, stopDisplay, badDisplayReads); });
+
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("quillbeck-stress", ".iff", false);
+    std::mt19937 random (1234);
+    long commands = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double> (stressSeconds());
+
+    while (std::chrono::steady_clock::now() < end)
+    {
+        switch (random() % 16)
+        {
+            case 0: p.startMonitoring(); break;
+            case 1: p.stopTransport(); break;
+            case 2: p.startRecording(); break;
+            case 3: case 4: p.finishRecording(); break; // replaces the take, often during playback
+            case 5: p.startPlayback(); break;
+            case 6: p.stopPlayback(); break;
+            case 7: p.clearRecording(); break;
+            case 8: p.startPoint = (int) (random() % 4000); break;
+            case 9: p.recordLimit = (int) (random() % 3); break;
+            case 10: h.setParameter ("noteIdx", (float) (random() % 36)); break;
+            case 11: h.setParameter ("palMode", (float) (random() % 2)); break;
+            case 12: h.setParameter ("micGain", (float) (random() % 40) - 20.0f); break;
+            case 13:
+                if (p.recordingFinished.exchange (false))
+                    p.finishRecording();
+                break;
+            case 14:
+            {
+                juce::MemoryBlock state;
+                p.getStateInformation (state);
+                p.setStateInformation (state.getData(), (int) state.getSize());
+                break;
+            }
+            case 15:
+                if (random() % 8 == 0)
+                    p.writeIffFile (file);
+                break;
+        }
+        ++commands;
+
+        // Let playback run for a while now and then, so replacements hit it mid-block.
+        if (random() % 64 == 0)
+        {
+            p.startPlayback();
+            std::this_thread::sleep_for (std::chrono::microseconds (random() % 500));
+        }
+    }
+
+    report.stop = true;
+    stopDisplay = true;
+    audio.join();
+    display.join();
+    file.deleteFile();
+
+    EXPECT_GT (report.blocks.load(), 1000);
+    EXPECT_GT (commands, 1000);
+    EXPECT_EQ (report.badSamples.load(), 0);
+    EXPECT_EQ (badDisplayReads.load(), 0);
+    EXPECT_GE (p.captureLength.load(), 0);
+    EXPECT_LE (p.captureLength.load(), p.captureCapacity);
+}
+
+TEST (ConcurrencyStress, TakeHandoverNeverShowsAHalfWrittenTake)
+{
+    // Every take is one repeated byte value; a block that read a take while it was replaced
+    // would mix two values inside one take.
+    RecordedTake take (4096);
+    std::atomic<bool> stop { false };
+    std::atomic<long> torn { 0 }, reads { 0 };
+
+    std::thread audio ([&] {
+        while (! stop.load())
+        {
+            const auto view = take.claimForPlayback();
+            for (int i = 1; i < view.size; ++i)
+                if (view.bytes[i] != view.bytes[0])
+                {
+                    torn.fetch_add (1);
+                    break;
+                }
+            take.releasePlaybackClaim();
+            reads.fetch_add (1);
+        }
+    });
+
+    std::vector<int8_t> source (4096);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double> (stressSeconds() / 2);
+    for (int8_t value = 0; std::chrono::steady_clock::now() < end; ++value)
+    {
+        std::fill (source.begin(), source.end(), value);
+        if (value % 5 == 0)
+            take.clear();
+        else
+            take.replace (source.data(), 1 + (value & 0x7F) * 31);
+    }
+
+    stop = true;
+    audio.join();
+    EXPECT_GT (reads.load(), 100);
+    EXPECT_EQ (torn.load(), 0);
+}

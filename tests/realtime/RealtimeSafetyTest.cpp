@@ -1,0 +1,163 @@
+#include "realtime/AllocationHooks.h"
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <mutex>
+
+namespace
+{
+/** Runs one block through the real callback with the hooks armed around exactly that call. */
+AllocationHooks::Counts countDuringBlock (QuillbeckAudioProcessor& p, juce::AudioBuffer<float>& buffer)
+{
+    juce::MidiBuffer midi;
+    AllocationHooks::arm();
+    p.processBlock (buffer, midi);
+    return AllocationHooks::disarm();
+}
+
+void fillSine (juce::AudioBuffer<float>& buffer, double& phase)
+{
+    for (int i = 0; i < buffer.getNumSamples(); ++i, phase += 0.031)
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            buffer.setSample (c, i, 0.9f * (float) std::sin (phase));
+}
+
+struct ModeCase
+{
+    const char* label;
+    std::function<void (ProcessorHarness&)> enter;
+    int blocks;
+};
+} // namespace
+
+TEST (RealtimeSafety, TheHooksSeeAllocationsAndLocks)
+{
+    // The probe itself must be able to fail.
+    AllocationHooks::arm();
+    // The barriers keep the compiler from eliding the allocation pairs.
+    auto* p = new int (3);
+    asm volatile ("" : : "g"(p) : "memory");
+    delete p;
+    void* q = std::malloc (10);
+    asm volatile ("" : : "g"(q) : "memory");
+    std::free (q);
+    std::mutex m;
+    m.lock();
+    m.unlock();
+    const auto counts = AllocationHooks::disarm();
+    EXPECT_EQ (counts.allocations, 2);
+    EXPECT_EQ (counts.locks, 1);
+}
+
+TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocksInAnyMode)
+{
+    const ModeCase cases[] = {
+        { "idle", [] (ProcessorHarness&) {}, 20 },
+        { "monitoring", [] (ProcessorHarness& h) { h.processor.startMonitoring(); }, 20 },
+        { "recording", [] (ProcessorHarness& h) { h.processor.startRecording(); }, 20 },
+        { "recording through the automatic stop",
+          [] (ProcessorHarness& h) {
+              h.setParameter ("noteIdx", 35.0f);
+              h.processor.startRecording();
+          },
+          // about 4.2 s of audio at B3: the OKTALYZER limit falls inside these blocks
+          60 },
+        { "playback through its end",
+          [] (ProcessorHarness& h) {
+              h.makeRecording (20000);
+              h.processor.startPlayback();
+          },
+          60 },
+        { "playback paused under monitoring",
+          [] (ProcessorHarness& h) {
+              h.makeRecording (2000);
+              h.processor.startPlayback();
+              h.processor.startMonitoring();
+          },
+          10 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ProcessorHarness h (44100.0, 4096);
+        c.enter (h);
+
+        juce::AudioBuffer<float> buffer (2, 4096);
+        double phase = 0.0;
+        long allocations = 0, locks = 0;
+        bool sawAutomaticStop = false, sawPlaybackEnd = false;
+
+        for (int block = 0; block < c.blocks; ++block)
+        {
+            fillSine (buffer, phase);
+            const bool wasRecording = h.processor.transportMode.load() == TransportMode::recording;
+            const bool wasPlaying = h.processor.isPlaying.load();
+            const auto counts = countDuringBlock (h.processor, buffer);
+            allocations += counts.allocations;
+            locks += counts.locks;
+            sawAutomaticStop |= wasRecording && h.processor.recordingFinished.load();
+            sawPlaybackEnd |= wasPlaying && ! h.processor.isPlaying.load()
+                              && h.processor.transportMode.load() == TransportMode::idle;
+        }
+
+        EXPECT_EQ (allocations, 0);
+        EXPECT_EQ (locks, 0);
+        if (std::string (c.label).find ("automatic stop") != std::string::npos)
+            EXPECT_TRUE (sawAutomaticStop);
+        if (std::string (c.label).find ("its end") != std::string::npos)
+            EXPECT_TRUE (sawPlaybackEnd);
+    }
+}
+
+TEST (RealtimeSafety, OversizedAndOddBlocksNeitherAllocateNorLock)
+{
+    ProcessorHarness h (48000.0, 64);
+    h.processor.startMonitoring();
+    for (int channels : { 1, 2, 8 })
+        for (int samples : { 0, 1, 127, 1000 })
+        {
+            juce::AudioBuffer<float> buffer (channels, samples);
+            double phase = 0.0;
+            fillSine (buffer, phase);
+            const auto counts = countDuringBlock (h.processor, buffer);
+            EXPECT_EQ (counts.allocations, 0) << channels << "x" << samples;
+            EXPECT_EQ (counts.locks, 0) << channels << "x" << samples;
+        }
+}
+
+TEST (RealtimeSafety, FinishingATakeDoesNotAllocate)
+{
+    ProcessorHarness h (44100.0, 4096);
+    h.processor.recordLimit = RecordLimit::octamed;
+    h.processor.startRecording();
+    for (int i = 0; i < 200; ++i)
+        h.run (std::vector<float> (4096, 0.3f));
+
+    AllocationHooks::arm();
+    h.processor.finishRecording();
+    h.processor.clearRecording();
+    const auto counts = AllocationHooks::disarm();
+    EXPECT_EQ (counts.allocations, 0);
+}
+
+TEST (RealtimeSafety, AnIffImageThatCannotBeAllocatedTouchesNoFile)
+{
+    ProcessorHarness h;
+    h.makeRecording (5000);
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("quillbeck-nomem", ".iff", false);
+    ASSERT_TRUE (file.replaceWithText ("previous take"));
+
+    AllocationHooks::failCallocsFrom (4000);
+    const bool written = h.processor.writeIffFile (file);
+    AllocationHooks::failCallocsFrom (0);
+
+    EXPECT_FALSE (written);
+    EXPECT_EQ (file.loadFileAsString(), "previous take");
+    EXPECT_TRUE (h.processor.writeIffFile (file));
+    EXPECT_EQ (file.getSize(), 5064);
+    file.deleteFile();
+}
