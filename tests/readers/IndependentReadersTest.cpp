@@ -1,0 +1,180 @@
+// Files written by the real processor, read back by sox, libsndfile and ffmpeg: each must see
+// mono 8-bit at the header rate with the right length and decode exactly the bytes we wrote.
+
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct ToolResult
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+ToolResult runTool (const juce::StringArray& arguments)
+{
+    juce::ChildProcess process;
+    ToolResult result;
+    if (! process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return result;
+    result.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    result.exitCode = (int) process.getExitCode();
+    return result;
+}
+
+std::vector<int8_t> readBytes (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    const auto* data = static_cast<const int8_t*> (block.getData());
+    return { data, data + block.getSize() };
+}
+
+/** The value after "key" and a colon on the line that starts with key, trimmed. */
+juce::String field (const juce::String& report, const juce::String& key)
+{
+    for (const auto& line : juce::StringArray::fromLines (report))
+        if (line.trimStart().startsWith (key))
+            return line.fromFirstOccurrenceOf (":", false, false).trim();
+    return {};
+}
+
+struct ReaderCase
+{
+    const char* label;
+    int count;
+    int startPoint;
+    float note;
+    bool pal;
+    const char* name;
+    int rate;
+};
+
+const ReaderCase readerCases[] = {
+    { "even length, natural note, PAL", 1000, 0, 12, true, "SMPL_C2", 8287 },
+    { "odd length, natural note, PAL", 1001, 0, 12, true, "SMPL_C2", 8287 },
+    { "even length, sharp note, NTSC", 2048, 0, 13, false, "SMPL_CS2", 8860 },
+    { "odd length, sharp note, NTSC, highest note", 777, 0, 34, false, "SMPL_AS3", 29829 },
+    { "start point, lowest note", 5000, 1234, 0, true, "SMPL_C1", 4143 },
+    { "start point leaving an odd count, B3 NTSC", 3000, 1, 35, false, "SMPL_B3", 31677 },
+};
+
+class IndependentReaders : public testing::TestWithParam<ReaderCase>
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : { "sox", "sndfile-info", "sndfile-convert", "ffprobe", "ffmpeg" })
+            ASSERT_EQ (runTool ({ "sh", "-c", juce::String ("command -v ") + tool }).exitCode, 0)
+                << tool << " is missing: run tools/install-deps.sh";
+
+        const auto& c = GetParam();
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getNonexistentChildFile ("quillbeck-readers", "", false);
+        folder.createDirectory();
+
+        ProcessorHarness h;
+        h.setParameter ("noteIdx", c.note);
+        h.setParameter ("palMode", c.pal ? 1.0f : 0.0f);
+        std::vector<int8_t> take ((size_t) c.count);
+        for (int i = 0; i < c.count; ++i)
+            take[(size_t) i] = (int8_t) (std::lround (127.0 * std::sin (i * 0.07)) ^ (i % 3));
+        h.installRecording (take);
+        h.processor.startPoint = c.startPoint;
+
+        iff = folder.getChildFile ("take.iff");
+        ASSERT_TRUE (h.processor.writeIffFile (iff));
+        expected.assign (take.begin() + c.startPoint, take.end());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File folder, iff;
+    std::vector<int8_t> expected;
+};
+} // namespace
+
+TEST_P (IndependentReaders, Sox)
+{
+    const auto& c = GetParam();
+    const auto info = runTool ({ "sox", "--i", iff.getFullPathName() });
+    ASSERT_EQ (info.exitCode, 0) << info.output;
+    EXPECT_EQ (field (info.output, "Channels"), "1");
+    EXPECT_EQ (field (info.output, "Sample Rate"), juce::String (c.rate));
+    EXPECT_EQ (field (info.output, "Precision"), "8-bit");
+    EXPECT_EQ (field (info.output, "Sample Encoding"), "8-bit Signed Integer PCM");
+    EXPECT_TRUE (field (info.output, "Duration").contains ("= " + juce::String ((int) expected.size()) + " samples"))
+        << info.output;
+
+    const auto raw = folder.getChildFile ("sox.raw");
+    const auto decode = runTool ({ "sox", iff.getFullPathName(), "-t", "raw", "-e", "signed-integer", "-b", "8",
+                                   raw.getFullPathName() });
+    ASSERT_EQ (decode.exitCode, 0) << decode.output;
+    EXPECT_EQ (readBytes (raw), expected);
+}
+
+TEST_P (IndependentReaders, Libsndfile)
+{
+    const auto& c = GetParam();
+    const auto info = runTool ({ "sndfile-info", iff.getFullPathName() });
+    ASSERT_EQ (info.exitCode, 0) << info.output;
+    ASSERT_FALSE (info.output.contains ("Error")) << info.output;
+    EXPECT_EQ (field (info.output, "Sample Rate"), juce::String (c.rate));
+    EXPECT_EQ (field (info.output, "Channels"), "1");
+    EXPECT_EQ (field (info.output, "OneShotHiSamples"), juce::String ((int) expected.size()));
+    EXPECT_EQ (field (info.output, "NAME"), "8");
+    EXPECT_EQ (field (info.output, "Format"), "0x00060001"); // IFF 8SVX, signed 8-bit PCM
+
+    // libsndfile reads up to the end of the file, so an odd count shows the pad byte as one more
+    // zero frame; the frames we wrote must all be there and exact.
+    const int padding = (int) expected.size() & 1;
+    EXPECT_EQ (field (info.output, "Frames"), juce::String ((int) expected.size() + padding));
+
+    const auto raw = folder.getChildFile ("sndfile.raw");
+    const auto decode = runTool ({ "sndfile-convert", "-pcms8", iff.getFullPathName(), raw.getFullPathName() });
+    ASSERT_EQ (decode.exitCode, 0) << decode.output;
+    auto bytes = readBytes (raw);
+    ASSERT_EQ (bytes.size(), expected.size() + (size_t) padding);
+    if (padding)
+        EXPECT_EQ (bytes.back(), 0);
+    bytes.resize (expected.size());
+    EXPECT_EQ (bytes, expected);
+}
+
+TEST_P (IndependentReaders, Ffmpeg)
+{
+    const auto& c = GetParam();
+    const auto probe = runTool ({ "ffprobe", "-v", "error", "-show_entries",
+                                  "stream=codec_name,sample_rate,channels,bits_per_sample:format_tags=title",
+                                  "-of", "default=noprint_wrappers=1", iff.getFullPathName() });
+    ASSERT_EQ (probe.exitCode, 0) << probe.output;
+    const auto lines = juce::StringArray::fromLines (probe.output.trim());
+    EXPECT_TRUE (lines.contains ("codec_name=pcm_s8_planar")) << probe.output;
+    EXPECT_TRUE (lines.contains ("sample_rate=" + juce::String (c.rate))) << probe.output;
+    EXPECT_TRUE (lines.contains ("channels=1")) << probe.output;
+    EXPECT_TRUE (lines.contains ("bits_per_sample=8")) << probe.output;
+    EXPECT_TRUE (lines.contains (juce::String ("TAG:title=") + c.name)) << probe.output;
+
+    const auto frames = runTool ({ "ffprobe", "-v", "error", "-select_streams", "a", "-show_entries",
+                                   "frame=nb_samples", "-of", "csv=p=0", iff.getFullPathName() });
+    ASSERT_EQ (frames.exitCode, 0) << frames.output;
+    int samples = 0;
+    for (const auto& line : juce::StringArray::fromLines (frames.output.trim()))
+        samples += line.getIntValue();
+    EXPECT_EQ (samples, (int) expected.size());
+
+    const auto raw = folder.getChildFile ("ffmpeg.raw");
+    const auto decode = runTool ({ "ffmpeg", "-v", "error", "-y", "-i", iff.getFullPathName(), "-f", "s8",
+                                   "-acodec", "pcm_s8", raw.getFullPathName() });
+    ASSERT_EQ (decode.exitCode, 0) << decode.output;
+    EXPECT_EQ (readBytes (raw), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (WrittenTakes, IndependentReaders, testing::ValuesIn (readerCases),
+                          [] (const testing::TestParamInfo<ReaderCase>& info) {
+                              return juce::String (info.param.label).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ")
+                                  .replaceCharacter (' ', '_').toStdString();
+                          });
