@@ -142,7 +142,9 @@ void QuillbeckAudioProcessor::runHoldAndRecorder (PieceState& state, const float
                 {
                     recorderPhase -= 1.0;
 
-                    int length = captureLength.load (std::memory_order_relaxed);
+                    // Acquire: a reset to 0 by startRecording must also hand over the end of the
+                    // message thread's last copy out of the buffer before byte 0 is rewritten.
+                    int length = captureLength.load (std::memory_order_acquire);
                     if (length >= 0 && length < captureCapacity)
                     {
                         captureBuffer[(size_t) length] = (int8_t) Quantiser::toByte (mono);

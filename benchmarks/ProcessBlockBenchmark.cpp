@@ -1,0 +1,129 @@
+// Cost of processBlock per sample in each mode, next to the cost of the irreducible loop (the
+// hold phase accumulation alone) measured in the same run, as a ratio and a real-time factor.
+//
+// Each figure is the best of several trials of a fixed number of samples, so a busy machine
+// makes figures worse, never better.
+
+#include "engine/QuillbeckAudioProcessor.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace
+{
+constexpr long long samplesPerTrial = 1 << 21; // about 47 s of audio: a capture never fills
+constexpr int trials = 7;
+
+using Clock = std::chrono::steady_clock;
+
+double bestNanosecondsPerSample (const std::function<void()>& beforeTrial, const std::function<void()>& runBlock,
+                                 int blockSize)
+{
+    double best = 1e300;
+    for (int trial = 0; trial < trials; ++trial)
+    {
+        beforeTrial();
+        const auto blocks = samplesPerTrial / blockSize;
+        const auto start = Clock::now();
+        for (long long b = 0; b < blocks; ++b)
+            runBlock();
+        const std::chrono::duration<double, std::nano> elapsed = Clock::now() - start;
+        best = std::min (best, elapsed.count() / (double) (blocks * blockSize));
+    }
+    return best;
+}
+
+/** The floor: one double add, compare and store per sample, as the sample-and-hold's phase. */
+double floorNanosecondsPerSample (double sampleRate, int blockSize)
+{
+    std::vector<float> out ((size_t) blockSize);
+    double phase = 0.0;
+    const double step = (double) (3546895.0f / 428.0f) / sampleRate;
+    return bestNanosecondsPerSample ([] {}, [&] {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            phase += step;
+            if (phase >= 1.0)
+                phase -= 1.0;
+            out[(size_t) i] = (float) phase;
+        }
+        asm volatile ("" : : "g"(out.data()) : "memory");
+    }, blockSize);
+}
+
+struct Mode
+{
+    const char* name;
+    std::function<void (QuillbeckAudioProcessor&)> beforeTrial;
+};
+
+void fillTake (QuillbeckAudioProcessor& p)
+{
+    p.startRecording();
+    for (int i = 0; i < p.captureCapacity; ++i)
+        p.captureBuffer[(size_t) i] = (int8_t) (std::lround (100.0 * std::sin (i * 0.01)));
+    p.captureLength = p.captureCapacity;
+    p.finishRecording();
+}
+} // namespace
+
+int main()
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    const Mode modes[] = {
+        { "idle", [] (QuillbeckAudioProcessor& p) { p.stopTransport(); } },
+        { "monitoring", [] (QuillbeckAudioProcessor& p) { p.startMonitoring(); } },
+        { "recording", [] (QuillbeckAudioProcessor& p) {
+              p.recordLimit = RecordLimit::octamed;
+              p.startRecording();
+          } },
+        { "playback", [] (QuillbeckAudioProcessor& p) {
+              p.stopTransport();
+              p.startPlayback();
+          } },
+    };
+
+    std::printf ("%-11s %6s %6s %10s %10s %7s %12s\n", "mode", "rate", "block", "ns/sample", "floor ns", "ratio",
+                 "x real time");
+
+    for (double sampleRate : { 44100.0, 48000.0 })
+        for (int blockSize : { 32, 512, 4096 })
+        {
+            const double floor = floorNanosecondsPerSample (sampleRate, blockSize);
+
+            for (const auto& mode : modes)
+            {
+                QuillbeckAudioProcessor processor;
+                processor.prepareToPlay (sampleRate, blockSize);
+                if (std::string (mode.name) == "playback")
+                    fillTake (processor);
+
+                juce::AudioBuffer<float> buffer (2, blockSize);
+                juce::AudioBuffer<float> input (2, blockSize);
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    input.setSample (0, i, 0.7f * (float) std::sin (i * 0.03));
+                    input.setSample (1, i, 0.6f * (float) std::sin (i * 0.05));
+                }
+                juce::MidiBuffer midi;
+
+                const double cost = bestNanosecondsPerSample (
+                    [&] { mode.beforeTrial (processor); },
+                    [&] {
+                        buffer.makeCopyOf (input, true);
+                        processor.processBlock (buffer, midi);
+                    },
+                    blockSize);
+
+                std::printf ("%-11s %6.0f %6d %10.3f %10.3f %7.2f %12.0f\n", mode.name, sampleRate, blockSize, cost,
+                             floor, cost / floor, 1.0e9 / (cost * sampleRate));
+            }
+        }
+    return 0;
+}
