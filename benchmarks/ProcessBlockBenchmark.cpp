@@ -104,22 +104,19 @@ int main()
                 if (std::string (mode.name) == "playback")
                     fillTake (processor);
 
+                // The block is processed in place, as a host does; while monitoring, the next
+                // block's input is this block's output, which is still a moving signal.
                 juce::AudioBuffer<float> buffer (2, blockSize);
-                juce::AudioBuffer<float> input (2, blockSize);
                 for (int i = 0; i < blockSize; ++i)
                 {
-                    input.setSample (0, i, 0.7f * (float) std::sin (i * 0.03));
-                    input.setSample (1, i, 0.6f * (float) std::sin (i * 0.05));
+                    buffer.setSample (0, i, 0.7f * (float) std::sin (i * 0.03));
+                    buffer.setSample (1, i, 0.6f * (float) std::sin (i * 0.05));
                 }
                 juce::MidiBuffer midi;
 
-                const double cost = bestNanosecondsPerSample (
-                    [&] { mode.beforeTrial (processor); },
-                    [&] {
-                        buffer.makeCopyOf (input, true);
-                        processor.processBlock (buffer, midi);
-                    },
-                    blockSize);
+                const double cost = bestNanosecondsPerSample ([&] { mode.beforeTrial (processor); },
+                                                              [&] { processor.processBlock (buffer, midi); },
+                                                              blockSize);
 
                 std::printf ("%-11s %6.0f %6d %10.3f %10.3f %7.2f %12.0f\n", mode.name, sampleRate, blockSize, cost,
                              floor, cost / floor, 1.0e9 / (cost * sampleRate));

@@ -24,6 +24,7 @@ struct QuillbeckAudioProcessor::PieceState
     double holdPhase = 0.0;
     float heldValue = 0.0f;
     double recordPhase = 0.0;
+    bool recorderRunning = true; // false once the recorder stopped itself in this piece
     float peak = 0.0f;
 };
 
@@ -67,20 +68,28 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
     state.heldValue = heldValue.load (std::memory_order_relaxed);
     state.recordPhase = recordPhase.load (std::memory_order_relaxed);
 
-    if (mode == TransportMode::recording)
-        runHoldAndRecorder<true> (state, left, right, numSamples);
-    else
-        runHoldAndRecorder<false> (state, left, right, numSamples);
+    // The peak only changes where a new value is taken, plus the held value carried in when the
+    // first sample takes none.
+    state.peak = numSamples > 0 && ! (state.holdPhase + state.step >= 1.0) ? std::abs (state.heldValue) : 0.0f;
 
-    peakLevel.store (state.peak, std::memory_order_relaxed);
-
-    int writePos = scopeWritePos.load (std::memory_order_relaxed);
-    for (int i = 0; i < numSamples; ++i)
+    // The held values go to the block buffer and straight into the scope ring, in runs that
+    // end where the ring wraps.
+    int scopePos = scopeWritePos.load (std::memory_order_relaxed);
+    for (int done = 0; done < numSamples;)
     {
-        scopeBuffer[(size_t) writePos].store (blockBuffer[(size_t) i], std::memory_order_relaxed);
-        writePos = (writePos + 1) & (scopeSize - 1);
+        const int run = juce::jmin (numSamples - done, scopeSize - scopePos);
+        const RunBuffers buffers { left + done, right + done, blockBuffer.data() + done, &scopeBuffer[(size_t) scopePos] };
+
+        if (mode == TransportMode::recording)
+            runHoldAndRecorder<true> (state, buffers, run);
+        else
+            runHoldAndRecorder<false> (state, buffers, run);
+
+        done += run;
+        scopePos = (scopePos + run) & (scopeSize - 1);
     }
-    scopeWritePos.store (writePos, std::memory_order_relaxed);
+    scopeWritePos.store (scopePos, std::memory_order_relaxed);
+    peakLevel.store (state.peak, std::memory_order_relaxed);
 
     if (mode == TransportMode::monitoring || mode == TransportMode::recording)
     {
@@ -104,18 +113,21 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
 }
 
 template <bool Recording>
-void QuillbeckAudioProcessor::runHoldAndRecorder (PieceState& state, const float* left, const float* right,
-                                                  int numSamples) noexcept
+void QuillbeckAudioProcessor::runHoldAndRecorder (PieceState& state, const RunBuffers& buffers, int numSamples) noexcept
 {
     const double step = state.step;
     const float inGain = state.inGain;
+    const float* const left = buffers.left;
+    const float* const right = buffers.right;
+    float* const heldOut = buffers.held;
+    std::atomic<float>* const scope = buffers.scope;
+
     double phase = state.holdPhase;
     float held = state.heldValue;
-    float peak = 0.0f;
-    float* const heldOut = blockBuffer.data();
+    float peak = state.peak;
 
     double recorderPhase = state.recordPhase;
-    bool recorderRunning = Recording;
+    bool recorderRunning = Recording && state.recorderRunning;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -126,12 +138,12 @@ void QuillbeckAudioProcessor::runHoldAndRecorder (PieceState& state, const float
         {
             phase -= 1.0;
             held = Quantiser::toLevel (Quantiser::toByte (mono));
+            const float magnitude = std::abs (held);
+            peak = magnitude > peak ? magnitude : peak;
         }
 
         heldOut[i] = held;
-        const float magnitude = std::abs (held);
-        if (magnitude > peak)
-            peak = magnitude;
+        scope[i].store (held, std::memory_order_relaxed);
 
         if constexpr (Recording)
         {
@@ -171,6 +183,7 @@ void QuillbeckAudioProcessor::runHoldAndRecorder (PieceState& state, const float
     state.holdPhase = phase;
     state.heldValue = held;
     state.recordPhase = recorderPhase;
+    state.recorderRunning = recorderRunning;
     state.peak = peak;
 }
 
@@ -196,9 +209,11 @@ void QuillbeckAudioProcessor::writePlayback (juce::AudioBuffer<float>& buffer, i
         }
 
         const int next = juce::jmin (position + 1, size - 1);
-        const auto frac = (float) (phase - std::floor (phase));
-        values[produced] = ((float) take.bytes[position] / 127.0f) * (1.0f - frac)
-                         + ((float) take.bytes[next] / 127.0f) * frac;
+        // position is phase truncated and the phase is never negative here, so this is
+        // phase - floor (phase) without a floor.
+        const auto frac = (float) (phase - (double) position);
+        values[produced] = Quantiser::toLevel (take.bytes[position]) * (1.0f - frac)
+                         + Quantiser::toLevel (take.bytes[next]) * frac;
 
         phase += step;
         position = (int) phase;

@@ -18,6 +18,21 @@ inline int toByte (float mono) noexcept
     return juce::roundToInt (x * 127.0f);
 }
 
-/** The held value for a byte: q / 127 in single precision. */
-inline float toLevel (int q) noexcept { return (float) q / 127.0f; }
+namespace detail
+{
+    struct LevelTable
+    {
+        float values[256] {};
+        constexpr LevelTable()
+        {
+            for (int q = -128; q < 128; ++q)
+                values[q + 128] = (float) q / 127.0f;
+        }
+    };
+    inline constexpr LevelTable levelTable {};
+} // namespace detail
+
+/** The level of a signed byte, q / 127 in single precision (looked up: the same float as the
+    division, without a division in the per-sample loops). */
+inline float toLevel (int q) noexcept { return detail::levelTable.values[(q + 128) & 0xFF]; }
 } // namespace Quantiser

@@ -107,11 +107,18 @@ public:
 
 private:
     struct PieceState;
+    struct RunBuffers
+    {
+        const float* left;
+        const float* right;
+        float* held;
+        std::atomic<float>* scope;
+    };
 
     float rawParameter (const char* id) const noexcept;
     void processPiece (juce::AudioBuffer<float>&, int startSample, int numSamples) noexcept;
     template <bool Recording>
-    void runHoldAndRecorder (PieceState&, const float* left, const float* right, int numSamples) noexcept;
+    void runHoldAndRecorder (PieceState&, const RunBuffers&, int numSamples) noexcept;
     void writePlayback (juce::AudioBuffer<float>&, int startSample, int numSamples, PieceState&) noexcept;
     void bumpCommandGeneration() noexcept { commandGeneration.fetch_add (1); }
     int clampedStartPoint() const noexcept;
