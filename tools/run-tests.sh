@@ -9,6 +9,9 @@ bash tools/install-deps.sh
 
 jobs=$(nproc)
 
+# Let ccache reuse objects between checkouts in different folders (CI clones afresh each time).
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLBECK_SANITIZER=thread \
       -DQUILLBECK_BUILD_BENCHMARKS=OFF
 cmake --build build-tsan --target quillbeck_stress_test -j "$jobs"

@@ -228,7 +228,7 @@ void QuillbeckAudioProcessor::writePlayback (juce::AudioBuffer<float>& buffer, i
     if (commandGeneration.load() == state.generation)
     {
         playPhase.store (phase, std::memory_order_relaxed);
-        playPosition.store (position);
+        playPosition.store (position, std::memory_order_relaxed);
         if (ended)
             isPlaying.store (false);
     }

@@ -45,7 +45,7 @@ public:
     /** Claims the published take for this block. Never waits: it only re-reads when the message
         thread has published in between. */
     View claimForPlayback() noexcept;
-    void releasePlaybackClaim() noexcept { claimedIndex.store (noClaim); }
+    void releasePlaybackClaim() noexcept { claimedIndex.store (noClaim, std::memory_order_release); }
 
 private:
     struct Slot

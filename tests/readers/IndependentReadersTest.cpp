@@ -53,6 +53,9 @@ struct ReaderCase
     int rate;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo (const ReaderCase& c, std::ostream* out) { *out << c.label; }
+
 const ReaderCase readerCases[] = {
     { "even length, natural note, PAL", 1000, 0, 12, true, "SMPL_C2", 8287 },
     { "odd length, natural note, PAL", 1001, 0, 12, true, "SMPL_C2", 8287 },
