@@ -1,18 +1,12 @@
 #include "files/IffImage.h"
 #include "support/ProcessorHarness.h"
+#include "support/TempFiles.h"
+#include "support/WrittenTakeCase.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-std::vector<uint8_t> readAll (const juce::File& file)
-{
-    juce::MemoryBlock block;
-    file.loadFileAsData (block);
-    const auto* bytes = static_cast<const uint8_t*> (block.getData());
-    return { bytes, bytes + block.getSize() };
-}
-
 std::vector<uint8_t> concat (std::initializer_list<std::vector<uint8_t>> parts)
 {
     std::vector<uint8_t> all;
@@ -22,15 +16,6 @@ std::vector<uint8_t> concat (std::initializer_list<std::vector<uint8_t>> parts)
 }
 
 std::vector<uint8_t> ascii (const char* text) { return { text, text + std::strlen (text) }; }
-
-struct TempFolder
-{
-    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("quillbeck-files", "", false);
-    TempFolder() { folder.createDirectory(); }
-    ~TempFolder() { folder.deleteRecursively(); }
-    juce::File operator/ (const char* name) const { return folder.getChildFile (name); }
-};
 
 std::vector<int8_t> patternBytes (int count)
 {
@@ -50,7 +35,7 @@ TEST (IffFile, WorkedExampleOf1000SamplesAtC2Pal)
     const auto file = temp / "take.iff";
     ASSERT_TRUE (h.processor.writeIffFile (file));
 
-    const auto image = readAll (file);
+    const auto image = readFileBytes (file);
     ASSERT_EQ (image.size(), 1064u);
     const auto header = concat ({ ascii ("FORM"), { 0, 0, 0x04, 0x20 }, ascii ("8SVX"), ascii ("VHDR"),
                                   { 0, 0, 0, 0x14 }, { 0, 0, 0x03, 0xE8 }, { 0, 0, 0, 0, 0, 0, 0, 0 },
@@ -63,20 +48,9 @@ TEST (IffFile, WorkedExampleOf1000SamplesAtC2Pal)
         ASSERT_EQ ((int8_t) image[64 + (size_t) i], bytes[(size_t) i]) << i;
 }
 
-struct IffCase
-{
-    const char* label;
-    int count;
-    int startPoint;
-    float note;
-    bool pal;
-    const char* name;
-    uint16_t rate;
-};
-
 TEST (IffFile, LayoutForEvenAndOddLengthsNamesClocksAndStartPoints)
 {
-    const IffCase cases[] = {
+    const WrittenTakeCase cases[] = {
         { "odd count gets a pad byte", 1001, 0, 12, true, "SMPL_C2", 8287 },
         { "sharp note, 8 characters", 1000, 0, 13, true, "SMPL_CS2", 8779 },
         { "NTSC B3", 999, 0, 35, false, "SMPL_B3", 31677 },
@@ -100,7 +74,7 @@ TEST (IffFile, LayoutForEvenAndOddLengthsNamesClocksAndStartPoints)
         TempFolder temp;
         const auto file = temp / "x.iff";
         ASSERT_TRUE (h.processor.writeIffFile (file));
-        const auto image = readAll (file);
+        const auto image = readFileBytes (file);
 
         const int count = c.count - c.startPoint;
         const int n = (int) std::strlen (c.name);
@@ -111,7 +85,7 @@ TEST (IffFile, LayoutForEvenAndOddLengthsNamesClocksAndStartPoints)
         auto u32 = [&] (size_t at) { return (uint32_t) image[at] << 24 | (uint32_t) image[at + 1] << 16 | (uint32_t) image[at + 2] << 8 | image[at + 3]; };
         EXPECT_EQ (u32 (4), formSize);
         EXPECT_EQ (u32 (20), (uint32_t) count);
-        EXPECT_EQ ((uint16_t) (image[32] << 8 | image[33]), c.rate);
+        EXPECT_EQ ((int) (image[32] << 8 | image[33]), c.rate);
         EXPECT_EQ (u32 (44), (uint32_t) m);
         EXPECT_EQ (std::string ((const char*) image.data() + 48, (size_t) n), c.name);
         for (int i = n; i < m; ++i)
@@ -131,7 +105,7 @@ TEST (IffFile, NegativeSamplesAreTwosComplement)
     h.installRecording ({ -128, -1, -127, 0, 127 });
     TempFolder temp;
     ASSERT_TRUE (h.processor.writeIffFile (temp / "neg.iff"));
-    const auto image = readAll (temp / "neg.iff");
+    const auto image = readFileBytes (temp / "neg.iff");
     EXPECT_EQ (image[64], 0x80);
     EXPECT_EQ (image[65], 0xFF);
     EXPECT_EQ (image[66], 0x81);
@@ -158,18 +132,18 @@ TEST (SampleFiles, RawIsTheBytesFromTheStartPoint)
     TempFolder temp;
 
     ASSERT_TRUE (h.processor.writeRawFile (temp / "a.raw"));
-    auto raw = readAll (temp / "a.raw");
+    auto raw = readFileBytes (temp / "a.raw");
     ASSERT_EQ (raw.size(), 1000u);
     EXPECT_EQ (0, std::memcmp (raw.data(), bytes.data(), 1000));
 
     h.processor.startPoint = 250;
     ASSERT_TRUE (h.processor.writeRawFile (temp / "a.raw")); // replaces the first
-    raw = readAll (temp / "a.raw");
+    raw = readFileBytes (temp / "a.raw");
     ASSERT_EQ (raw.size(), 750u);
     EXPECT_EQ (0, std::memcmp (raw.data(), bytes.data() + 250, 750));
 
     ASSERT_TRUE (h.processor.writeIffFile (temp / "a.iff"));
-    const auto iff = readAll (temp / "a.iff");
+    const auto iff = readFileBytes (temp / "a.iff");
     EXPECT_EQ (0, std::memcmp (iff.data() + 64, raw.data(), 750));
 }
 
@@ -201,9 +175,9 @@ TEST (SampleFiles, AStartPointOutsideTheTakeNeverReadsOutsideIt)
 
     h.processor.startPoint = 5000;
     ASSERT_TRUE (h.processor.writeRawFile (temp / "late.raw"));
-    EXPECT_EQ (readAll (temp / "late.raw"), std::vector<uint8_t> { (uint8_t) bytes[99] });
+    EXPECT_EQ (readFileBytes (temp / "late.raw"), std::vector<uint8_t> { (uint8_t) bytes[99] });
 
     h.processor.startPoint = -20;
     ASSERT_TRUE (h.processor.writeRawFile (temp / "early.raw"));
-    EXPECT_EQ (readAll (temp / "early.raw").size(), 100u);
+    EXPECT_EQ (readFileBytes (temp / "early.raw").size(), 100u);
 }

@@ -2,6 +2,7 @@
 // and an accepted one leaves every parameter finite and inside its range.
 
 #include "support/ProcessorHarness.h"
+#include "support/StateBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -10,25 +11,6 @@
 
 namespace
 {
-juce::MemoryBlock stateOf (QuillbeckAudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
-juce::MemoryBlock wrap (const juce::String& xml)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) xml.getNumBytesAsUTF8());
-    out.write (xml.toRawUTF8(), xml.getNumBytesAsUTF8());
-    out.writeByte (0);
-    out.flush();
-    return block;
-}
-
 const char* const absurdValues[] = { "nan", "-nan", "inf", "-inf", "1e999", "-1e999", "99999999999999999999",
                                      "-2147483649", "2147483648", "0x7fffffff", "", " ", "1.5", "-0",
                                      "\xC3\xA9", "\xFF\xFE", "3e38", "12abc", "&amp;", "<" };
@@ -50,10 +32,10 @@ public:
             case 2: return withLengthField (valid);
             case 3: return flippedBytes (valid);
             case 4: return wrongMagic (valid);
-            case 5: return wrap (absurdDocument());
-            case 6: return wrap (brokenDocument());
-            case 7: return wrap (otherRoot());
-            default: return flippedBytes (wrap (absurdDocument()));
+            case 5: return stateBlockWithXml (absurdDocument());
+            case 6: return stateBlockWithXml (brokenDocument());
+            case 7: return stateBlockWithXml (otherRoot());
+            default: return flippedBytes (stateBlockWithXml (absurdDocument()));
         }
     }
 

@@ -1,28 +1,10 @@
 #include "support/ProcessorHarness.h"
+#include "support/StateBlocks.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::MemoryBlock stateOf (QuillbeckAudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
-juce::MemoryBlock blockWithXml (const juce::String& xml)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) xml.getNumBytesAsUTF8());
-    out.write (xml.toRawUTF8(), xml.getNumBytesAsUTF8());
-    out.writeByte (0);
-    out.flush();
-    return block;
-}
-
 void restore (QuillbeckAudioProcessor& p, const juce::MemoryBlock& block)
 {
     p.setStateInformation (block.getData(), (int) block.getSize());
@@ -108,7 +90,7 @@ TEST (State, AttributesAreReadAsDecimalIntegers)
         p.zoomed = true;
         p.monitorEnabled = true;
         p.recordLimit = 2;
-        restore (p, blockWithXml (juce::String ("<?xml version=\"1.0\"?><QuillbeckState ") + c.rootAttributes
+        restore (p, stateBlockWithXml (juce::String ("<?xml version=\"1.0\"?><QuillbeckState ") + c.rootAttributes
                                   + "><PARAM id=\"noteIdx\" value=\"3\"/></QuillbeckState>"));
         EXPECT_EQ (p.zoomed.load(), c.zoomed);
         EXPECT_EQ (p.monitorEnabled.load(), c.monitor);
@@ -120,7 +102,7 @@ TEST (State, AttributesAreReadAsDecimalIntegers)
 TEST (State, RootTagIsMatchedIgnoringCase)
 {
     QuillbeckAudioProcessor p;
-    restore (p, blockWithXml ("<quillbeckstate zoomed=\"1\"/>"));
+    restore (p, stateBlockWithXml ("<quillbeckstate zoomed=\"1\"/>"));
     EXPECT_TRUE (p.zoomed.load());
 }
 
@@ -132,7 +114,7 @@ TEST (State, RejectedBlocksChangeNothing)
     h.processor.recordLimit = RecordLimit::protracker;
     const auto before = stateOf (h.processor);
 
-    const auto valid = blockWithXml ("<QuillbeckState zoomed=\"0\" recLimit=\"2\"><PARAM id=\"noteIdx\" value=\"1\"/></QuillbeckState>");
+    const auto valid = stateBlockWithXml ("<QuillbeckState zoomed=\"0\" recLimit=\"2\"><PARAM id=\"noteIdx\" value=\"1\"/></QuillbeckState>");
     auto withLength = [&] (int32_t length) {
         auto block = valid;
         auto* bytes = static_cast<uint8_t*> (block.getData());
@@ -149,11 +131,11 @@ TEST (State, RejectedBlocksChangeNothing)
     rejected.emplace_back ("wrong magic", wrongMagic);
     rejected.emplace_back ("length 0", withLength (0));
     rejected.emplace_back ("negative length", withLength (-5));
-    rejected.emplace_back ("unclosed element", blockWithXml ("<QuillbeckState zoomed=\"1\"><PARAM id=\"noteIdx\"/>"));
-    rejected.emplace_back ("unmatched quotes", blockWithXml ("<QuillbeckState zoomed=\"1/>"));
-    rejected.emplace_back ("bad attribute", blockWithXml ("<QuillbeckState zoomed/>"));
-    rejected.emplace_back ("other root", blockWithXml ("<OtherState zoomed=\"1\" recLimit=\"2\"/>"));
-    rejected.emplace_back ("not xml", blockWithXml ("zoomed=1"));
+    rejected.emplace_back ("unclosed element", stateBlockWithXml ("<QuillbeckState zoomed=\"1\"><PARAM id=\"noteIdx\"/>"));
+    rejected.emplace_back ("unmatched quotes", stateBlockWithXml ("<QuillbeckState zoomed=\"1/>"));
+    rejected.emplace_back ("bad attribute", stateBlockWithXml ("<QuillbeckState zoomed/>"));
+    rejected.emplace_back ("other root", stateBlockWithXml ("<OtherState zoomed=\"1\" recLimit=\"2\"/>"));
+    rejected.emplace_back ("not xml", stateBlockWithXml ("zoomed=1"));
     rejected.emplace_back ("truncated to the first tag", juce::MemoryBlock (valid.getData(), 20));
 
     for (const auto& [label, block] : rejected)

@@ -2,6 +2,8 @@
 // mono 8-bit at the header rate with the right length and decode exactly the bytes we wrote.
 
 #include "support/ProcessorHarness.h"
+#include "support/TempFiles.h"
+#include "support/WrittenTakeCase.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +27,6 @@ ToolResult runTool (const juce::StringArray& arguments)
     return result;
 }
 
-std::vector<int8_t> readBytes (const juce::File& file)
-{
-    juce::MemoryBlock block;
-    file.loadFileAsData (block);
-    const auto* data = static_cast<const int8_t*> (block.getData());
-    return { data, data + block.getSize() };
-}
-
 /** The value after "key" and a colon on the line that starts with key, trimmed. */
 juce::String field (const juce::String& report, const juce::String& key)
 {
@@ -42,21 +36,7 @@ juce::String field (const juce::String& report, const juce::String& key)
     return {};
 }
 
-struct ReaderCase
-{
-    const char* label;
-    int count;
-    int startPoint;
-    float note;
-    bool pal;
-    const char* name;
-    int rate;
-};
-
-// Names the case in test output instead of dumping its bytes.
-void PrintTo (const ReaderCase& c, std::ostream* out) { *out << c.label; }
-
-const ReaderCase readerCases[] = {
+const WrittenTakeCase readerCases[] = {
     { "even length, natural note, PAL", 1000, 0, 12, true, "SMPL_C2", 8287 },
     { "odd length, natural note, PAL", 1001, 0, 12, true, "SMPL_C2", 8287 },
     { "even length, sharp note, NTSC", 2048, 0, 13, false, "SMPL_CS2", 8860 },
@@ -65,7 +45,7 @@ const ReaderCase readerCases[] = {
     { "start point leaving an odd count, B3 NTSC", 3000, 1, 35, false, "SMPL_B3", 31677 },
 };
 
-class IndependentReaders : public testing::TestWithParam<ReaderCase>
+class IndependentReaders : public testing::TestWithParam<WrittenTakeCase>
 {
 protected:
     void SetUp() override
@@ -116,7 +96,7 @@ TEST_P (IndependentReaders, Sox)
     const auto decode = runTool ({ "sox", iff.getFullPathName(), "-t", "raw", "-e", "signed-integer", "-b", "8",
                                    raw.getFullPathName() });
     ASSERT_EQ (decode.exitCode, 0) << decode.output;
-    EXPECT_EQ (readBytes (raw), expected);
+    EXPECT_EQ (readFileBytes<int8_t> (raw), expected);
 }
 
 TEST_P (IndependentReaders, Libsndfile)
@@ -139,7 +119,7 @@ TEST_P (IndependentReaders, Libsndfile)
     const auto raw = folder.getChildFile ("sndfile.raw");
     const auto decode = runTool ({ "sndfile-convert", "-pcms8", iff.getFullPathName(), raw.getFullPathName() });
     ASSERT_EQ (decode.exitCode, 0) << decode.output;
-    auto bytes = readBytes (raw);
+    auto bytes = readFileBytes<int8_t> (raw);
     ASSERT_EQ (bytes.size(), expected.size() + (size_t) padding);
     if (padding)
         EXPECT_EQ (bytes.back(), 0);
@@ -173,11 +153,11 @@ TEST_P (IndependentReaders, Ffmpeg)
     const auto decode = runTool ({ "ffmpeg", "-v", "error", "-y", "-i", iff.getFullPathName(), "-f", "s8",
                                    "-acodec", "pcm_s8", raw.getFullPathName() });
     ASSERT_EQ (decode.exitCode, 0) << decode.output;
-    EXPECT_EQ (readBytes (raw), expected);
+    EXPECT_EQ (readFileBytes<int8_t> (raw), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P (WrittenTakes, IndependentReaders, testing::ValuesIn (readerCases),
-                          [] (const testing::TestParamInfo<ReaderCase>& info) {
+                          [] (const testing::TestParamInfo<WrittenTakeCase>& info) {
                               return juce::String (info.param.label).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ")
                                   .replaceCharacter (' ', '_').toStdString();
                           });
