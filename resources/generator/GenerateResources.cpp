@@ -1,0 +1,142 @@
+// Draws the PNG resources from their tables: the two font sheets and the fader knob.
+//
+//   quillbeck_resource_generator <folder>
+//
+// writes pixelFONT1.png (6 x 8 cells, 318 x 16), pixelFONT2.png (8 x 8 cells, 424 x 16) and
+// Mackie1402vlzPROblack.png (10 x 20) into the folder, as 8-bit palette PNGs. The output is
+// deterministic, so a test can compare it with the committed files.
+
+#include "PixelArtTables.h"
+#include "widgets/PixelFontCharset.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct PaletteEntry
+{
+    uint8_t red, green, blue, alpha;
+};
+
+struct PaletteImage
+{
+    int width = 0, height = 0;
+    std::vector<PaletteEntry> palette;
+    std::vector<uint8_t> indices; // one palette index per pixel, rows top first
+};
+
+bool writePng (const std::string& path, const PaletteImage& image)
+{
+    FILE* file = std::fopen (path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+
+    auto* png = png_create_write_struct (PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    auto* info = png_create_info_struct (png);
+    if (setjmp (png_jmpbuf (png)))
+    {
+        png_destroy_write_struct (&png, &info);
+        std::fclose (file);
+        return false;
+    }
+
+    png_init_io (png, file);
+    png_set_IHDR (png, info, (png_uint_32) image.width, (png_uint_32) image.height, 8, PNG_COLOR_TYPE_PALETTE,
+                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+
+    std::vector<png_color> colours;
+    std::vector<png_byte> alphas;
+    for (const auto& entry : image.palette)
+    {
+        colours.push_back ({ entry.red, entry.green, entry.blue });
+        alphas.push_back (entry.alpha);
+    }
+    png_set_PLTE (png, info, colours.data(), (int) colours.size());
+    png_set_tRNS (png, info, alphas.data(), (int) alphas.size(), nullptr);
+
+    png_write_info (png, info);
+    for (int y = 0; y < image.height; ++y)
+        png_write_row (png, image.indices.data() + (size_t) (y * image.width));
+    png_write_end (png, info);
+    png_destroy_write_struct (&png, &info);
+    return std::fclose (file) == 0;
+}
+
+const PixelArtTables::Glyph* findGlyph (char32_t character)
+{
+    for (const auto& glyph : PixelArtTables::glyphs)
+        if (glyph.character == character)
+            return &glyph;
+    return nullptr;
+}
+
+/** A sheet of 2 rows of 53 cells: opaque white glyph pixels, everything else transparent. */
+PaletteImage fontSheet (int glyphWidth, bool large)
+{
+    constexpr uint8_t white = 1, clear = 2; // entry 0 is opaque black, unused by the glyphs
+    PaletteImage sheet;
+    sheet.width = pixelFontGlyphsPerRow * glyphWidth;
+    sheet.height = 2 * pixelFontCellHeight;
+    sheet.palette = { { 0, 0, 0, 255 }, { 255, 255, 255, 255 }, { 255, 255, 255, 0 } };
+    sheet.indices.assign ((size_t) (sheet.width * sheet.height), clear);
+
+    const std::string charset (pixelFontCharsetText);
+    for (size_t number = 0; number < charset.size(); ++number)
+    {
+        const char character = charset[number];
+        if (charset.find (character) != number)
+            continue; // a repeated blank: only its first position is ever addressed
+
+        const auto* glyph = findGlyph ((unsigned char) character);
+        if (glyph == nullptr)
+            continue;
+
+        const auto& rows = large ? glyph->large : glyph->small;
+        const int cellX = (int) (number % pixelFontGlyphsPerRow) * glyphWidth;
+        const int cellY = (int) (number / pixelFontGlyphsPerRow) * pixelFontCellHeight;
+        for (int row = 0; row < pixelFontCellHeight; ++row)
+            for (int column = 0; column < glyphWidth; ++column)
+                if (rows[(size_t) row] & (0x80 >> column))
+                    sheet.indices[(size_t) ((cellY + row) * sheet.width + cellX + column)] = white;
+    }
+    return sheet;
+}
+
+PaletteImage knob()
+{
+    const std::string letters = "TBDGW";
+    PaletteImage image;
+    image.width = PixelArtTables::knobWidth;
+    image.height = PixelArtTables::knobHeight;
+    for (char letter : letters)
+    {
+        const auto argb = PixelArtTables::knobColour (letter);
+        image.palette.push_back ({ (uint8_t) (argb >> 16), (uint8_t) (argb >> 8), (uint8_t) argb, (uint8_t) (argb >> 24) });
+    }
+    for (const char* row : PixelArtTables::knobRows)
+        for (int x = 0; x < image.width; ++x)
+            image.indices.push_back ((uint8_t) letters.find (row[x]));
+    return image;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf (stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+
+    const std::string folder = argv[1];
+    const bool ok = writePng (folder + "/pixelFONT1.png", fontSheet (6, false))
+                 && writePng (folder + "/pixelFONT2.png", fontSheet (8, true))
+                 && writePng (folder + "/Mackie1402vlzPROblack.png", knob());
+    if (! ok)
+        std::fprintf (stderr, "could not write the resources into %s\n", folder.c_str());
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "widgets/PixelFont.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+/** A flat caption button that acts on mouse-down and shows a selected state its owner sets.
+    It never changes isOn or isActive itself and has no pressed or hover look. Message thread. */
+class PixelButton : public juce::Component
+{
+public:
+    ~PixelButton() override = default;
+
+    /** Font, caption and the two colours the panel styles its fixed buttons with; the off fill
+        becomes 0xFF7F7444 and the on caption white. Does not repaint. */
+    void setup (PixelFont* newFont, const juce::String& newCaption, juce::Colour newOffTextColour,
+                juce::Colour newOnFillColour);
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+
+    std::function<void()> onClick;
+    PixelFont* font = nullptr; // not owned
+    juce::String caption;
+    bool isOn = false;
+    bool isActive = true;
+    juce::Colour offFillColour { 0xFF222233 };
+    juce::Colour offTextColour { 0xFFEFE4C8 };
+    juce::Colour onFillColour { 0xFF0044CC };
+    juce::Colour onTextColour { 0xFFFFFFFF };
+
+    static constexpr juce::uint32 inactiveFill = 0xFF2F2400;
+    static constexpr juce::uint32 inactiveText = 0xFF3F3400;
+    static constexpr juce::uint32 outlineOn = 0xFFA3CFD3;
+    static constexpr juce::uint32 outlineOff = 0xFF444444;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PixelButton)
+};

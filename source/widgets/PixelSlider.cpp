@@ -1,0 +1,116 @@
+#include "widgets/PixelSlider.h"
+
+#include "BinaryData.h"
+
+#include <cmath>
+
+void PixelSlider::loadKnobImage()
+{
+    knobImage = juce::ImageFileFormat::loadFrom (BinaryData::Mackie1402vlzPROblack_png,
+                                                 (size_t) BinaryData::Mackie1402vlzPROblack_pngSize);
+}
+
+double PixelSlider::snapped (double v) const
+{
+    // std::round takes halves away from zero.
+    return interval > 0.0 ? std::round (v / interval) * interval : v;
+}
+
+void PixelSlider::setValue (double newValue)
+{
+    value = snapped (newValue < minimum ? minimum : juce::jmin (newValue, maximum));
+    repaint();
+}
+
+void PixelSlider::setValueFromProportion (double proportion)
+{
+    const double p = proportion < 0.0 ? 0.0 : juce::jmin (proportion, 1.0);
+    value = snapped (minimum + (maximum - minimum) * p);
+    repaint();
+    if (onValueChange)
+        onValueChange();
+}
+
+void PixelSlider::setValueFromX (int x)
+{
+    setValueFromProportion ((double) x / (double) getWidth());
+}
+
+void PixelSlider::setValueFromY (int y)
+{
+    // The bottom edge is the minimum.
+    setValueFromProportion (1.0 - (double) y / (double) getHeight());
+}
+
+void PixelSlider::followPointer (const juce::MouseEvent& e)
+{
+    if (isVertical)
+        setValueFromY (e.getPosition().y);
+    else
+        setValueFromX (e.getPosition().x);
+}
+
+void PixelSlider::mouseDown (const juce::MouseEvent& e) { followPointer (e); }
+void PixelSlider::mouseDrag (const juce::MouseEvent& e) { followPointer (e); }
+
+void PixelSlider::mouseDoubleClick (const juce::MouseEvent&)
+{
+    setValue (defaultValue);
+    if (onValueChange)
+        onValueChange();
+}
+
+void PixelSlider::paint (juce::Graphics& g)
+{
+    const int w = getWidth();
+    const int h = getHeight();
+
+    // An empty range has no proportion: it draws as at its minimum rather than dividing by zero.
+    const double range = maximum - minimum;
+    const auto p = range > 0.0 ? (float) ((value - minimum) / range) : 0.0f;
+
+    const bool hasKnob = knobImage.isValid();
+    const int kw = hasKnob ? knobImage.getWidth() : 0;
+    const int kh = hasKnob ? knobImage.getHeight() : 0;
+
+    if (isVertical)
+    {
+        const int trackX = (w - 4) / 2;
+        const auto fillH = (int) (p * (float) h);
+        g.setColour (trackColour);
+        g.fillRect (trackX, 0, 4, h);
+        g.setColour (fillColour);
+        g.fillRect (trackX, h - fillH, 4, fillH);
+
+        if (hasKnob)
+        {
+            const int kx = (w - kw) / 2;
+            int ky = h - kh / 2 - fillH;
+            ky = ky < 0 ? 0 : juce::jmin (ky, h - kh);
+            g.drawImageAt (knobImage, kx, ky);
+        }
+        return;
+    }
+
+    const int trackY = (h - 4) / 2;
+    const auto fillW = (int) (p * (float) w);
+    g.setColour (trackColour);
+    g.fillRect (0, trackY, w, 4);
+    g.setColour (fillColour);
+    g.fillRect (0, trackY, fillW, 4);
+
+    if (hasKnob)
+    {
+        int kx = fillW - kh / 2;
+        kx = kx < 0 ? 0 : juce::jmin (kx, w - kh);
+        const int ky = (h - kw) / 2;
+
+        // A quarter turn clockwise about the centre of the kh x kw area the knob then covers,
+        // sampled nearest-neighbour so its pixels stay whole.
+        juce::Graphics::ScopedSaveState saved (g);
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        g.addTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi,
+                                                         (float) (kx + kh / 2), (float) (ky + kw / 2)));
+        g.drawImageAt (knobImage, kx + (kh - kw) / 2, ky + (kw - kh) / 2);
+    }
+}

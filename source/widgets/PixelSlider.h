@@ -1,0 +1,49 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+/** A thin track with a fill bar and a fader-knob bitmap, vertical or horizontal. The value jumps
+    to the pointer on mouse-down and follows drags; a double-click restores defaultValue. The
+    owner sets range, interval, orientation and colours directly before the first paint.
+    Message thread. */
+class PixelSlider : public juce::Component
+{
+public:
+    ~PixelSlider() override = default;
+
+    /** Decodes the embedded knob PNG (null if no format recognises it). */
+    void loadKnobImage();
+
+    /** Limits, snaps, stores and repaints; never calls onValueChange. */
+    void setValue (double newValue);
+
+    /** Turn a pointer position into a value (snapped, not limited again), store it, repaint and
+        call onValueChange, also when the value did not change. */
+    void setValueFromX (int x);
+    void setValueFromY (int y);
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+
+    std::function<void()> onValueChange;
+    double defaultValue = 0.0;
+    bool isVertical = false;
+    juce::Image knobImage;
+    double value = 0.0;
+    double minimum = 0.0;
+    double maximum = 1.0;
+    double interval = 0.0; // 0 or less: no snapping
+    juce::Colour fillColour { 0xFF003388 };
+    juce::Colour trackColour { 0xFF111122 };
+
+private:
+    double snapped (double v) const;
+    void setValueFromProportion (double proportion);
+    void followPointer (const juce::MouseEvent&);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PixelSlider)
+};
