@@ -1,5 +1,7 @@
 #include "widgets/DisplayPainting.h"
 
+#include "widgets/CrispImage.h"
+
 #include <cstdlib>
 
 namespace DisplayPainting
@@ -90,8 +92,7 @@ void drawGlow (juce::Graphics& g, const TraceExtent& extent, int h)
 
 void showPicture (juce::Graphics& g, const juce::Image& image)
 {
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImageAt (image, 0, 0);
+    drawImageCrisp (g, image, 0, 0);
 }
 
 int rowFor (float y, int h)

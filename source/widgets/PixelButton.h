@@ -11,6 +11,7 @@
 class PixelButton : public juce::Component
 {
 public:
+    PixelButton() = default;
     ~PixelButton() override = default;
 
     /** Font, caption and the two colours the panel styles its fixed buttons with; the off fill

@@ -1,6 +1,7 @@
 #include "widgets/PixelSlider.h"
 
 #include "BinaryData.h"
+#include "widgets/CrispImage.h"
 
 #include <cmath>
 
@@ -87,7 +88,7 @@ void PixelSlider::paint (juce::Graphics& g)
             const int kx = (w - kw) / 2;
             int ky = h - kh / 2 - fillH;
             ky = ky < 0 ? 0 : juce::jmin (ky, h - kh);
-            g.drawImageAt (knobImage, kx, ky);
+            drawImageCrisp (g, knobImage, kx, ky);
         }
         return;
     }
@@ -105,12 +106,23 @@ void PixelSlider::paint (juce::Graphics& g)
         kx = kx < 0 ? 0 : juce::jmin (kx, w - kh);
         const int ky = (h - kw) / 2;
 
-        // A quarter turn clockwise about the centre of the kh x kw area the knob then covers,
-        // sampled nearest-neighbour so its pixels stay whole.
-        juce::Graphics::ScopedSaveState saved (g);
-        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-        g.addTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi,
-                                                         (float) (kx + kh / 2), (float) (ky + kw / 2)));
-        g.drawImageAt (knobImage, kx + (kh - kw) / 2, ky + (kw - kh) / 2);
+        // Turned a quarter clockwise it covers kh x kw pixels from (kx, ky), its top row on the
+        // right. The turn is done on the pixels once: the renderer's nearest-neighbour sampling
+        // of a rotated image lands on pixel edges and would shift the knob by a pixel.
+        drawImageCrisp (g, turnedKnob(), kx, ky);
     }
+}
+
+const juce::Image& PixelSlider::turnedKnob()
+{
+    if (turnedKnobSource != knobImage)
+    {
+        const int kw = knobImage.getWidth(), kh = knobImage.getHeight();
+        turnedKnobImage = juce::Image (juce::Image::ARGB, kh, kw, true);
+        for (int sy = 0; sy < kh; ++sy)
+            for (int sx = 0; sx < kw; ++sx)
+                turnedKnobImage.setPixelAt (kh - 1 - sy, sx, knobImage.getPixelAt (sx, sy));
+        turnedKnobSource = knobImage;
+    }
+    return turnedKnobImage;
 }

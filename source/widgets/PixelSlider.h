@@ -11,6 +11,7 @@
 class PixelSlider : public juce::Component
 {
 public:
+    PixelSlider() = default;
     ~PixelSlider() override = default;
 
     /** Decodes the embedded knob PNG (null if no format recognises it). */
@@ -44,6 +45,9 @@ private:
     double snapped (double v) const;
     void setValueFromProportion (double proportion);
     void followPointer (const juce::MouseEvent&);
+    const juce::Image& turnedKnob();
+
+    juce::Image turnedKnobSource, turnedKnobImage; // the knob turned a quarter, made once
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PixelSlider)
 };
