@@ -49,7 +49,9 @@ TEST (PixelButton, ColoursAndOutlineInEveryOnAndActiveCombination)
         button.isOn = look.isOn;
         button.isActive = look.isActive;
         button.setSize (61, 17);
-        EXPECT_TRUE (imagesEqual (renderComponent (button), referenceButton (font, 61, 17, "MONITOR", look)));
+        const auto picture = renderComponent (button);
+        EXPECT_TRUE (imagesEqual (picture, referenceButton (font, 61, 17, "MONITOR", look)));
+        EXPECT_TRUE (isDoubledExactly (picture, renderComponent (button, 2)));
     }
 }
 
