@@ -3,9 +3,11 @@
 //   quillbeck_resource_generator <folder>
 //
 // writes pixelFONT1.png (6 x 8 cells, 318 x 16), pixelFONT2.png (8 x 8 cells, 424 x 16) and
-// Mackie1402vlzPROblack.png (10 x 20) into the folder, as 8-bit palette PNGs. The output is
-// deterministic, so a test can compare it with the committed files.
+// Mackie1402vlzPROblack.png (10 x 20) as 8-bit palette PNGs, and the 600 x 311 panel artwork
+// Quillbeck.png as an RGB PNG, into the folder. The output is deterministic, so a test can
+// compare it with the committed files.
 
+#include "PanelArtwork.h"
 #include "PixelArtTables.h"
 #include "widgets/PixelFontCharset.h"
 
@@ -61,6 +63,33 @@ bool writePng (const std::string& path, const PaletteImage& image)
     png_write_info (png, info);
     for (int y = 0; y < image.height; ++y)
         png_write_row (png, image.indices.data() + (size_t) (y * image.width));
+    png_write_end (png, info);
+    png_destroy_write_struct (&png, &info);
+    return std::fclose (file) == 0;
+}
+
+bool writeRgbPng (const std::string& path, int width, int height, const std::vector<uint8_t>& rgb)
+{
+    FILE* file = std::fopen (path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+
+    auto* png = png_create_write_struct (PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    auto* info = png_create_info_struct (png);
+    if (setjmp (png_jmpbuf (png)))
+    {
+        png_destroy_write_struct (&png, &info);
+        std::fclose (file);
+        return false;
+    }
+
+    png_init_io (png, file);
+    png_set_compression_level (png, 9);
+    png_set_IHDR (png, info, (png_uint_32) width, (png_uint_32) height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info (png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row (png, rgb.data() + (size_t) (y * width * 3));
     png_write_end (png, info);
     png_destroy_write_struct (&png, &info);
     return std::fclose (file) == 0;
@@ -135,7 +164,8 @@ int main (int argc, char** argv)
     const std::string folder = argv[1];
     const bool ok = writePng (folder + "/pixelFONT1.png", fontSheet (6, false))
                  && writePng (folder + "/pixelFONT2.png", fontSheet (8, true))
-                 && writePng (folder + "/Mackie1402vlzPROblack.png", knob());
+                 && writePng (folder + "/Mackie1402vlzPROblack.png", knob())
+                 && writeRgbPng (folder + "/Quillbeck.png", PanelArtwork::width, PanelArtwork::height, PanelArtwork::draw());
     if (! ok)
         std::fprintf (stderr, "could not write the resources into %s\n", folder.c_str());
     return ok ? 0 : 1;

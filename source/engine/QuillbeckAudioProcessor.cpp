@@ -1,6 +1,6 @@
 #include "engine/QuillbeckAudioProcessor.h"
 
-#include "editor/PlaceholderEditor.h"
+#include "editor/QuillbeckAudioProcessorEditor.h"
 
 QuillbeckAudioProcessor::QuillbeckAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -38,7 +38,7 @@ const juce::String QuillbeckAudioProcessor::getName() const
 
 juce::AudioProcessorEditor* QuillbeckAudioProcessor::createEditor()
 {
-    return new PlaceholderEditor (*this);
+    return new QuillbeckAudioProcessorEditor (*this);
 }
 
 float QuillbeckAudioProcessor::rawParameter (const char* id) const noexcept

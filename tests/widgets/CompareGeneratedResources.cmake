@@ -5,7 +5,7 @@ execute_process(COMMAND "${GENERATOR}" "${SCRATCH}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "the generator failed: ${result}")
 endif()
-foreach(name pixelFONT1.png pixelFONT2.png Mackie1402vlzPROblack.png)
+foreach(name pixelFONT1.png pixelFONT2.png Mackie1402vlzPROblack.png Quillbeck.png)
     execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${SCRATCH}/${name}" "${RESOURCES}/${name}"
                     RESULT_VARIABLE different)
     if(NOT different EQUAL 0)

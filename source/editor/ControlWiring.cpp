@@ -1,0 +1,153 @@
+// What every control does to the parameters, the engine and the panel.
+
+#include "editor/QuillbeckAudioProcessorEditor.h"
+
+#include "editor/PanelTexts.h"
+#include "engine/QuillbeckAudioProcessor.h"
+
+void QuillbeckAudioProcessorEditor::installHandlers()
+{
+    micGainSlider.onValueChange = [this] { setParameter (ParameterIds::micGain, (float) micGainSlider.value * 0.25f); };
+    outGainSlider.onValueChange = [this] { setParameter (ParameterIds::outGain, (float) outGainSlider.value * 0.5f); };
+    startSlider.onValueChange = [this] { onStartSliderMoved(); };
+    zoomSlider.onValueChange = [this] {
+        waveform.zoom = (float) zoomSlider.value;
+        waveform.repaint();
+    };
+
+    palButton.onClick = [this] { setParameter (ParameterIds::palMode, 1.0f); };
+    ntscButton.onClick = [this] { setParameter (ParameterIds::palMode, 0.0f); };
+    monitorButton.onClick = [this] { onMonitorPressed(); };
+    recordButton.onClick = [this] { onRecordPressed(); };
+    playButton.onClick = [this] { onPlayPressed(); };
+    saveIffButton.onClick = [this] { saveRecording (SampleFileKind::iff); };
+    saveRawButton.onClick = [this] { saveRecording (SampleFileKind::raw); };
+    clearButton.onClick = [this] { onClearPressed(); };
+    protrackerButton.onClick = [this] { audioProcessor.recordLimit.exchange (RecordLimit::protracker); };
+    oktalyzerButton.onClick = [this] { audioProcessor.recordLimit.exchange (RecordLimit::oktalyzer); };
+    octamedButton.onClick = [this] { audioProcessor.recordLimit.exchange (RecordLimit::octamed); };
+    zoomButton.onClick = [this] { onZoomPressed(); };
+}
+
+void QuillbeckAudioProcessorEditor::setParameter (const char* id, float normalised)
+{
+    // Through the host-notifying setter, so the host hears of every change the panel makes.
+    audioProcessor.parameters.getParameter (id)->setValueNotifyingHost (normalised);
+}
+
+void QuillbeckAudioProcessorEditor::onStartSliderMoved()
+{
+    const int n = audioProcessor.recordedSample.size();
+    const auto position = (int) ((double) n * startSlider.value);
+    audioProcessor.startPoint.exchange (n > 0 ? juce::jlimit (0, n - 1, position) : 0);
+    waveform.repaint();
+}
+
+void QuillbeckAudioProcessorEditor::onMonitorPressed()
+{
+    switch (audioProcessor.transportMode.load())
+    {
+        case TransportMode::monitoring:
+            audioProcessor.stopTransport();
+            setStatus ("MONITOR OFF.", false);
+            audioProcessor.monitorEnabled.exchange (false);
+            break;
+        case TransportMode::idle:
+            audioProcessor.startMonitoring();
+            setStatus ("MONITORING ACTIVE", false);
+            audioProcessor.monitorEnabled.exchange (true);
+            break;
+        default: // recording: the monitor switch waits
+            break;
+    }
+}
+
+void QuillbeckAudioProcessorEditor::announceFinishedRecording()
+{
+    setStatus (PanelTexts::recordingFinished (audioProcessor.recordedSample.size(),
+                                              audioProcessor.recordedRate.load (std::memory_order_relaxed)),
+               false);
+    showSampleView();
+}
+
+void QuillbeckAudioProcessorEditor::onRecordPressed()
+{
+    if (audioProcessor.transportMode.load() == TransportMode::recording)
+    {
+        audioProcessor.finishRecording();
+        announceFinishedRecording();
+        if (resumeMonitoring)
+        {
+            audioProcessor.startMonitoring();
+            resumeMonitoring = false;
+        }
+        return;
+    }
+
+    if (audioProcessor.transportMode.load() == TransportMode::monitoring)
+    {
+        resumeMonitoring = true;
+        audioProcessor.stopTransport();
+    }
+    hideSampleView();
+    startSlider.setVisible (false);
+    audioProcessor.startPoint.exchange (0);
+    audioProcessor.startRecording();
+    setStatus ("RECORDING...", true);
+}
+
+void QuillbeckAudioProcessorEditor::onPlayPressed()
+{
+    if (audioProcessor.isPlaying.load())
+    {
+        audioProcessor.stopPlayback();
+        if (resumeMonitoring)
+        {
+            audioProcessor.startMonitoring();
+            resumeMonitoring = false;
+        }
+        return;
+    }
+
+    if (audioProcessor.recordedSample.empty())
+        return;
+
+    if (audioProcessor.transportMode.load() == TransportMode::monitoring)
+    {
+        resumeMonitoring = true;
+        audioProcessor.stopTransport();
+    }
+    audioProcessor.startPlayback();
+}
+
+void QuillbeckAudioProcessorEditor::onClearPressed()
+{
+    audioProcessor.clearRecording();
+    hideSampleView();
+    setStatus ("SYSTEM READY.", false);
+}
+
+void QuillbeckAudioProcessorEditor::onZoomPressed()
+{
+    zoomActive = ! zoomActive;
+    setTransform (juce::AffineTransform::scale (zoomActive ? 2.0f : 1.0f));
+    zoomButton.isOn = zoomActive;
+    zoomButton.repaint();
+    audioProcessor.zoomed.exchange (zoomActive);
+}
+
+void QuillbeckAudioProcessorEditor::onNotePressed (int noteIndex)
+{
+    setParameter (ParameterIds::noteIdx, (float) noteIndex / 35.0f);
+    refreshNoteButtons();
+}
+
+void QuillbeckAudioProcessorEditor::refreshNoteButtons()
+{
+    const auto current = (int) audioProcessor.parameters.getRawParameterValue (ParameterIds::noteIdx)->load();
+    for (int i = 0; i < noteButtons.size(); ++i)
+    {
+        noteButtons[i]->isOn = i == current;
+        noteButtons[i]->repaint();
+    }
+}

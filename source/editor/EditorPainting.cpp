@@ -1,0 +1,44 @@
+// What lies behind the controls: background, artwork, and the status and info bars.
+
+#include "editor/QuillbeckAudioProcessorEditor.h"
+
+#include "widgets/CrispImage.h"
+
+namespace
+{
+const juce::Colour statusGreen { 0xFF00FF66 };
+const juce::Colour alertRed { 0xFFBB2200 };
+// The info line reads on the black bar in the panel's cream caption colour.
+const juce::Colour infoCream { 0xFFEFE4C8 };
+} // namespace
+
+void QuillbeckAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    const int w = getWidth();
+    g.fillAll (juce::Colour (0xFF111122));
+
+    if (panelImage.isValid())
+        drawImageCrisp (g, panelImage, 0, 0);
+
+    if (! smallFont.sheet.isValid())
+        return;
+
+    const juce::Rectangle<int> statusBar (50, statusLineY, w - 100, 10);
+    const juce::Rectangle<int> infoBar (50, infoLineY, w - 100, 10);
+
+    g.setColour (juce::Colours::black);
+    g.fillRect (statusBar);
+    smallFont.drawText (g, statusText, 54, statusLineY + 1, statusAlert ? alertRed : statusGreen);
+
+    g.setColour (juce::Colours::black);
+    g.fillRect (infoBar);
+    smallFont.drawText (g, infoText, 54, infoLineY + 1, infoCream);
+
+    if (sampleViewVisible && sampleInfoText.isNotEmpty())
+    {
+        g.setColour (juce::Colours::black);
+        g.fillRect (statusBar);
+        g.fillRect (infoBar);
+        smallFont.drawTextCentred (g, sampleInfoText, { 0, infoLineY + 1, w, 8 }, statusGreen);
+    }
+}

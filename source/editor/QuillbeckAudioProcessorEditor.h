@@ -1,0 +1,86 @@
+#pragma once
+
+#include "widgets/AmigaScope.h"
+#include "widgets/PixelButton.h"
+#include "widgets/PixelFont.h"
+#include "widgets/PixelSlider.h"
+#include "widgets/WaveformPlayer.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+class QuillbeckAudioProcessor;
+
+/** The pixel-art panel: 600 x 231, or 600 x 311 with the sample view open; 2x on request.
+    It learns what the engine did only by polling on a 25 ms timer. Message thread only. */
+class QuillbeckAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                      private juce::Timer
+{
+public:
+    static constexpr int panelWidth = 600;
+    static constexpr int compactHeight = 231;
+    static constexpr int sampleViewHeight = 311;
+
+    explicit QuillbeckAudioProcessorEditor (QuillbeckAudioProcessor&);
+    ~QuillbeckAudioProcessorEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void timerCallback() override;
+
+    /** Stores the status line upper-cased, in the alert colour or not, and repaints. */
+    void setStatus (const juce::String& text, bool alert);
+    void showSampleView();
+    void hideSampleView();
+    void refreshNoteButtons();
+    void createNoteButtons();
+    void initialiseLook();
+
+    enum class SampleFileKind { iff, raw };
+    /** The save flow: opens the save dialog; the chosen file receives the recording. */
+    void saveRecording (SampleFileKind);
+    /** What happens when the dialog returns a file (an empty path means cancelled). */
+    void saveChosenFile (const juce::File& chosen, SampleFileKind);
+    /** Where the save dialog opens: the desktop folder, or the home folder when there is none. */
+    static juce::File saveDialogStartFolder();
+
+    // Members in the order the panel is built from; the tests reach them as a host's user would
+    // through the controls.
+    bool zoomActive = false;
+    PixelButton zoomButton;
+    bool pendingZoom = false;
+    bool resumeMonitoring = false;
+    PixelSlider micGainSlider, outGainSlider, startSlider, zoomSlider;
+    QuillbeckAudioProcessor& audioProcessor;
+    AmigaScope scope;
+    WaveformPlayer waveform;
+    juce::String statusText { "SYSTEM READY." };
+    juce::String infoText;
+    juce::String sampleInfoText;
+    bool statusAlert = false;
+    bool sampleViewVisible = false;
+    int statusLineY = 0;
+    int infoLineY = 0;
+    PixelButton palButton, ntscButton, monitorButton, recordButton, playButton, saveIffButton, saveRawButton,
+        clearButton, protrackerButton, oktalyzerButton, octamedButton;
+    juce::OwnedArray<PixelButton> noteButtons;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    PixelFont smallFont, largeFont;
+    juce::Image panelImage;
+
+private:
+    void installHandlers();
+    void onMonitorPressed();
+    void onRecordPressed();
+    void onPlayPressed();
+    void onClearPressed();
+    void onZoomPressed();
+    void onNotePressed (int noteIndex);
+    void onStartSliderMoved();
+    void setParameter (const char* id, float normalised);
+    void announceFinishedRecording();
+    void refreshButtons();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuillbeckAudioProcessorEditor)
+};

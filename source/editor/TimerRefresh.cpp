@@ -1,0 +1,128 @@
+// The panel's heartbeat: every 25 ms it follows the engine, and the texts it shows.
+
+#include "editor/QuillbeckAudioProcessorEditor.h"
+
+#include "editor/PanelTexts.h"
+#include "engine/QuillbeckAudioProcessor.h"
+
+void QuillbeckAudioProcessorEditor::timerCallback()
+{
+    if (pendingZoom)
+    {
+        pendingZoom = false;
+        setTransform (juce::AffineTransform::scale (2.0f));
+    }
+
+    // A recording the engine stopped by itself at the tracker limit.
+    if (audioProcessor.recordingFinished.exchange (false))
+    {
+        audioProcessor.finishRecording();
+        announceFinishedRecording();
+    }
+
+    if (! smallFont.sheet.isValid())
+        initialiseLook();
+
+    scope.repaint();
+    if (sampleViewVisible && audioProcessor.isPlaying.load())
+        waveform.repaint();
+
+    refreshButtons();
+
+    const auto& parameters = audioProcessor.parameters;
+    const bool pal = AmigaRate::isPal (parameters.getRawParameterValue (ParameterIds::palMode)->load());
+    const int note = AmigaRate::noteFromRaw (parameters.getRawParameterValue (ParameterIds::noteIdx)->load());
+    infoText = PanelTexts::infoLine (pal, audioProcessor.getAmigaRate(), note);
+
+    if (audioProcessor.transportMode.load() == TransportMode::recording)
+    {
+        const float rate = audioProcessor.getAmigaRate();
+        if (rate > 0.0f)
+            setStatus (PanelTexts::recordingElapsed (audioProcessor.captureLength.load(), rate), true);
+    }
+
+    repaint();
+}
+
+void QuillbeckAudioProcessorEditor::refreshButtons()
+{
+    const auto mode = audioProcessor.transportMode.load();
+    const bool recording = mode == TransportMode::recording;
+    const bool monitoring = mode == TransportMode::monitoring;
+    const bool playing = audioProcessor.isPlaying.load();
+    const bool empty = audioProcessor.recordedSample.empty();
+    const bool pal = AmigaRate::isPal (audioProcessor.parameters.getRawParameterValue (ParameterIds::palMode)->load());
+    const auto limit = audioProcessor.recordLimit.load();
+
+    const auto show = [] (PixelButton& button, bool on) {
+        button.isOn = on;
+        button.repaint();
+    };
+    show (protrackerButton, limit == RecordLimit::protracker);
+    show (oktalyzerButton, limit == RecordLimit::oktalyzer);
+    show (octamedButton, limit == RecordLimit::octamed);
+
+    // Monitoring paused for a recording or a playback comes back once both are over.
+    if (! audioProcessor.isPlaying.load() && ! recording && resumeMonitoring)
+    {
+        audioProcessor.startMonitoring();
+        resumeMonitoring = false;
+    }
+
+    monitorButton.caption = monitoring ? "MONITOR OFF" : "MONITOR";
+    monitorButton.isOn = monitoring;
+    monitorButton.isActive = ! playing;
+    monitorButton.repaint();
+
+    recordButton.setup (&smallFont, recording ? "STOP REC" : "RECORD", juce::Colour (0xFFEFE4C8), juce::Colour (0xFFBB2200));
+    recordButton.isOn = recording;
+    recordButton.repaint();
+
+    const bool canUseTake = ! empty && ! recording && ! playing;
+    for (auto* button : { &saveIffButton, &saveRawButton, &clearButton })
+    {
+        button->isActive = canUseTake;
+        button->repaint();
+    }
+
+    playButton.caption = playing ? "STOP" : "PLAY";
+    playButton.isOn = playing;
+    playButton.isActive = ! empty && ! recording;
+    playButton.repaint();
+
+    show (palButton, pal);
+    show (ntscButton, ! pal);
+}
+
+void QuillbeckAudioProcessorEditor::setStatus (const juce::String& text, bool alert)
+{
+    statusText = text.toUpperCase();
+    statusAlert = alert;
+    repaint();
+}
+
+void QuillbeckAudioProcessorEditor::showSampleView()
+{
+    zoomSlider.setValue (1.0);
+    zoomSlider.setVisible (true);
+    waveform.loadOverview();
+    sampleInfoText = PanelTexts::sampleInfo (audioProcessor.recordedPal,
+                                             audioProcessor.recordedRate.load (std::memory_order_relaxed),
+                                             audioProcessor.recordedSample.size());
+    sampleViewVisible = true;
+    waveform.setVisible (true);
+    startSlider.setValue (0.0);
+    startSlider.setVisible (true);
+    setSize (panelWidth, sampleViewHeight);
+    resized();
+}
+
+void QuillbeckAudioProcessorEditor::hideSampleView()
+{
+    zoomSlider.setVisible (false);
+    sampleViewVisible = false;
+    waveform.setVisible (false);
+    sampleInfoText.clear();
+    setSize (panelWidth, compactHeight);
+    resized();
+}

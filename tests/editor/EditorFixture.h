@@ -1,0 +1,48 @@
+#pragma once
+
+#include "editor/QuillbeckAudioProcessorEditor.h"
+#include "support/PixelTestSupport.h"
+#include "support/ProcessorHarness.h"
+
+#include <cmath>
+
+/** A real processor with its real editor. Presses go to the real buttons as mouse events, timer
+    ticks are called directly and audio blocks are pushed through the processor between them. */
+class EditorFixture : public testing::Test
+{
+protected:
+    ProcessorHarness h;
+    std::unique_ptr<QuillbeckAudioProcessorEditor> editor;
+
+    void SetUp() override { openEditor(); }
+
+    void openEditor()
+    {
+        editor.reset();
+        editor.reset (dynamic_cast<QuillbeckAudioProcessorEditor*> (h.processor.createEditor()));
+        ASSERT_NE (editor, nullptr);
+    }
+
+    void tick (int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            editor->timerCallback();
+    }
+
+    static void press (juce::Component& control, juce::Point<int> at = { -1, -1 })
+    {
+        if (at.x < 0)
+            at = { control.getWidth() / 2, control.getHeight() / 2 };
+        control.mouseDown (mouseEventAt (control, at));
+        control.mouseUp (mouseEventAt (control, at));
+    }
+
+    /** Seconds of a sine at the device rate through the processor, in host-sized blocks. */
+    void play (double seconds, int blockSize = 512)
+    {
+        h.feed ((int) std::lround (seconds * 44100.0), blockSize,
+                [] (long long i) { return 0.6f * (float) std::sin ((double) i * 0.03); });
+    }
+
+    QuillbeckAudioProcessor& engine() { return h.processor; }
+};
