@@ -1,8 +1,11 @@
 // Cost of one paint of the oscilloscope (500 x 70, a busy signal) and of the waveform view
-// (498 x 40) at scale 1 and 2, and of drawing a 70-character status line in the pixel font.
+// (498 x 40) at scale 1 and 2, of drawing a 70-character status line in the pixel font, and of
+// one frame of the whole panel as its timer causes it (tick + full repaint), compact and with
+// the sample view, at 1x and 2x.
 // Each figure is the best of several trials, so a busy machine makes figures worse, never better.
 
 #include "BinaryData.h"
+#include "editor/QuillbeckAudioProcessorEditor.h"
 #include "engine/QuillbeckAudioProcessor.h"
 #include "widgets/AmigaScope.h"
 #include "widgets/PixelFont.h"
@@ -95,6 +98,29 @@ int main()
             font.drawText (g, status.substring (0, 70), 0, 1, juce::Colour (0xFFEFE4C8));
         });
         std::printf ("%-34s %10.1f\n", scale == 1 ? "status line, 70 characters, scale 1" : "status line, 70 characters, scale 2", cost);
+    }
+
+    // One frame of the panel: the timer's tick, then the full repaint it asks for.
+    processor.startMonitoring();
+    QuillbeckAudioProcessorEditor editor (processor);
+    editor.timerCallback();
+    for (bool sampleView : { false, true })
+    {
+        if (sampleView)
+            editor.showSampleView();
+        for (int scale : { 1, 2 })
+        {
+            juce::Image target (juce::Image::ARGB, 600 * scale, editor.getHeight() * scale, true);
+            const double cost = bestMicroseconds ([&] {
+                editor.timerCallback();
+                juce::Graphics g (target);
+                g.addTransform (juce::AffineTransform::scale ((float) scale));
+                editor.paintEntireComponent (g, true);
+            }, 50);
+            std::printf ("%-34s %10.1f\n",
+                         (juce::String ("panel frame, ") + (sampleView ? "sample view" : "compact") + ", scale " + juce::String (scale)).toRawUTF8(),
+                         cost);
+        }
     }
     return 0;
 }

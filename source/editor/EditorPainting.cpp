@@ -18,7 +18,7 @@ void QuillbeckAudioProcessorEditor::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (0xFF111122));
 
     if (panelImage.isValid())
-        drawImageCrisp (g, panelImage, 0, 0);
+        panelImageAtScale.draw (g, panelImage, 0, 0);
 
     if (! smallFont.sheet.isValid())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/AmigaScope.h"
+#include "widgets/CrispImage.h"
 #include "widgets/PixelButton.h"
 #include "widgets/PixelFont.h"
 #include "widgets/PixelSlider.h"
@@ -70,6 +71,8 @@ public:
     juce::Image panelImage;
 
 private:
+    ScaledImageCache panelImageAtScale; // the artwork, enlarged once for the 2x view
+
     void installHandlers();
     void onMonitorPressed();
     void onRecordPressed();
