@@ -13,7 +13,7 @@ packages=(
     # independent readers of the files we write
     sox sndfile-programs ffmpeg
     # a real audio server and a virtual display for the end-to-end runs
-    jackd2 xvfb xdotool imagemagick
+    jackd2 xvfb xdotool imagemagick python3
 )
 
 missing=()

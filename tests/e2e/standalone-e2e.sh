@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# The stand-alone app used as a musician would: a real JACK server (dummy backend), a virtual X
+# display, a sine fed into the app's inputs and its outputs captured; MONITOR, RECORD until the
+# OKTALYZER limit stops it, PLAY, SAVE IFF and SAVE RAW through the real dialog; then quit,
+# start again and find the settings restored. Every wait is bounded.
+#
+#   standalone-e2e.sh <app binary> <work folder> <screenshot folder> <analyse_capture.py>
+set -euo pipefail
+
+app=$1 work=$2 shots=$3 analyse=$4
+rm -rf "$work" "$shots"
+mkdir -p "$work/home/.config" "$shots"
+export HOME="$work/home"
+export JACK_DEFAULT_SERVER="quillbeck-e2e-$$"
+export JACK_NO_AUDIO_RESERVATION=1
+
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    pkill -f "jackd -n $JACK_DEFAULT_SERVER" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; [[ -n "${DISPLAY:-}" ]] && import -window root "$shots/failure.png" 2>/dev/null; exit 1; }
+step() { echo "--- $*"; }
+
+# Waits up to $1 seconds for the command in the remaining arguments to succeed.
+wait_for() {
+    local limit=$1; shift
+    local deadline=$((SECONDS + limit))
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.2
+    done
+}
+
+has_port() { jack_lsp 2>/dev/null | grep -qx "$1"; }
+
+step "audio server and display"
+jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>&1 &
+pids+=($!)
+wait_for 20 jack_lsp || fail "jackd did not start"
+
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+pids+=($!)
+wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# The input starts unmuted and the window at a known place.
+cat > "$HOME/.config/QUILLBECK.settings" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="shouldMuteInput" val="0"/>
+  <VALUE name="windowX" val="40"/>
+  <VALUE name="windowY" val="30"/>
+</PROPERTIES>
+XML
+
+app_pid=""
+window=""
+start_app() {
+    "$app" > "$work/app-$1.log" 2>&1 &
+    app_pid=$!
+    pids+=("$app_pid")
+    wait_for 30 xdotool search --name '^QUILLBECK$' || fail "no app window"
+    window=$(xdotool search --name '^QUILLBECK$' | head -n1)
+    wait_for 20 has_port QUILLBECK:in_1 || fail "the app did not join the JACK server"
+    sleep 1
+}
+
+geometry() { # sets wx wy ww wh
+    eval "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p; s/^WIDTH=/ww=/p; s/^HEIGHT=/wh=/p')"
+}
+
+# The panel sits at the bottom of the window, inside a one-pixel border; scale is 1 or 2.
+scale=1
+panel_origin() {
+    geometry
+    px=$((wx + 1))
+    py=$((wy + wh - 1 - panel_height * scale))
+}
+panel_height=231
+
+click_panel() { # x y in panel coordinates
+    panel_origin
+    xdotool mousemove $((px + $1 * scale)) $((py + $2 * scale)) click 1
+    sleep 0.3
+}
+
+shot() { import -window root "$shots/$1.png"; }
+
+# The colour of a panel pixel in the last screenshot of that name, as rrggbb.
+pixel() { # name x y
+    panel_origin
+    convert "$shots/$1.png" -format '%[hex:p{'$((px + $2 * scale))','$((py + $3 * scale))'}]' info: | cut -c1-6
+}
+
+# Photographs the screen as $1 until the panel pixel shows the colour: the panel follows the
+# engine on its 25 ms timer, later on a loaded machine, so this waits for it, at most 10 s.
+expect_pixel() { # name x y rrggbb what
+    local got deadline=$((SECONDS + 10))
+    while :; do
+        shot "$1"
+        got=$(pixel "$1" "$2" "$3")
+        [[ "${got,,}" == "${4,,}" ]] && return 0
+        ((SECONDS < deadline)) || fail "$5: pixel ($2, $3) is $got, expected $4 (see $shots/$1.png)"
+        sleep 0.3
+    done
+}
+
+step "first start"
+start_app first
+geometry
+[[ $wx -eq 40 && $wy -eq 30 ]] || fail "window at $wx,$wy, expected the stored 40,30"
+[[ $ww -eq 602 ]] || fail "window $ww wide"
+# The artwork's top-left screw proves where the panel is.
+expect_pixel 01-started 5 5 9aa3c8 "panel origin"
+
+step "a sine into the inputs"
+jack_simple_client > "$work/sine.log" 2>&1 &
+pids+=($!)
+wait_for 10 has_port jack_simple_client:output1 || fail "no sine client"
+jack_connect jack_simple_client:output1 QUILLBECK:in_1
+jack_connect jack_simple_client:output2 QUILLBECK:in_2
+
+step "MONITOR"
+click_panel 99 207
+sleep 0.5
+expect_pixel 02-monitoring 62 202 639fab "MONITOR is lit"
+jack_rec -f "$work/monitor.wav" -d 2 -b 16 QUILLBECK:out_1 > "$work/jack_rec.log" 2>&1 \
+    || fail "jack_rec failed"
+python3 "$analyse" "$work/monitor.wav" 8287.1377 || fail "the monitor output is not the 8-bit staircase at C2 PAL"
+
+step "RECORD until the OKTALYZER limit"
+click_panel 179 207
+sleep 0.5
+expect_pixel 03-recording 142 202 bb2200 "RECORD is lit red"
+geometry
+compact_height=$wh
+wait_for 40 bash -c "xdotool getwindowgeometry --shell $window | grep -q '^HEIGHT=$((compact_height + 80))\$'" \
+    || fail "the recording did not stop by itself at the limit"
+panel_height=311
+sleep 0.5
+expect_pixel 04-recorded 62 202 639fab "monitoring resumed after the recording"
+expect_pixel 04-recorded 52 239 000d08 "the waveform view is open"
+
+step "PLAY and STOP"
+click_panel 259 207
+sleep 0.3
+expect_pixel 05-playing 222 202 007722 "PLAY is lit green"
+click_panel 259 207
+sleep 0.3
+
+save_through_dialog() { # button-x title file
+    click_panel "$1" 207
+    wait_for 15 xdotool search --name "^$2\$" || fail "no dialog '$2'"
+    local dialog dx dy dw dh
+    dialog=$(xdotool search --name "^$2\$" | head -n1)
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$dialog" | sed -n 's/^X=/dx=/p; s/^Y=/dy=/p; s/^WIDTH=/dw=/p; s/^HEIGHT=/dh=/p')"
+    # JUCE's own dialog: the "file:" box runs along the bottom, the Save button at its right.
+    xdotool mousemove $((dx + dw / 2)) $((dy + dh - 64)) click 1
+    sleep 0.2
+    xdotool type --delay 15 "$3"
+    sleep 0.2
+    shot "dialog-$2"
+    xdotool mousemove $((dx + dw - 55)) $((dy + dh - 24)) click 1
+    wait_for 15 test -s "$3" || fail "'$3' was not written"
+    wait_for 10 bash -c "! xdotool search --name '^$2\$'" || true
+}
+
+step "SAVE IFF and SAVE RAW"
+save_through_dialog 339 "Salva IFF" "$work/take.iff"
+save_through_dialog 419 "Salva RAW" "$work/take.raw"
+sleep 0.3
+shot 06-saved
+
+info=$(sox --i "$work/take.iff")
+grep -q "Sample Rate *: 8287" <<< "$info" || fail "sox: $info"
+grep -q "= 130560 samples" <<< "$info" || fail "sox: $info"
+grep -q "Channels *: 1" <<< "$info" || fail "sox: $info"
+sndinfo=$(sndfile-info "$work/take.iff")
+grep -q "Sample Rate : 8287" <<< "$sndinfo" || fail "sndfile-info: $sndinfo"
+grep -q "Frames      : 130560" <<< "$sndinfo" || fail "sndfile-info: $sndinfo"
+grep -q "SMPL_C2" "$work/take.iff" || fail "no sample name SMPL_C2"
+[[ $(stat -c %s "$work/take.raw") -eq 130560 ]] || fail "RAW file size"
+cmp -s <(tail -c 130560 "$work/take.iff") "$work/take.raw" || fail "IFF body and RAW bytes differ"
+
+step "X2, PROTRACKER, then quit"
+click_panel 100 116
+click_panel 541 220
+scale=2
+sleep 0.5
+geometry
+[[ $ww -eq 1202 ]] || fail "double size: window $ww wide"
+expect_pixel 07-double-size 55 113 639fab "PROTRACKER is lit"
+expect_pixel 07-double-size 62 202 639fab "monitoring is still on"
+xdotool mousemove $((wx + ww - 17)) $((wy + 14)) click 1
+wait_for 15 bash -c "! kill -0 $app_pid" || fail "the app did not quit"
+grep -q 'name="filterState"' "$HOME/.config/QUILLBECK.settings" || fail "no stored state"
+
+step "second start: settings restored"
+panel_height=231
+start_app second
+sleep 1
+geometry
+[[ $wx -eq 40 && $wy -eq 30 ]] || fail "window at $wx,$wy after restart"
+[[ $ww -eq 1202 ]] || fail "not restored at double size: $ww wide"
+expect_pixel 08-restarted 62 202 639fab "monitoring restored"
+expect_pixel 08-restarted 55 113 639fab "PROTRACKER restored"
+expect_pixel 08-restarted 221 113 7f7444 "OKTALYZER not lit"
+
+echo "end to end: every step passed"
