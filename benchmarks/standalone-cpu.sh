@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# CPU use of the stand-alone app over 10 s while monitoring a sine, at 1x and at 2x, under Xvfb
+# on a JACK dummy server. Prints figures; not a test.
+#
+#   benchmarks/standalone-cpu.sh build/QUILLBECK_artefacts/Release/Standalone/QUILLBECK
+set -euo pipefail
+app=$1
+work=$(mktemp -d)
+export HOME="$work/home" JACK_DEFAULT_SERVER="quillbeck-cpu-$$" JACK_NO_AUDIO_RESERVATION=1
+mkdir -p "$HOME/.config"
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+
+jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 > /dev/null 2>&1 & pids+=($!)
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
+for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.2; done
+export DISPLAY=":$(head -n1 "$work/display")"
+printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES><VALUE name="shouldMuteInput" val="0"/><VALUE name="windowX" val="40"/><VALUE name="windowY" val="30"/></PROPERTIES>\n' \
+    > "$HOME/.config/QUILLBECK.settings"
+
+"$app" > /dev/null 2>&1 & app_pid=$!; pids+=($app_pid)
+for _ in $(seq 100); do xdotool search --name '^QUILLBECK$' > /dev/null 2>&1 && break; sleep 0.2; done
+sleep 2
+window=$(xdotool search --name '^QUILLBECK$' | head -n1)
+jack_simple_client > /dev/null 2>&1 & pids+=($!)
+sleep 1
+jack_connect jack_simple_client:output1 QUILLBECK:in_1
+jack_connect jack_simple_client:output2 QUILLBECK:in_2
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
+measure() { # label
+    local before after
+    before=$(cpu_ticks)
+    sleep 10
+    after=$(cpu_ticks)
+    awk -v label="$1" -v ticks=$((after - before)) -v hz="$(getconf CLK_TCK)" \
+        'BEGIN { printf "%-28s %5.1f %% of one core\n", label, 100 * ticks / hz / 10 }'
+}
+
+eval "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p; s/^HEIGHT=/wh=/p')"
+xdotool mousemove $((wx + 1 + 99)) $((wy + wh - 1 - 231 + 207)) click 1   # MONITOR
+sleep 1
+measure "monitoring, 1x"
+xdotool mousemove $((wx + 1 + 541)) $((wy + wh - 1 - 231 + 220)) click 1  # X2
+sleep 1
+measure "monitoring, 2x"
