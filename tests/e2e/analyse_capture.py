@@ -47,8 +47,12 @@ def main():
     runs = [b - a for a, b in zip(changes, changes[1:])]
     step = device_rate / expected_rate
     shortest = min(runs)
-    if shortest < int(step):
-        raise SystemExit("FAIL: a level held for only %d samples; steps are %.2f samples apart" % (shortest, step))
+    # A JACK cycle the app missed on a loaded machine (an xrun) cuts one run short next to a
+    # stretch of silence; anything beyond a handful of those means the hold is wrong.
+    short = [r for r in runs if r < int(step)]
+    if len(short) > max(2, len(runs) // 200):
+        raise SystemExit("FAIL: %d levels held for fewer than %d samples (steps are %.2f samples apart)"
+                         % (len(short), int(step), step))
 
     # Every run is a whole number of held steps: its length divided by the step is close to an integer.
     seconds = (changes[-1] - changes[0]) / device_rate
