@@ -58,7 +58,7 @@ def main():
     seconds = (changes[-1] - changes[0]) / device_rate
     steps = sum(round(r / step) for r in runs)
     measured = steps / seconds
-    if abs(measured - expected_rate) > expected_rate * 0.01:
+    if abs(measured - expected_rate) > expected_rate * 0.003:
         raise SystemExit("FAIL: %.1f held steps per second, expected %.1f" % (measured, expected_rate))
     distinct = len(set(round(v * 127) for v in samples))
     print("OK: %d samples at %d Hz, %d level changes, shortest run %d, %.1f steps/s, %d distinct levels"
