@@ -14,6 +14,8 @@ packages=(
     sox sndfile-programs ffmpeg
     # a real audio server and a virtual display for the end-to-end runs
     jackd2 xvfb xdotool imagemagick python3
+    # LV2 tools that check the LV2 bundle
+    lilv-utils jalv
 )
 
 missing=()

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The LV2 bundle as Debian's LV2 tools see it: lv2ls lists our URI, lv2info shows the plug-in's
+# audio ports, its manifest describes the four parameters, and jalv (the console host) runs it on
+# a JACK dummy server with audio passing through while it is idle.
+#
+#   lv2-tools.sh <folder holding QUILLBECK.lv2> <plug-in URI> <work folder>
+set -euo pipefail
+bundles=$1 uri=$2 work=$3
+rm -rf "$work" && mkdir -p "$work"
+export LV2_PATH="$bundles" JACK_DEFAULT_SERVER="quillbeck-lv2-$$" JACK_NO_AUDIO_RESERVATION=1
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true' EXIT
+
+lv2ls | grep -qxF "$uri" || fail "lv2ls does not list $uri: $(lv2ls)"
+
+info=$(lv2info "$uri")
+grep -q "Name: *QUILLBECK" <<< "$info" || fail "lv2info name: $info"
+for port in audio_in_1 audio_in_2 audio_out_1 audio_out_2; do
+    grep -q "Symbol: *$port\$" <<< "$info" || fail "lv2info shows no port $port"
+done
+
+# The parameters, with their ranges and defaults, as the bundle describes them to hosts.
+ttl="$bundles/QUILLBECK.lv2/dsp.ttl"
+check_parameter() { # id label minimum maximum default
+    awk -v id="plug:$1" 'index($0, id) == 1 { found = 1 } found { print } found && /\. *$/ { exit }' "$ttl" > "$work/$1.ttl"
+    grep -q "rdfs:label \"$2\"" "$work/$1.ttl" || fail "parameter $1: label ($(cat "$work/$1.ttl"))"
+    grep -Eq "lv2:minimum $3[[:space:]]*[;.]" "$work/$1.ttl" || fail "parameter $1: minimum ($(cat "$work/$1.ttl"))"
+    grep -Eq "lv2:maximum $4[[:space:]]*[;.]" "$work/$1.ttl" || fail "parameter $1: maximum ($(cat "$work/$1.ttl"))"
+    grep -Eq "lv2:default $5[[:space:]]*[;.]" "$work/$1.ttl" || fail "parameter $1: default ($(cat "$work/$1.ttl"))"
+}
+check_parameter noteIdx "Note Index" 0 35 12
+check_parameter palMode "PAL Mode" 0 1 1
+check_parameter micGain "Input Gain" -64 64 0
+check_parameter outGain "Output Gain" -64 64 0
+
+jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>&1 & pids+=($!)
+has_port() { jack_lsp 2>/dev/null | grep -qx "$1"; }
+wait_for() { local deadline=$((SECONDS + $1)); shift; until "$@"; do ((SECONDS < deadline)) || return 1; sleep 0.2; done; }
+wait_for 20 has_port system:playback_1 || fail "jackd did not start"
+
+# jalv reads commands from its standard input and stops at its end.
+sleep 30 | jalv -n quillbeck-jalv "$uri" > "$work/jalv.log" 2>&1 & pids+=($!)
+wait_for 20 has_port quillbeck-jalv:audio_in_1 || fail "jalv did not run the plug-in: $(cat "$work/jalv.log")"
+jack_simple_client > /dev/null 2>&1 & pids+=($!)
+wait_for 10 has_port jack_simple_client:output1 || fail "no sine client"
+jack_connect jack_simple_client:output1 quillbeck-jalv:audio_in_1
+jack_connect jack_simple_client:output2 quillbeck-jalv:audio_in_2
+sleep 0.5
+jack_rec -f "$work/through.wav" -d 1 -b 16 quillbeck-jalv:audio_out_1 jack_simple_client:output1 > /dev/null 2>&1 \
+    || fail "jack_rec failed"
+
+python3 - "$work/through.wav" <<'PY' || fail "audio does not pass through the idle plug-in"
+import struct, sys, wave
+w = wave.open(sys.argv[1])
+raw = w.readframes(w.getnframes())
+values = struct.unpack("<%dh" % (len(raw) // 2), raw)
+out, sine = values[0::2], values[1::2]
+same = sum(1 for a, b in zip(out, sine) if a == b)
+loud = max(abs(v) for v in out)
+print("through jalv: %d of %d samples identical to the input, peak %d" % (same, len(out), loud))
+sys.exit(0 if loud > 1000 and same >= 0.95 * len(out) else 1)
+PY
+echo "LV2 tools: every check passed"
