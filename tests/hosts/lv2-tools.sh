@@ -39,8 +39,11 @@ has_port() { jack_lsp 2>/dev/null | grep -qx "$1"; }
 wait_for() { local deadline=$((SECONDS + $1)); shift; until "$@"; do ((SECONDS < deadline)) || return 1; sleep 0.2; done; }
 wait_for 20 has_port system:playback_1 || fail "jackd did not start"
 
-# jalv reads commands from its standard input and stops at its end.
-sleep 30 | jalv -n quillbeck-jalv "$uri" > "$work/jalv.log" 2>&1 & pids+=($!)
+# jalv reads commands from its standard input and stops at its end: a FIFO held open here keeps
+# it running until this script ends.
+mkfifo "$work/jalv-commands"
+jalv -n quillbeck-jalv "$uri" < "$work/jalv-commands" > "$work/jalv.log" 2>&1 & pids+=($!)
+exec 4> "$work/jalv-commands"
 wait_for 20 has_port quillbeck-jalv:audio_in_1 || fail "jalv did not run the plug-in: $(cat "$work/jalv.log")"
 jack_simple_client > /dev/null 2>&1 & pids+=($!)
 wait_for 10 has_port jack_simple_client:output1 || fail "no sine client"
