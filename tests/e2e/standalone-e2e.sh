@@ -131,7 +131,8 @@ sleep 0.5
 expect_pixel 02-monitoring 62 202 639fab "MONITOR is lit"
 jack_rec -f "$work/monitor.wav" -d 2 -b 16 QUILLBECK:out_1 > "$work/jack_rec.log" 2>&1 \
     || fail "jack_rec failed"
-python3 "$analyse" "$work/monitor.wav" 8287.1377 || fail "the monitor output is not the 8-bit staircase at C2 PAL"
+python3 "$analyse" "$work/monitor.wav" 8287.1377 \
+    || fail "the monitor output is not the 8-bit staircase at C2 PAL ($(grep -ci xrun "$work/jackd.log" || true) xruns in jackd.log)"
 
 step "RECORD until the OKTALYZER limit"
 click_panel 179 207
