@@ -194,8 +194,10 @@ void QuillbeckAudioProcessor::writePlayback (juce::AudioBuffer<float>& buffer, i
     const double step = (double) recordedRate.load (std::memory_order_relaxed) / currentSampleRate;
     const int size = take.size;
 
+    // The read index is taken from the phase itself: the message thread writes the two one after
+    // the other, and a pair read across its writes must not give a fraction outside [0, 1).
     double phase = playPhase.load (std::memory_order_relaxed);
-    int position = playPosition.load();
+    int position = phase < 0.0 ? -1 : (int) phase;
     float* const values = blockBuffer.data(); // the scope has its copy; reuse as scratch
     int produced = 0;
     bool ended = false;

@@ -189,3 +189,29 @@ TEST (Playback, EndsAtOnceWhenThePositionIsBeyondAShorterNewTake)
     EXPECT_FALSE (h.processor.isPlaying.load());
     EXPECT_EQ (out.getSample (0, 0), 0.25f);
 }
+
+TEST (Playback, APhaseAndPositionWrittenApartNeverLeaveTheRange)
+{
+    // What the audio thread can see when it reads the pair between the message thread's two
+    // stores: a new position with the old phase.
+    ProcessorHarness h;
+    const auto bytes = ramp (1000);
+    h.installRecording (bytes);
+    h.processor.startPlayback();
+    h.processor.playPhase.store (600.25);
+    h.processor.playPosition.store (3);
+
+    const auto out = h.run (std::vector<float> (64, 0.0f));
+    const auto expected = interpolated (bytes, 600.25, c2PalStep, 64);
+    for (int j = 0; j < 64; ++j)
+    {
+        ASSERT_LE (std::abs (out.getSample (0, j)), 1.0f) << j;
+        ASSERT_EQ (out.getSample (0, j), expected[(size_t) j]) << j;
+    }
+
+    h.processor.playPhase.store (-20.0); // a start point before the take ends playback at once
+    h.processor.playPosition.store (5);
+    const auto ended = h.run (std::vector<float> (8, 0.25f));
+    EXPECT_EQ (ended.getSample (0, 0), 0.25f);
+    EXPECT_FALSE (h.processor.isPlaying.load());
+}
