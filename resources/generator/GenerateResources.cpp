@@ -31,7 +31,10 @@ struct PaletteImage
     std::vector<uint8_t> indices; // one palette index per pixel, rows top first
 };
 
-bool writePng (const std::string& path, const PaletteImage& image)
+/** Writes 8-bit rows of the given PNG colour type; a palette (with its transparency) when the
+    image has one. compressionLevel -1 keeps libpng's default. */
+bool writePngRows (const std::string& path, int width, int height, int colourType, int bytesPerPixel,
+                   const std::vector<uint8_t>& pixels, const std::vector<PaletteEntry>& palette, int compressionLevel)
 {
     FILE* file = std::fopen (path.c_str(), "wb");
     if (file == nullptr)
@@ -47,52 +50,40 @@ bool writePng (const std::string& path, const PaletteImage& image)
     }
 
     png_init_io (png, file);
-    png_set_IHDR (png, info, (png_uint_32) image.width, (png_uint_32) image.height, 8, PNG_COLOR_TYPE_PALETTE,
-                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (compressionLevel >= 0)
+        png_set_compression_level (png, compressionLevel);
+    png_set_IHDR (png, info, (png_uint_32) width, (png_uint_32) height, 8, colourType, PNG_INTERLACE_NONE,
+                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
 
     std::vector<png_color> colours;
     std::vector<png_byte> alphas;
-    for (const auto& entry : image.palette)
+    for (const auto& entry : palette)
     {
         colours.push_back ({ entry.red, entry.green, entry.blue });
         alphas.push_back (entry.alpha);
     }
-    png_set_PLTE (png, info, colours.data(), (int) colours.size());
-    png_set_tRNS (png, info, alphas.data(), (int) alphas.size(), nullptr);
+    if (! palette.empty())
+    {
+        png_set_PLTE (png, info, colours.data(), (int) colours.size());
+        png_set_tRNS (png, info, alphas.data(), (int) alphas.size(), nullptr);
+    }
 
     png_write_info (png, info);
-    for (int y = 0; y < image.height; ++y)
-        png_write_row (png, image.indices.data() + (size_t) (y * image.width));
+    for (int y = 0; y < height; ++y)
+        png_write_row (png, pixels.data() + (size_t) (y * width * bytesPerPixel));
     png_write_end (png, info);
     png_destroy_write_struct (&png, &info);
     return std::fclose (file) == 0;
 }
 
+bool writePng (const std::string& path, const PaletteImage& image)
+{
+    return writePngRows (path, image.width, image.height, PNG_COLOR_TYPE_PALETTE, 1, image.indices, image.palette, -1);
+}
+
 bool writeRgbPng (const std::string& path, int width, int height, const std::vector<uint8_t>& rgb)
 {
-    FILE* file = std::fopen (path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-
-    auto* png = png_create_write_struct (PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    auto* info = png_create_info_struct (png);
-    if (setjmp (png_jmpbuf (png)))
-    {
-        png_destroy_write_struct (&png, &info);
-        std::fclose (file);
-        return false;
-    }
-
-    png_init_io (png, file);
-    png_set_compression_level (png, 9);
-    png_set_IHDR (png, info, (png_uint_32) width, (png_uint_32) height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info (png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row (png, rgb.data() + (size_t) (y * width * 3));
-    png_write_end (png, info);
-    png_destroy_write_struct (&png, &info);
-    return std::fclose (file) == 0;
+    return writePngRows (path, width, height, PNG_COLOR_TYPE_RGB, 3, rgb, {}, 9);
 }
 
 const PixelArtTables::Glyph* findGlyph (char32_t character)
