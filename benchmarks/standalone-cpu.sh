@@ -4,9 +4,10 @@
 #
 #   benchmarks/standalone-cpu.sh build/QUILLBECK_artefacts/Release/Standalone/QUILLBECK
 set -euo pipefail
+source "$(dirname "$0")/../tests/support/private-shm.sh"
 app=$1
 work=$(mktemp -d)
-export HOME="$work/home" JACK_DEFAULT_SERVER="quillbeck-cpu-$$" JACK_NO_AUDIO_RESERVATION=1
+export HOME="$work/home" JACK_DEFAULT_SERVER="quillbeck-cpu" JACK_NO_AUDIO_RESERVATION=1
 mkdir -p "$HOME/.config"
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"' EXIT

@@ -6,12 +6,13 @@
 #
 #   standalone-e2e.sh <app binary> <work folder> <screenshot folder> <analyse_capture.py>
 set -euo pipefail
+source "$(dirname "$0")/../support/private-shm.sh"
 
 app=$1 work=$2 shots=$3 analyse=$4
 rm -rf "$work" "$shots"
 mkdir -p "$work/home/.config" "$shots"
 export HOME="$work/home"
-export JACK_DEFAULT_SERVER="quillbeck-e2e-$$"
+export JACK_DEFAULT_SERVER="quillbeck-e2e"
 export JACK_NO_AUDIO_RESERVATION=1
 
 pids=()

@@ -5,9 +5,10 @@
 #
 #   lv2-tools.sh <folder holding QUILLBECK.lv2> <plug-in URI> <work folder>
 set -euo pipefail
+source "$(dirname "$0")/../support/private-shm.sh"
 bundles=$1 uri=$2 work=$3
 rm -rf "$work" && mkdir -p "$work"
-export LV2_PATH="$bundles" JACK_DEFAULT_SERVER="quillbeck-lv2-$$" JACK_NO_AUDIO_RESERVATION=1
+export LV2_PATH="$bundles" JACK_DEFAULT_SERVER="quillbeck-lv2" JACK_NO_AUDIO_RESERVATION=1
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true' EXIT
