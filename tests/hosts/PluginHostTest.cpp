@@ -1,0 +1,215 @@
+// QUILLBECK loaded the way a DAW loads it: from the built VST3 and LV2 bundles through JUCE's
+// own plug-in hosting, without linking any of its code. Runs under xvfb-run.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace
+{
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const std::string& format, double rate, int block)
+{
+    juce::AudioPluginFormatManager manager;
+    manager.addDefaultFormats();
+
+    juce::OwnedArray<juce::PluginDescription> found;
+    for (auto* f : manager.getFormats())
+    {
+        if (f->getName() != juce::String (format))
+            continue;
+        // The .vst3 bundle holds the binary in Contents/<architecture>; the LV2 bundle sits in a
+        // folder that is searched as a DAW searches its LV2 path.
+        if (format == "VST3")
+            f->findAllTypesForFile (found, juce::File (QUILLBECK_VST3_BINARY_FOLDER).getParentDirectory()
+                                               .getParentDirectory().getFullPathName());
+        else
+            for (const auto& uri : f->searchPathsForPlugins (juce::FileSearchPath (juce::File (QUILLBECK_LV2_BUNDLE).getParentDirectory().getFullPathName()), false, false))
+                if (uri == QUILLBECK_LV2_URI)
+                    f->findAllTypesForFile (found, uri);
+    }
+    if (found.isEmpty())
+        return nullptr;
+
+    juce::String error;
+    auto instance = manager.createPluginInstance (*found[0], rate, block, error);
+    EXPECT_TRUE (error.isEmpty()) << error;
+    return instance;
+}
+
+juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* p : plugin.getParameters())
+        if (p->getName (100) == name)
+            return p;
+    return nullptr;
+}
+
+void runOneBlock (juce::AudioPluginInstance& plugin)
+{
+    plugin.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    plugin.processBlock (buffer, midi);
+}
+
+juce::MemoryBlock stateOf (juce::AudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+class HostedPlugin : public testing::TestWithParam<std::string>
+{
+};
+} // namespace
+
+TEST_P (HostedPlugin, IdentityAsTheHostSeesIt)
+{
+    auto plugin = loadPlugin (GetParam(), 48000.0, 512);
+    ASSERT_NE (plugin, nullptr) << "the " << GetParam() << " bundle did not load";
+
+    EXPECT_EQ (plugin->getName(), "QUILLBECK");
+    EXPECT_EQ (plugin->getBusCount (true), 1);
+    EXPECT_EQ (plugin->getBusCount (false), 1);
+    EXPECT_EQ (plugin->getTotalNumInputChannels(), 2);
+    EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
+    EXPECT_FALSE (plugin->acceptsMidi());
+    EXPECT_FALSE (plugin->producesMidi());
+    EXPECT_EQ (plugin->getLatencySamples(), 0);
+
+    // Texts are the plug-in's own (JUCE's defaults for each parameter kind). JUCE 7's VST3 hosting
+    // reports every parameter as continuous, so the note steps are read back as texts too.
+    struct Row { const char* name; float defaultNormalised; const char* defaultText; };
+    const Row rows[] = {
+        { "Note Index", 12.0f / 35.0f, "12" },
+        { "PAL Mode", 1.0f, "On" },
+        { "Input Gain", 0.5f, "0.0" },
+        { "Output Gain", 0.5f, "0.0" },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto* parameter = parameterNamed (*plugin, row.name);
+        ASSERT_NE (parameter, nullptr);
+        EXPECT_NEAR (parameter->getDefaultValue(), row.defaultNormalised, 1e-4);
+        EXPECT_NEAR (parameter->getValue(), row.defaultNormalised, 1e-4);
+        // VST3 shows the plug-in's own texts; LV2 hosts print the value themselves.
+        const auto text = parameter->getText (parameter->getDefaultValue(), 32);
+        if (GetParam() == "VST3" || juce::String (row.defaultText) == "On")
+            EXPECT_EQ (text, juce::String (row.defaultText));
+        else
+            EXPECT_NEAR (text.getFloatValue(), juce::String (row.defaultText).getFloatValue(), 1e-4) << text;
+    }
+    // The ends of the gain ranges, as the plug-in itself prints them.
+    auto* gain = parameterNamed (*plugin, "Input Gain");
+    EXPECT_TRUE (gain->getText (0.0f, 32).startsWith ("-64")) << gain->getText (0.0f, 32);
+    EXPECT_TRUE (gain->getText (1.0f, 32).startsWith ("64")) << gain->getText (1.0f, 32);
+    auto* note = parameterNamed (*plugin, "Note Index");
+    for (int k : { 0, 1, 13, 35 })
+        EXPECT_EQ (note->getText ((float) k / 35.0f, 32).getIntValue(), k);
+}
+
+TEST_P (HostedPlugin, IdlePassesTheInputAtEveryRateAndBlockSize)
+{
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+        for (int block : { 1, 32, 512, 4096 })
+        {
+            SCOPED_TRACE (GetParam() + " at " + std::to_string ((int) rate) + " Hz, blocks of " + std::to_string (block));
+            // VST3 and LV2 (boundedBlockLength) both bind the host to its announced maximum, and
+            // JUCE's VST3 wrapper answers a longer block with silence; longer blocks than announced
+            // are covered by the processor's own tests.
+            const int announced = block;
+            auto plugin = loadPlugin (GetParam(), rate, announced);
+            ASSERT_NE (plugin, nullptr);
+            plugin->prepareToPlay (rate, announced);
+
+            juce::MidiBuffer midi;
+            juce::AudioBuffer<float> buffer (2, block);
+            long long n = 0;
+            for (int done = 0; done < 8192; done += block)
+            {
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < block; ++i)
+                        buffer.setSample (c, i, 0.5f * (float) std::sin ((double) (n + i) * (c == 0 ? 0.021 : 0.013)));
+                const juce::AudioBuffer<float> input (buffer);
+                plugin->processBlock (buffer, midi);
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < block; ++i)
+                        ASSERT_EQ (buffer.getSample (c, i), input.getSample (c, i)) << "channel " << c << ", sample " << n + i;
+                n += block;
+            }
+            plugin->releaseResources();
+        }
+}
+
+TEST_P (HostedPlugin, AutomationBetweenBlocksWhileIdle)
+{
+    auto plugin = loadPlugin (GetParam(), 48000.0, 256);
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 256);
+
+    auto* note = parameterNamed (*plugin, "Note Index");
+    auto* pal = parameterNamed (*plugin, "PAL Mode");
+    auto* inGain = parameterNamed (*plugin, "Input Gain");
+    auto* outGain = parameterNamed (*plugin, "Output Gain");
+    std::mt19937 random (5);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < 400; ++block)
+    {
+        const float outNormalised = std::uniform_real_distribution<float> (0.0f, 1.0f) (random);
+        note->setValueNotifyingHost (std::uniform_real_distribution<float> (0.0f, 1.0f) (random));
+        pal->setValueNotifyingHost ((float) (random() % 2));
+        inGain->setValueNotifyingHost (std::uniform_real_distribution<float> (0.0f, 1.0f) (random));
+        outGain->setValueNotifyingHost (outNormalised);
+        (void) outNormalised;
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 256; ++i)
+                buffer.setSample (c, i, 3.0f * (float) std::sin ((block * 256 + i) * 0.05));
+        plugin->processBlock (buffer, midi);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 256; ++i)
+            {
+                const float v = buffer.getSample (c, i);
+                ASSERT_TRUE (std::isfinite (v));
+                ASSERT_LE (std::abs (v), 3.0f) << "block " << block; // idle: the input, never more
+            }
+    }
+}
+
+TEST_P (HostedPlugin, StateThroughTheHost)
+{
+    auto plugin = loadPlugin (GetParam(), 48000.0, 512);
+    ASSERT_NE (plugin, nullptr);
+    parameterNamed (*plugin, "Note Index")->setValueNotifyingHost (27.0f / 35.0f);
+    parameterNamed (*plugin, "PAL Mode")->setValueNotifyingHost (0.0f);
+    parameterNamed (*plugin, "Output Gain")->setValueNotifyingHost (0.25f);
+    runOneBlock (*plugin); // an LV2 plug-in hears of parameter changes while it runs
+    const auto saved = stateOf (*plugin);
+
+    auto fresh = loadPlugin (GetParam(), 48000.0, 512);
+    ASSERT_NE (fresh, nullptr);
+    fresh->setStateInformation (saved.getData(), (int) saved.getSize());
+    runOneBlock (*fresh); // an LV2 plug-in reports restored values to its host while it runs
+    EXPECT_NEAR (parameterNamed (*fresh, "Note Index")->getValue(), 27.0f / 35.0f, 1e-4);
+    EXPECT_NEAR (parameterNamed (*fresh, "PAL Mode")->getValue(), 0.0f, 1e-4);
+    EXPECT_NEAR (parameterNamed (*fresh, "Output Gain")->getValue(), 0.25f, 1e-4);
+    EXPECT_EQ (stateOf (*fresh), saved);
+
+    const char garbage[] = "VC2!\x05\x00\x00\x00<bad";
+    fresh->setStateInformation (garbage, (int) sizeof (garbage));
+    runOneBlock (*fresh);
+    EXPECT_EQ (stateOf (*fresh), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P (Bundles, HostedPlugin, testing::Values (std::string ("VST3"), std::string ("LV2")),
+                          [] (const testing::TestParamInfo<std::string>& info) { return info.param; });
+
