@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <random>
+#include <thread>
 
 namespace
 {
@@ -213,3 +214,48 @@ TEST_P (HostedPlugin, StateThroughTheHost)
 INSTANTIATE_TEST_SUITE_P (Bundles, HostedPlugin, testing::Values (std::string ("VST3"), std::string ("LV2")),
                           [] (const testing::TestParamInfo<std::string>& info) { return info.param; });
 
+
+TEST_P (HostedPlugin, EditorOpensAtPanelSizeAndSurvivesManyCyclesWhileAudioRuns)
+{
+    auto plugin = loadPlugin (GetParam(), 48000.0, 256);
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (48000.0, 256);
+    ASSERT_TRUE (plugin->hasEditor());
+
+    // The host's audio thread keeps calling the plug-in while its window opens and closes.
+    std::atomic<bool> stop { false };
+    std::atomic<long> blocks { 0 }, badSamples { 0 };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        while (! stop.load())
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < 256; ++i)
+                    buffer.setSample (c, i, 0.5f * (float) std::sin ((double) i * 0.1));
+            plugin->processBlock (buffer, midi);
+            for (int i = 0; i < 256; ++i)
+                if (! (std::abs (buffer.getSample (0, i)) <= 1.0f))
+                    badSamples.fetch_add (1);
+            blocks.fetch_add (1);
+        }
+    });
+
+    for (int cycle = 0; cycle < 200; ++cycle)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr) << "cycle " << cycle;
+        if (cycle == 0 || cycle == 199)
+        {
+            EXPECT_EQ (editor->getWidth(), 600) << "cycle " << cycle;
+            EXPECT_EQ (editor->getHeight(), 231) << "cycle " << cycle;
+        }
+        editor->setVisible (true);
+        editor.reset();
+    }
+
+    stop = true;
+    audio.join();
+    EXPECT_GT (blocks.load(), 10);
+    EXPECT_EQ (badSamples.load(), 0);
+}
