@@ -83,7 +83,7 @@ private:
     void onStartSliderMoved();
     void setParameter (const char* id, float normalised);
     void announceFinishedRecording();
-    void refreshButtons();
+    void refreshButtons (int32_t mode, bool pal);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuillbeckAudioProcessorEditor)
 };

@@ -27,31 +27,30 @@ void QuillbeckAudioProcessorEditor::timerCallback()
     if (sampleViewVisible && audioProcessor.isPlaying.load())
         waveform.repaint();
 
-    refreshButtons();
-
+    // One snapshot of the engine and the parameters serves the buttons and the info line.
     const auto& parameters = audioProcessor.parameters;
+    const auto mode = audioProcessor.transportMode.load();
+    const bool recording = mode == TransportMode::recording;
     const bool pal = AmigaRate::isPal (parameters.getRawParameterValue (ParameterIds::palMode)->load());
     const int note = AmigaRate::noteFromRaw (parameters.getRawParameterValue (ParameterIds::noteIdx)->load());
-    infoText = PanelTexts::infoLine (pal, audioProcessor.getAmigaRate(), note);
 
-    if (audioProcessor.transportMode.load() == TransportMode::recording)
-    {
-        const float rate = audioProcessor.getAmigaRate();
-        if (rate > 0.0f)
-            setStatus (PanelTexts::recordingElapsed (audioProcessor.captureLength.load(), rate), true);
-    }
+    refreshButtons (mode, pal);
+
+    const float rate = audioProcessor.getAmigaRate();
+    infoText = PanelTexts::infoLine (pal, rate, note);
+
+    if (recording && rate > 0.0f)
+        setStatus (PanelTexts::recordingElapsed (audioProcessor.captureLength.load(), rate), true);
 
     repaint();
 }
 
-void QuillbeckAudioProcessorEditor::refreshButtons()
+void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode, bool pal)
 {
-    const auto mode = audioProcessor.transportMode.load();
     const bool recording = mode == TransportMode::recording;
     const bool monitoring = mode == TransportMode::monitoring;
     const bool playing = audioProcessor.isPlaying.load();
     const bool empty = audioProcessor.recordedSample.empty();
-    const bool pal = AmigaRate::isPal (audioProcessor.parameters.getRawParameterValue (ParameterIds::palMode)->load());
     const auto limit = audioProcessor.recordLimit.load();
 
     const auto show = [] (PixelButton& button, bool on) {
