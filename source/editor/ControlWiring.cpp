@@ -130,10 +130,34 @@ void QuillbeckAudioProcessorEditor::onClearPressed()
 void QuillbeckAudioProcessorEditor::onZoomPressed()
 {
     zoomActive = ! zoomActive;
-    setTransform (juce::AffineTransform::scale (zoomActive ? 2.0f : 1.0f));
+    showAtScale (zoomActive ? 2.0f : 1.0f);
     zoomButton.isOn = zoomActive;
     zoomButton.repaint();
     audioProcessor.zoomed.exchange (zoomActive);
+}
+
+void QuillbeckAudioProcessorEditor::showAtScale (float scale)
+{
+    setTransform (juce::AffineTransform::scale (scale));
+
+    // The stand-alone window and JUCE's VST3 wrapper follow a new transform by themselves; JUCE's
+    // LV2 wrapper asks its host for a new window size only when the editor's bounds change, so
+    // without this the host would keep showing a corner of the doubled panel. The panel's size
+    // limit lets the wrapper's echo of the passing height through.
+    if (audioProcessor.wrapperType == juce::AudioProcessor::wrapperType_LV2)
+    {
+        const int height = getHeight();
+        panelSize.setSizeLimits (panelWidth, height, panelWidth, height + 1);
+        setSize (panelWidth, height + 1);
+        setSize (panelWidth, height);
+        panelSize.setSizeLimits (panelWidth, height, panelWidth, height);
+    }
+}
+
+void QuillbeckAudioProcessorEditor::setPanelHeight (int height)
+{
+    panelSize.setSizeLimits (panelWidth, height, panelWidth, height);
+    setSize (panelWidth, height);
 }
 
 void QuillbeckAudioProcessorEditor::onNotePressed (int noteIndex)

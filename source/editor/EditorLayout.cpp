@@ -27,7 +27,8 @@ void configureSlider (PixelSlider& slider, double minimum, double maximum, doubl
 QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProcessor& p)
     : juce::AudioProcessorEditor (p), audioProcessor (p), scope (p), waveform (p)
 {
-    setSize (panelWidth, compactHeight);
+    setPanelHeight (compactHeight);
+    setConstrainer (&panelSize);
 
     addAndMakeVisible (scope);
     addChildComponent (waveform);

@@ -51,6 +51,10 @@ public:
     bool zoomActive = false;
     PixelButton zoomButton;
     bool pendingZoom = false;
+
+    // The panel has one size for each view; a host that resizes its window (JUCE's LV2 wrapper
+    // passes the host's size straight on) must not stretch the layout.
+    juce::ComponentBoundsConstrainer panelSize;
     bool resumeMonitoring = false;
     PixelSlider micGainSlider, outGainSlider, startSlider, zoomSlider;
     QuillbeckAudioProcessor& audioProcessor;
@@ -79,6 +83,8 @@ private:
     void onPlayPressed();
     void onClearPressed();
     void onZoomPressed();
+    void showAtScale (float scale);
+    void setPanelHeight (int height);
     void onNotePressed (int noteIndex);
     void onStartSliderMoved();
     void setParameter (const char* id, float normalised);

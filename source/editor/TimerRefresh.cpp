@@ -10,7 +10,7 @@ void QuillbeckAudioProcessorEditor::timerCallback()
     if (pendingZoom)
     {
         pendingZoom = false;
-        setTransform (juce::AffineTransform::scale (2.0f));
+        showAtScale (2.0f);
     }
 
     // A recording the engine stopped by itself at the tracker limit.
@@ -112,7 +112,7 @@ void QuillbeckAudioProcessorEditor::showSampleView()
     waveform.setVisible (true);
     startSlider.setValue (0.0);
     startSlider.setVisible (true);
-    setSize (panelWidth, sampleViewHeight);
+    setPanelHeight (sampleViewHeight);
     resized();
 }
 
@@ -122,6 +122,6 @@ void QuillbeckAudioProcessorEditor::hideSampleView()
     sampleViewVisible = false;
     waveform.setVisible (false);
     sampleInfoText.clear();
-    setSize (panelWidth, compactHeight);
+    setPanelHeight (compactHeight);
     resized();
 }

@@ -1,6 +1,8 @@
 // QUILLBECK loaded the way a DAW loads it: from the built VST3 and LV2 bundles through JUCE's
 // own plug-in hosting, without linking any of its code. Runs under xvfb-run.
 
+#include "HostSupport.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,62 +11,12 @@
 #include <cmath>
 #include <random>
 #include <thread>
+#include <vector>
+
+using namespace HostSupport;
 
 namespace
 {
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const std::string& format, double rate, int block)
-{
-    juce::AudioPluginFormatManager manager;
-    manager.addDefaultFormats();
-
-    juce::OwnedArray<juce::PluginDescription> found;
-    for (auto* f : manager.getFormats())
-    {
-        if (f->getName() != juce::String (format))
-            continue;
-        // The .vst3 bundle holds the binary in Contents/<architecture>; the LV2 bundle sits in a
-        // folder that is searched as a DAW searches its LV2 path.
-        if (format == "VST3")
-            f->findAllTypesForFile (found, juce::File (QUILLBECK_VST3_BINARY_FOLDER).getParentDirectory()
-                                               .getParentDirectory().getFullPathName());
-        else
-            for (const auto& uri : f->searchPathsForPlugins (juce::FileSearchPath (juce::File (QUILLBECK_LV2_BUNDLE).getParentDirectory().getFullPathName()), false, false))
-                if (uri == QUILLBECK_LV2_URI)
-                    f->findAllTypesForFile (found, uri);
-    }
-    if (found.isEmpty())
-        return nullptr;
-
-    juce::String error;
-    auto instance = manager.createPluginInstance (*found[0], rate, block, error);
-    EXPECT_TRUE (error.isEmpty()) << error;
-    return instance;
-}
-
-juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    for (auto* p : plugin.getParameters())
-        if (p->getName (100) == name)
-            return p;
-    return nullptr;
-}
-
-void runOneBlock (juce::AudioPluginInstance& plugin)
-{
-    plugin.prepareToPlay (48000.0, 512);
-    juce::AudioBuffer<float> buffer (2, 512);
-    buffer.clear();
-    juce::MidiBuffer midi;
-    plugin.processBlock (buffer, midi);
-}
-
-juce::MemoryBlock stateOf (juce::AudioProcessor& p)
-{
-    juce::MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
 class HostedPlugin : public testing::TestWithParam<std::string>
 {
 };
@@ -118,35 +70,44 @@ TEST_P (HostedPlugin, IdentityAsTheHostSeesIt)
 
 TEST_P (HostedPlugin, IdlePassesTheInputAtEveryRateAndBlockSize)
 {
+    // A DAW announces its largest block and then sends that or less. VST3 and LV2
+    // (boundedBlockLength) both forbid a longer block than announced, and JUCE's VST3 wrapper
+    // answers one with silence; longer blocks are covered by the processor's own tests.
+    struct Case { double rate; int block; int announced; };
+    std::vector<Case> cases;
     for (double rate : { 44100.0, 48000.0, 96000.0 })
         for (int block : { 1, 32, 512, 4096 })
         {
-            SCOPED_TRACE (GetParam() + " at " + std::to_string ((int) rate) + " Hz, blocks of " + std::to_string (block));
-            // VST3 and LV2 (boundedBlockLength) both bind the host to its announced maximum, and
-            // JUCE's VST3 wrapper answers a longer block with silence; longer blocks than announced
-            // are covered by the processor's own tests.
-            const int announced = block;
-            auto plugin = loadPlugin (GetParam(), rate, announced);
-            ASSERT_NE (plugin, nullptr);
-            plugin->prepareToPlay (rate, announced);
-
-            juce::MidiBuffer midi;
-            juce::AudioBuffer<float> buffer (2, block);
-            long long n = 0;
-            for (int done = 0; done < 8192; done += block)
-            {
-                for (int c = 0; c < 2; ++c)
-                    for (int i = 0; i < block; ++i)
-                        buffer.setSample (c, i, 0.5f * (float) std::sin ((double) (n + i) * (c == 0 ? 0.021 : 0.013)));
-                const juce::AudioBuffer<float> input (buffer);
-                plugin->processBlock (buffer, midi);
-                for (int c = 0; c < 2; ++c)
-                    for (int i = 0; i < block; ++i)
-                        ASSERT_EQ (buffer.getSample (c, i), input.getSample (c, i)) << "channel " << c << ", sample " << n + i;
-                n += block;
-            }
-            plugin->releaseResources();
+            cases.push_back ({ rate, block, block });
+            if (block < 4096)
+                cases.push_back ({ rate, block, 4096 });
         }
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (GetParam() + " at " + std::to_string ((int) c.rate) + " Hz, blocks of " + std::to_string (c.block)
+                      + " with " + std::to_string (c.announced) + " announced");
+        auto plugin = loadPlugin (GetParam(), c.rate, c.announced);
+        ASSERT_NE (plugin, nullptr);
+        plugin->prepareToPlay (c.rate, c.announced);
+
+        juce::MidiBuffer midi;
+        juce::AudioBuffer<float> buffer (2, c.block);
+        long long n = 0;
+        for (int done = 0; done < 8192; done += c.block)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < c.block; ++i)
+                    buffer.setSample (ch, i, 0.5f * (float) std::sin ((double) (n + i) * (ch == 0 ? 0.021 : 0.013)));
+            const juce::AudioBuffer<float> input (buffer);
+            plugin->processBlock (buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < c.block; ++i)
+                    ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i)) << "channel " << ch << ", sample " << n + i;
+            n += c.block;
+        }
+        plugin->releaseResources();
+    }
 }
 
 TEST_P (HostedPlugin, AutomationBetweenBlocksWhileIdle)
