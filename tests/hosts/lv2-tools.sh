@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The LV2 bundle as Debian's LV2 tools see it: lv2ls lists our URI, lv2info shows the plug-in's
-# audio ports, its manifest describes the four parameters, and jalv (the console host) runs it on
-# a JACK dummy server with audio passing through while it is idle.
+# audio ports, its manifest describes the four parameters, jalv (the console host) runs it on a
+# JACK dummy server with audio passing through while it is idle, and jalv's GTK host shows the
+# panel and follows its double size. Needs a display (run under xvfb-run).
 #
 #   lv2-tools.sh <folder holding QUILLBECK.lv2> <plug-in URI> <work folder>
 set -euo pipefail
@@ -65,4 +66,25 @@ loud = max(abs(v) for v in out)
 print("through jalv: %d of %d samples identical to the input, peak %d" % (same, len(out), loud))
 sys.exit(0 if loud > 1000 and same >= 0.95 * len(out) else 1)
 PY
+# The panel in jalv's GTK host: X2 grows the host's window to the doubled panel, and X2 clicked on
+# the doubled panel brings back the panel pixel for pixel as it opened (GTK keeps the larger
+# window; the panel must not be stretched into it).
+jalv.gtk3 -n quillbeck-gtk "$uri" > "$work/jalv-gtk.log" 2>&1 & pids+=($!)
+window_size() { xwininfo -name QUILLBECK 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { if (w) print w "x" h }'; }
+size_is() { [[ "$(window_size)" == "$1" ]]; }
+panel_shot() { import -window root "$work/screen.png" && convert "$work/screen.png" -crop "600x231+$x+$y" +repage "$1"; }
+wait_for 20 size_is 600x231 || fail "jalv.gtk3 shows no 600 x 231 panel: $(window_size) $(cat "$work/jalv-gtk.log")"
+read -r x y < <(xwininfo -name QUILLBECK | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }')
+sleep 1
+panel_shot "$work/panel-opened.png"
+xdotool mousemove $((x + 541)) $((y + 220)) click 1
+wait_for 10 size_is 1200x462 || fail "the double size did not grow jalv's window: $(window_size)"
+sleep 1
+xdotool mousemove $((x + 1082)) $((y + 440)) click 1
+sleep 1.5
+panel_shot "$work/panel-back.png"
+differing=$(compare -metric AE "$work/panel-opened.png" "$work/panel-back.png" "$work/panel-difference.png" 2>&1 || true)
+[[ "$differing" == 0 ]] || fail "back at normal size the panel differs from how it opened in $differing pixels (see $work)"
+echo "jalv.gtk3: the double size grew the window to $(window_size); back at normal size the panel is as it opened"
+
 echo "LV2 tools: every check passed"
