@@ -385,6 +385,11 @@ TEST_P (HostedPanel, AMonitoringSessionClickedInThePanelLivesOnInTheHostsState)
     // where no parameter changed.
     std::cout << "[ cost     ] QUILLBECK in " << GetParam() << ", steady: " << steadyCost.describe() << "\n"
               << "[ cost     ] QUILLBECK in " << GetParam() << ", automated: " << automationCost.describe() << "\n";
+    if (! callCostsCounted)
+    {
+        std::cout << "[ cost     ] not counted in this sanitizer build\n";
+        return;
+    }
     EXPECT_LE (steadyCost.mostAllocationsInABlock, baseline.fewestAllocationsInABlock);
     EXPECT_LE (steadyCost.mostLocksInABlock, baseline.fewestLocksInABlock);
     EXPECT_LE (automationCost.mostAllocationsInABlock, baseline.fewestAllocationsInABlock);

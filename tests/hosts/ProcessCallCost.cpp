@@ -1,6 +1,8 @@
 #include "ProcessCallCost.h"
 
-#include "realtime/AllocationHooks.h"
+#ifndef QUILLBECK_NO_ALLOCATION_HOOKS
+ #include "realtime/AllocationHooks.h"
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -29,10 +31,15 @@ std::string CallCost::describe() const
 void processCounted (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& buffer, CallCost& cost)
 {
     juce::MidiBuffer midi; // empty: constructing it allocates nothing
+   #ifdef QUILLBECK_NO_ALLOCATION_HOOKS
+    plugin.processBlock (buffer, midi);
+    cost.add (0, 0);
+   #else
     AllocationHooks::arm();
     plugin.processBlock (buffer, midi);
     const auto counts = AllocationHooks::disarm();
     cost.add (counts.allocations, counts.locks);
+   #endif
 }
 
 CallCost emptyProbeCost (const std::string& format, double rate, int blockSize, int blocks)

@@ -10,6 +10,13 @@
 
 namespace HostSupport
 {
+/** False in a sanitizer build: the sanitizer owns malloc there, and the hooks are left out. */
+#ifdef QUILLBECK_NO_ALLOCATION_HOOKS
+inline constexpr bool callCostsCounted = false;
+#else
+inline constexpr bool callCostsCounted = true;
+#endif
+
 struct CallCost
 {
     long blocks = 0;
