@@ -20,6 +20,17 @@ namespace
 class HostedPlugin : public testing::TestWithParam<std::string>
 {
 };
+
+/** What a host stores in its projects for a parameter: VST3 hosts keep the 31-bit hash of the
+    plug-in's ID that JUCE's wrapper hands them, LV2 hosts the parameter's URI (which JUCE's LV2
+    hosting marks with "des:", as a parameter designated by URI rather than by port). A changed
+    ID silently breaks every saved automation lane. */
+juce::String hostSideParameterID (const std::string& format, const char* pluginsOwnID)
+{
+    if (format == "VST3")
+        return juce::String ((juce::uint32) (juce::String (pluginsOwnID).hashCode() & 0x7fffffff));
+    return "des:" + juce::String (QUILLBECK_LV2_URI) + ":" + pluginsOwnID;
+}
 } // namespace
 
 TEST_P (HostedPlugin, IdentityAsTheHostSeesIt)
@@ -38,18 +49,21 @@ TEST_P (HostedPlugin, IdentityAsTheHostSeesIt)
 
     // Texts are the plug-in's own (JUCE's defaults for each parameter kind). JUCE 7's VST3 hosting
     // reports every parameter as continuous, so the note steps are read back as texts too.
-    struct Row { const char* name; float defaultNormalised; const char* defaultText; };
+    struct Row { const char* id; const char* name; float defaultNormalised; const char* defaultText; };
     const Row rows[] = {
-        { "Note Index", 12.0f / 35.0f, "12" },
-        { "PAL Mode", 1.0f, "On" },
-        { "Input Gain", 0.5f, "0.0" },
-        { "Output Gain", 0.5f, "0.0" },
+        { "noteIdx", "Note Index", 12.0f / 35.0f, "12" },
+        { "palMode", "PAL Mode", 1.0f, "On" },
+        { "micGain", "Input Gain", 0.5f, "0.0" },
+        { "outGain", "Output Gain", 0.5f, "0.0" },
     };
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.name);
         auto* parameter = parameterNamed (*plugin, row.name);
         ASSERT_NE (parameter, nullptr);
+        auto* hosted = dynamic_cast<juce::AudioPluginInstance::HostedParameter*> (parameter);
+        ASSERT_NE (hosted, nullptr);
+        EXPECT_EQ (hosted->getParameterID(), hostSideParameterID (GetParam(), row.id));
         EXPECT_NEAR (parameter->getDefaultValue(), row.defaultNormalised, 1e-4);
         EXPECT_NEAR (parameter->getValue(), row.defaultNormalised, 1e-4);
         // VST3 shows the plug-in's own texts; LV2 hosts print the value themselves.
