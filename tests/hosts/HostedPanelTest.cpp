@@ -4,6 +4,7 @@
 // The audio is then checked sample by sample against the 8-bit staircase the Amiga would play.
 
 #include "HostSupport.h"
+#include "HeldStaircase.h"
 #include "ProcessCallCost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -25,10 +26,6 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-
-// The Amiga plays a sample at clock / period, in single precision.
-constexpr float palRateC2 = 3546895.0f / 428.0f;
-constexpr float ntscRateB3 = 3579545.0f / 113.0f;
 
 // Where a musician clicks on the panel, in its own pixels at normal size.
 const juce::Point<int> monitorButton { 99, 207 };
@@ -110,105 +107,6 @@ private:
     std::thread thread;
 };
 
-/** The same sine in both channels, and what came out of the left (the right must equal it). */
-struct Take
-{
-    std::vector<float> input, output;
-    bool channelsEqual = true;
-};
-
-class SineSource
-{
-public:
-    /** Runs blocks through the plug-in on this thread, each call counted in cost. */
-    Take process (juce::AudioPluginInstance& plugin, int blocks, int samplesPerBlock, CallCost& cost)
-    {
-        Take take;
-        juce::AudioBuffer<float> buffer (2, samplesPerBlock);
-        for (int b = 0; b < blocks; ++b)
-        {
-            for (int i = 0; i < samplesPerBlock; ++i)
-            {
-                const auto v = 0.9f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 997.0 * (double) n++ / sampleRate);
-                buffer.setSample (0, i, v);
-                buffer.setSample (1, i, v);
-                take.input.push_back (v);
-            }
-            processCounted (plugin, buffer, cost);
-            for (int i = 0; i < samplesPerBlock; ++i)
-            {
-                take.output.push_back (buffer.getSample (0, i));
-                take.channelsEqual = take.channelsEqual && buffer.getSample (1, i) == buffer.getSample (0, i);
-            }
-        }
-        return take;
-    }
-
-private:
-    long long n = 0;
-};
-
-/** The level of the signed byte a sample quantises to: clipped, times 127, ties to even. */
-float eightBitLevel (float x)
-{
-    const float clipped = std::clamp (x, -1.0f, 1.0f);
-    return (float) (int) std::nearbyint (clipped * 127.0f) / 127.0f;
-}
-
-/** Success when the output is the input quantised to 8 bits and held at the rate: every sample
-    is the level of the input where a hold phase advancing rate / sampleRate per sample last
-    wrapped. The phase at the start is unknown (it runs on from earlier blocks), so every phase
-    that gives a different pattern of wraps over this stretch is tried. */
-testing::AssertionResult isHeldStaircase (const Take& take, float rate, float gain)
-{
-    if (! take.channelsEqual)
-        return testing::AssertionFailure() << "the two output channels differ";
-
-    const double step = (double) rate / sampleRate;
-    const auto& in = take.input;
-    const auto& out = take.output;
-
-    std::vector<double> cuts { 0.0, 1.0 };
-    for (size_t i = 0; i < out.size(); ++i)
-        cuts.push_back (1.0 - std::fmod ((double) (i + 1) * step, 1.0));
-    std::sort (cuts.begin(), cuts.end());
-
-    size_t bestMatch = 0;
-    for (size_t k = 0; k + 1 < cuts.size(); ++k)
-    {
-        if (cuts[k + 1] - cuts[k] < 1e-12)
-            continue;
-        double phase = 0.5 * (cuts[k] + cuts[k + 1]);
-        bool wrapped = false;
-        float held = 0.0f;
-        size_t i = 0, changes = 0;
-        for (; i < out.size(); ++i)
-        {
-            phase += step;
-            if (phase >= 1.0)
-            {
-                phase -= 1.0;
-                held = eightBitLevel (in[i]) * gain;
-                wrapped = true;
-            }
-            if (out[i] != (wrapped ? held : out[0]))
-                break;
-            changes += (i > 0 && out[i] != out[i - 1]) ? 1 : 0;
-        }
-        if (i == out.size())
-        {
-            // A rate that only fits because the level hardly changed proves nothing.
-            if ((double) changes < 0.5 * step * (double) out.size())
-                return testing::AssertionFailure() << "only " << changes << " changes in " << out.size() << " samples";
-            return testing::AssertionSuccess() << changes << " held steps";
-        }
-        bestMatch = std::max (bestMatch, i);
-    }
-    return testing::AssertionFailure() << "no hold phase at " << rate << " Hz explains the output; the best fits "
-                                       << bestMatch << " of " << out.size() << " samples (output there "
-                                       << out[bestMatch] << ", input " << in[bestMatch] << ")";
-}
-
 /** The plug-in's own state block inside what the host saved, which both of JUCE's hostings
     keep in JUCE's own base-64 form: VST3 as the component state of an XML document (itself in
     JUCE's binary XML block: 8 bytes of magic and length, then the text), LV2 as the state string
@@ -228,6 +126,24 @@ juce::String pluginStateInside (const juce::MemoryBlock& hostState, const std::s
 }
 
 float gainOfNormalised (float normalised) { return std::pow (10.0f, (-64.0f + 128.0f * normalised) / 20.0f); }
+
+/** The host's saved state after MONITOR was clicked in the hosted panel while audio ran. */
+juce::MemoryBlock stateWithMonitoringClicked (const std::string& format)
+{
+    auto plugin = loadPlugin (format, sampleRate, blockSize);
+    if (plugin == nullptr)
+        return {};
+    plugin->prepareToPlay (sampleRate, blockSize);
+    HostAudio audio (*plugin);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    if (editor == nullptr)
+        return {};
+    HostWindow window (*editor);
+    pumpMessages (600);
+    clickPanel (*editor, monitorButton);
+    audio.stop();
+    return stateOf (*plugin);
+}
 
 class HostedPanel : public testing::TestWithParam<std::string>
 {
@@ -250,7 +166,7 @@ TEST_P (HostedPanel, AMonitoringSessionClickedInThePanelLivesOnInTheHostsState)
     auto* outGain = parameterNamed (*plugin, "Output Gain");
     ASSERT_TRUE (note != nullptr && pal != nullptr && inGain != nullptr && outGain != nullptr);
 
-    SineSource sine;
+    SineSource sine (sampleRate);
     // Blocks that follow a parameter change also carry JUCE's own parameter bookkeeping (its
     // listener locks), which the empty plug-in has no parameters to show; they are kept apart.
     CallCost steadyCost, automationCost;
@@ -269,12 +185,12 @@ TEST_P (HostedPanel, AMonitoringSessionClickedInThePanelLivesOnInTheHostsState)
         EXPECT_EQ (audio.badSamples(), 0);
 
         // Monitoring at the default note, C2 on the PAL clock.
-        EXPECT_TRUE (isHeldStaircase (sine.process (*plugin, 8, blockSize, steadyCost), palRateC2, 1.0f));
+        EXPECT_TRUE (isHeldStaircase (sine.process (*plugin, 8, blockSize, steadyCost), palRateC2, sampleRate, 1.0f));
 
         // The host moves note and clock: the very next block follows them.
         note->setValueNotifyingHost (1.0f);
         pal->setValueNotifyingHost (0.0f);
-        EXPECT_TRUE (isHeldStaircase (sine.process (*plugin, 4, blockSize, automationCost), ntscRateB3, 1.0f));
+        EXPECT_TRUE (isHeldStaircase (sine.process (*plugin, 4, blockSize, automationCost), ntscRateB3, sampleRate, 1.0f));
 
         // Every parameter automated between blocks: the output stays finite and within the
         // output gain of its block (one 0.1 dB step of rounding allowed).
@@ -306,7 +222,7 @@ TEST_P (HostedPanel, AMonitoringSessionClickedInThePanelLivesOnInTheHostsState)
         pal->setValueNotifyingHost (0.0f);
         inGain->setValueNotifyingHost (0.5f);
         outGain->setValueNotifyingHost (0.5f);
-        EXPECT_TRUE (isHeldStaircase (sine.process (*plugin, 4, blockSize, automationCost), ntscRateB3, 1.0f));
+        EXPECT_TRUE (isHeldStaircase (sine.process (*plugin, 4, blockSize, automationCost), ntscRateB3, sampleRate, 1.0f));
 
         // The tracker limit and the double size, clicked while the host's audio runs again.
         HostAudio moreAudio (*plugin);
@@ -352,7 +268,7 @@ TEST_P (HostedPanel, AMonitoringSessionClickedInThePanelLivesOnInTheHostsState)
         // The panel opens at double size, and monitoring is on again.
         EXPECT_EQ (editor->getBounds().withZeroOrigin(), juce::Rectangle<int> (1200, 462));
         audio.stop();
-        EXPECT_TRUE (isHeldStaircase (sine.process (*fresh, 4, blockSize, steadyCost), ntscRateB3, 1.0f));
+        EXPECT_TRUE (isHeldStaircase (sine.process (*fresh, 4, blockSize, steadyCost), ntscRateB3, sampleRate, 1.0f));
 
         // Recording stops at the restored PROTRACKER limit of 131070 bytes (OKTALYZER, the
         // default, would stop 510 bytes, about 770 samples, earlier). Blocks of 64 samples show
@@ -393,6 +309,53 @@ TEST_P (HostedPanel, AMonitoringSessionClickedInThePanelLivesOnInTheHostsState)
     EXPECT_LE (steadyCost.mostAllocationsInABlock, baseline.fewestAllocationsInABlock);
     EXPECT_LE (steadyCost.mostLocksInABlock, baseline.fewestLocksInABlock);
     EXPECT_LE (automationCost.mostAllocationsInABlock, baseline.fewestAllocationsInABlock);
+}
+
+TEST_P (HostedPanel, MonitoringGivesTheStaircaseAtEveryRateAndBlockSize)
+{
+    // Monitoring is switched in the panel, not by a parameter: the host's saved state keeps the
+    // switch, and the panel starts monitoring again when it opens on that state, as when a
+    // musician opens the project again.
+    const auto monitoring = stateWithMonitoringClicked (GetParam());
+    ASSERT_FALSE (HasFatalFailure());
+    ASSERT_TRUE (pluginStateInside (monitoring, GetParam()).contains ("monitor=\"1\""))
+        << pluginStateInside (monitoring, GetParam());
+
+    struct Case { double rate; int block; int announced; };
+    std::vector<Case> cases;
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+        for (int block : { 1, 32, 512, 4096 })
+        {
+            cases.push_back ({ rate, block, block });
+            if (block < 4096)
+                cases.push_back ({ rate, block, 4096 });
+        }
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (GetParam() + " at " + std::to_string ((int) c.rate) + " Hz, blocks of " + std::to_string (c.block)
+                      + " with " + std::to_string (c.announced) + " announced");
+        auto plugin = loadPlugin (GetParam(), c.rate, c.announced);
+        ASSERT_NE (plugin, nullptr);
+        plugin->prepareToPlay (c.rate, c.announced);
+        plugin->setStateInformation (monitoring.getData(), (int) monitoring.getSize());
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        HostWindow window (*editor);
+        pumpMessages (200);
+
+        SineSource sine (c.rate);
+        CallCost cost;
+        const int blocks = juce::jmax (1, 4096 / c.block);
+        EXPECT_TRUE (isHeldStaircase (sine.process (*plugin, blocks, c.block, cost), palRateC2, c.rate, 1.0f));
+
+        // The host moves note and clock: the next block plays the new note.
+        parameterNamed (*plugin, "Note Index")->setValueNotifyingHost (1.0f);
+        parameterNamed (*plugin, "PAL Mode")->setValueNotifyingHost (0.0f);
+        EXPECT_TRUE (isHeldStaircase (sine.process (*plugin, blocks, c.block, cost), ntscRateB3, c.rate, 1.0f));
+        editor.reset();
+        plugin->releaseResources();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Bundles, HostedPanel, testing::Values (std::string ("VST3"), std::string ("LV2")),
