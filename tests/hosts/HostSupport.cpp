@@ -73,4 +73,23 @@ juce::MemoryBlock stateOf (juce::AudioProcessor& processor)
     processor.getStateInformation (block);
     return block;
 }
+
+std::string AudioSettings::describe() const
+{
+    return std::to_string ((int) rate) + " Hz, blocks of " + std::to_string (block) + " with " + std::to_string (announced)
+           + " announced";
+}
+
+std::vector<AudioSettings> everyHostAudioSetting()
+{
+    std::vector<AudioSettings> settings;
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+        for (int block : { 1, 32, 512, 4096 })
+        {
+            settings.push_back ({ rate, block, block });
+            if (block < 4096)
+                settings.push_back ({ rate, block, 4096 });
+        }
+    return settings;
+}
 } // namespace HostSupport

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace HostSupport
 {
@@ -29,4 +30,20 @@ juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin
 void runOneBlock (juce::AudioPluginInstance& plugin);
 
 juce::MemoryBlock stateOf (juce::AudioProcessor& processor);
+
+/** A host's audio settings: its rate, the blocks it sends and the largest it announced. */
+struct AudioSettings
+{
+    double rate;
+    int block;
+    int announced;
+
+    std::string describe() const;
+};
+
+/** 44.1, 48 and 96 kHz with blocks of 1, 32, 512 and 4096, each announced exactly and (when
+    smaller) with 4096 announced: a DAW announces its largest block and may then send less.
+    VST3 and LV2 (boundedBlockLength) both forbid a longer block than announced, and JUCE's VST3
+    wrapper answers one with silence; longer blocks are covered by the processor's own tests. */
+std::vector<AudioSettings> everyHostAudioSetting();
 } // namespace HostSupport

@@ -84,23 +84,9 @@ TEST_P (HostedPlugin, IdentityAsTheHostSeesIt)
 
 TEST_P (HostedPlugin, IdlePassesTheInputAtEveryRateAndBlockSize)
 {
-    // A DAW announces its largest block and then sends that or less. VST3 and LV2
-    // (boundedBlockLength) both forbid a longer block than announced, and JUCE's VST3 wrapper
-    // answers one with silence; longer blocks are covered by the processor's own tests.
-    struct Case { double rate; int block; int announced; };
-    std::vector<Case> cases;
-    for (double rate : { 44100.0, 48000.0, 96000.0 })
-        for (int block : { 1, 32, 512, 4096 })
-        {
-            cases.push_back ({ rate, block, block });
-            if (block < 4096)
-                cases.push_back ({ rate, block, 4096 });
-        }
-
-    for (const auto& c : cases)
+    for (const auto& c : everyHostAudioSetting())
     {
-        SCOPED_TRACE (GetParam() + " at " + std::to_string ((int) c.rate) + " Hz, blocks of " + std::to_string (c.block)
-                      + " with " + std::to_string (c.announced) + " announced");
+        SCOPED_TRACE (GetParam() + " at " + c.describe());
         auto plugin = loadPlugin (GetParam(), c.rate, c.announced);
         ASSERT_NE (plugin, nullptr);
         plugin->prepareToPlay (c.rate, c.announced);
