@@ -127,6 +127,21 @@ juce::String pluginStateInside (const juce::MemoryBlock& hostState, const std::s
 
 float gainOfNormalised (float normalised) { return std::pow (10.0f, (-64.0f + 128.0f * normalised) / 20.0f); }
 
+/** Clicks MONITOR until the host's state shows the switch on. The plug-in's view may appear a
+    while after the host's window (JUCE's LV2 hosting maps it later, more so in a sanitizer
+    build), and a click before that lands on the host's empty window; a click the panel did
+    receive turns the switch on at once, so a second click only follows a lost one. */
+void clickMonitorUntilOn (juce::AudioPluginInstance& plugin, juce::Component& hostedEditor, const std::string& format)
+{
+    for (int attempt = 0; attempt < 10; ++attempt)
+    {
+        clickPanel (hostedEditor, monitorButton);
+        if (pluginStateInside (stateOf (plugin), format).contains ("monitor=\"1\""))
+            return;
+    }
+    ADD_FAILURE() << "MONITOR was clicked ten times and monitoring never came on";
+}
+
 /** The host's saved state after MONITOR was clicked in the hosted panel while audio ran. */
 juce::MemoryBlock stateWithMonitoringClicked (const std::string& format)
 {
@@ -140,7 +155,7 @@ juce::MemoryBlock stateWithMonitoringClicked (const std::string& format)
         return {};
     HostWindow window (*editor);
     pumpMessages (600);
-    clickPanel (*editor, monitorButton);
+    clickMonitorUntilOn (*plugin, *editor, format);
     audio.stop();
     return stateOf (*plugin);
 }
@@ -179,7 +194,7 @@ TEST_P (HostedPanel, AMonitoringSessionClickedInThePanelLivesOnInTheHostsState)
         pumpMessages (600);
         EXPECT_EQ (editor->getBounds().withZeroOrigin(), juce::Rectangle<int> (600, 231));
 
-        clickPanel (*editor, monitorButton);
+        clickMonitorUntilOn (*plugin, *editor, GetParam());
         audio.stop(); // from here on the blocks run on this thread, one by one
         EXPECT_GT (audio.blocks(), 0);
         EXPECT_EQ (audio.badSamples(), 0);
