@@ -12,13 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <random>
 #include <thread>
-#include <vector>
 
 using namespace HostSupport;
 

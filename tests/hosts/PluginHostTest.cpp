@@ -11,7 +11,6 @@
 #include <cmath>
 #include <random>
 #include <thread>
-#include <vector>
 
 using namespace HostSupport;
 
