@@ -6,13 +6,16 @@
 
 #include <cmath>
 
-namespace
+float QuillbeckAudioProcessor::GainFromDecibels::operator() (float newDecibels) noexcept
 {
-float gainFromDecibels (float decibels) noexcept
-{
-    return decibels > -100.0f ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
+    // NaN never equals the cached value, so it is converted (to silence) every time.
+    if (newDecibels != decibels)
+    {
+        decibels = newDecibels;
+        factor = newDecibels > -100.0f ? std::pow (10.0f, newDecibels * 0.05f) : 0.0f;
+    }
+    return factor;
 }
-} // namespace
 
 struct QuillbeckAudioProcessor::PieceState
 {
@@ -54,8 +57,8 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
 {
     PieceState state;
     state.generation = commandGeneration.load();
-    state.inGain = gainFromDecibels (rawParameter (ParameterIds::micGain));
-    state.outGain = gainFromDecibels (rawParameter (ParameterIds::outGain));
+    state.inGain = inputGainFactor (rawValues.micGain.load());
+    state.outGain = outputGainFactor (rawValues.outGain.load());
     state.step = (double) getAmigaRate() / currentSampleRate;
 
     const auto mode = transportMode.load();

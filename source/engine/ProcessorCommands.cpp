@@ -32,9 +32,9 @@ void QuillbeckAudioProcessor::finishRecording()
 {
     transportMode.exchange (TransportMode::idle);
 
-    recordedNote = AmigaRate::noteFromRaw (rawParameter (ParameterIds::noteIdx));
+    recordedNote = AmigaRate::noteFromRaw (rawValues.noteIdx.load());
     recordedRate.store (getAmigaRate(), std::memory_order_relaxed);
-    recordedPal = AmigaRate::isPal (rawParameter (ParameterIds::palMode));
+    recordedPal = AmigaRate::isPal (rawValues.palMode.load());
 
     // Every byte below the published length is complete (the recorder releases after storing).
     const int length = captureBuffer != nullptr ? captureLength.load (std::memory_order_acquire) : 0;

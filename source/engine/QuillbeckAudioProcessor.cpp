@@ -6,7 +6,11 @@ QuillbeckAudioProcessor::QuillbeckAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "QuillbeckState", createParameterLayout())
+      parameters (*this, nullptr, "QuillbeckState", createParameterLayout()),
+      rawValues { *parameters.getRawParameterValue (ParameterIds::noteIdx),
+                  *parameters.getRawParameterValue (ParameterIds::palMode),
+                  *parameters.getRawParameterValue (ParameterIds::micGain),
+                  *parameters.getRawParameterValue (ParameterIds::outGain) }
 {
     for (auto& entry : scopeBuffer)
         entry.store (0.0f, std::memory_order_relaxed);
@@ -41,17 +45,9 @@ juce::AudioProcessorEditor* QuillbeckAudioProcessor::createEditor()
     return new QuillbeckAudioProcessorEditor (*this);
 }
 
-float QuillbeckAudioProcessor::rawParameter (const char* id) const noexcept
-{
-    // Looked up by identifier on every use: a map search over four entries, lock-free.
-    return parameters.getRawParameterValue (id)->load();
-}
-
 float QuillbeckAudioProcessor::getAmigaRate() const noexcept
 {
-    const auto note = rawParameter (ParameterIds::noteIdx);
-    const auto pal = rawParameter (ParameterIds::palMode);
-    return AmigaRate::rateFor (note, pal);
+    return AmigaRate::rateFor (rawValues.noteIdx.load(), rawValues.palMode.load());
 }
 
 void QuillbeckAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)

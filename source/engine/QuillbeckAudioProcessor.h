@@ -75,6 +75,18 @@ public:
 
     juce::AudioProcessorValueTreeState parameters;
 
+    /** The raw value of each parameter (in its own range), found once by identifier at
+        construction. Every use still loads the atomic, so host changes are seen at once; only
+        the search of the tree's map by name is gone from the audio callback. Any thread. */
+    struct RawParameterValues
+    {
+        std::atomic<float>& noteIdx;
+        std::atomic<float>& palMode;
+        std::atomic<float>& micGain;
+        std::atomic<float>& outGain;
+    };
+    const RawParameterValues rawValues;
+
     std::atomic<int32_t> transportMode { TransportMode::idle };
     std::atomic<int32_t> recordLimit { RecordLimit::oktalyzer };
     std::atomic<bool> recordingFinished { false }; // raised by the audio thread at the limit
@@ -115,7 +127,15 @@ private:
         std::atomic<float>* scope;
     };
 
-    float rawParameter (const char* id) const noexcept;
+    /** A gain in decibels as a factor, computed again only when the decibels change; the
+        audio thread keeps one per gain so a steady block pays a compare, not a pow. */
+    struct GainFromDecibels
+    {
+        float decibels = 0.0f;
+        float factor = 1.0f;
+        float operator() (float newDecibels) noexcept;
+    };
+    GainFromDecibels inputGainFactor, outputGainFactor; // audio thread only
     void processPiece (juce::AudioBuffer<float>&, int startSample, int numSamples) noexcept;
     template <bool Recording>
     void runHoldAndRecorder (PieceState&, const RunBuffers&, int numSamples) noexcept;
