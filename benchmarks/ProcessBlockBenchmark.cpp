@@ -2,7 +2,8 @@
 // hold phase accumulation alone) measured in the same run, as a ratio and a real-time factor.
 //
 // Each figure is the best of several trials of a fixed number of samples, so a busy machine
-// makes figures worse, never better.
+// makes figures worse, never better. The floor's trials alternate with the mode's, so a busy
+// spell on a shared machine falls on both alike and the ratio stays meaningful.
 
 #include "engine/QuillbeckAudioProcessor.h"
 
@@ -13,38 +14,32 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace
 {
-constexpr long long samplesPerTrial = 1 << 21; // about 47 s of audio: a capture never fills
-constexpr int trials = 7;
+constexpr long long samplesPerTrial = 1 << 20; // about 24 s of audio: a capture never fills
+constexpr int trials = 21;
 
 using Clock = std::chrono::steady_clock;
 
-double bestNanosecondsPerSample (const std::function<void()>& beforeTrial, const std::function<void()>& runBlock,
-                                 int blockSize)
+double nanosecondsPerSample (const std::function<void()>& runBlock, int blockSize)
 {
-    double best = 1e300;
-    for (int trial = 0; trial < trials; ++trial)
-    {
-        beforeTrial();
-        const auto blocks = samplesPerTrial / blockSize;
-        const auto start = Clock::now();
-        for (long long b = 0; b < blocks; ++b)
-            runBlock();
-        const std::chrono::duration<double, std::nano> elapsed = Clock::now() - start;
-        best = std::min (best, elapsed.count() / (double) (blocks * blockSize));
-    }
-    return best;
+    const auto blocks = samplesPerTrial / blockSize;
+    const auto start = Clock::now();
+    for (long long b = 0; b < blocks; ++b)
+        runBlock();
+    const std::chrono::duration<double, std::nano> elapsed = Clock::now() - start;
+    return elapsed.count() / (double) (blocks * blockSize);
 }
 
 /** The floor: one double add, compare and store per sample, as the sample-and-hold's phase. */
-double floorNanosecondsPerSample (double sampleRate, int blockSize)
+struct Floor
 {
-    std::vector<float> out ((size_t) blockSize);
-    double phase = 0.0;
-    const double step = (double) (3546895.0f / 428.0f) / sampleRate;
-    return bestNanosecondsPerSample ([] {}, [&] {
+    Floor (double sampleRate, int size) : blockSize (size), out ((size_t) size), step ((double) (3546895.0f / 428.0f) / sampleRate) {}
+
+    void runBlock()
+    {
         for (int i = 0; i < blockSize; ++i)
         {
             phase += step;
@@ -53,7 +48,26 @@ double floorNanosecondsPerSample (double sampleRate, int blockSize)
             out[(size_t) i] = (float) phase;
         }
         asm volatile ("" : : "g"(out.data()) : "memory");
-    }, blockSize);
+    }
+
+    int blockSize;
+    std::vector<float> out;
+    double phase = 0.0;
+    double step;
+};
+
+/** Best figures of the floor and of a mode, their trials taken in turn. */
+std::pair<double, double> bestOfAlternatingTrials (Floor& floor, const std::function<void()>& beforeTrial,
+                                                   const std::function<void()>& runBlock, int blockSize)
+{
+    double bestFloor = 1e300, bestMode = 1e300;
+    for (int trial = 0; trial < trials; ++trial)
+    {
+        bestFloor = std::min (bestFloor, nanosecondsPerSample ([&] { floor.runBlock(); }, blockSize));
+        beforeTrial();
+        bestMode = std::min (bestMode, nanosecondsPerSample (runBlock, blockSize));
+    }
+    return { bestFloor, bestMode };
 }
 
 struct Mode
@@ -95,7 +109,7 @@ int main()
     for (double sampleRate : { 44100.0, 48000.0 })
         for (int blockSize : { 32, 512, 4096 })
         {
-            const double floor = floorNanosecondsPerSample (sampleRate, blockSize);
+            Floor floorLoop (sampleRate, blockSize);
 
             for (const auto& mode : modes)
             {
@@ -114,9 +128,9 @@ int main()
                 }
                 juce::MidiBuffer midi;
 
-                const double cost = bestNanosecondsPerSample ([&] { mode.beforeTrial (processor); },
-                                                              [&] { processor.processBlock (buffer, midi); },
-                                                              blockSize);
+                const auto [floor, cost] = bestOfAlternatingTrials (floorLoop, [&] { mode.beforeTrial (processor); },
+                                                                    [&] { processor.processBlock (buffer, midi); },
+                                                                    blockSize);
 
                 std::printf ("%-11s %6.0f %6d %10.3f %10.3f %7.2f %12.0f\n", mode.name, sampleRate, blockSize, cost,
                              floor, cost / floor, 1.0e9 / (cost * sampleRate));

@@ -3,8 +3,22 @@
 
 #include "engine/QuillbeckAudioProcessor.h"
 #include "engine/Quantiser.h"
+#include "engine/TakeReader.h"
 
 #include <cmath>
+
+double QuillbeckAudioProcessor::HoldStep::operator() (float rawNote, float rawPal, double sampleRate) noexcept
+{
+    // NaN never equals the cached values, so the first block always computes it.
+    if (rawNote != note || rawPal != pal || sampleRate != deviceRate)
+    {
+        note = rawNote;
+        pal = rawPal;
+        deviceRate = sampleRate;
+        step = (double) AmigaRate::rateFor (rawNote, rawPal) / sampleRate;
+    }
+    return step;
+}
 
 float QuillbeckAudioProcessor::GainFromDecibels::operator() (float newDecibels) noexcept
 {
@@ -59,9 +73,11 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
     state.generation = commandGeneration.load();
     state.inGain = inputGainFactor (rawValues.micGain.load());
     state.outGain = outputGainFactor (rawValues.outGain.load());
-    state.step = (double) getAmigaRate() / currentSampleRate;
+    state.step = holdStep (rawValues.noteIdx.load(), rawValues.palMode.load(), currentSampleRate);
 
     const auto mode = transportMode.load();
+    const bool monitored = mode == TransportMode::monitoring || mode == TransportMode::recording;
+    const bool playing = mode == TransportMode::idle && isPlaying.load();
 
     const int numChannels = buffer.getNumChannels();
     const float* left = buffer.getReadPointer (0, start);
@@ -75,8 +91,20 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
     // first sample takes none.
     state.peak = numSamples > 0 && ! (state.holdPhase + state.step >= 1.0) ? std::abs (state.heldValue) : 0.0f;
 
-    // The held values go to the block buffer and straight into the scope ring, in runs that
-    // end where the ring wraps.
+    // startRecording sets both phases to 0 and both then advance by the same step, so the
+    // recorder takes its bytes exactly where the hold takes its values and one phase serves
+    // both. Only a reset that a running block overtook can leave them apart; then the recorder
+    // keeps counting its own phase.
+    const bool recorderSharesTheHoldPhase = state.recordPhase == state.holdPhase;
+
+    PlaybackCursor playback;
+    if (playing)
+        playback = startPlaybackPiece (numSamples);
+
+    // The held values go straight into the scope ring, in runs that end where the ring wraps,
+    // and to the block buffer when they are heard. During playback the block buffer takes the
+    // interpolated take instead, computed in the same loop while the take's next byte is
+    // certainly inside it (the two phases then advance side by side).
     int scopePos = scopeWritePos.load (std::memory_order_relaxed);
     for (int done = 0; done < numSamples;)
     {
@@ -84,9 +112,22 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
         const RunBuffers buffers { left + done, right + done, blockBuffer.data() + done, &scopeBuffer[(size_t) scopePos] };
 
         if (mode == TransportMode::recording)
-            runHoldAndRecorder<true> (state, buffers, run);
+        {
+            if (recorderSharesTheHoldPhase)
+                runHold<RecorderTicks::withTheHold, HoldOutput::held> (state, buffers, 0, run, playback);
+            else
+                runHold<RecorderTicks::ownPhase, HoldOutput::held> (state, buffers, 0, run, playback);
+        }
+        else if (monitored)
+        {
+            runHold<RecorderTicks::none, HoldOutput::held> (state, buffers, 0, run, playback);
+        }
         else
-            runHoldAndRecorder<false> (state, buffers, run);
+        {
+            const int withPlayback = playing ? juce::jlimit (0, run, playback.unchecked - done) : 0;
+            runHold<RecorderTicks::none, HoldOutput::playback> (state, buffers, 0, withPlayback, playback);
+            runHold<RecorderTicks::none, HoldOutput::none> (state, buffers, withPlayback, run, playback);
+        }
 
         done += run;
         scopePos = (scopePos + run) & (scopeSize - 1);
@@ -94,15 +135,15 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
     scopeWritePos.store (scopePos, std::memory_order_relaxed);
     peakLevel.store (state.peak, std::memory_order_relaxed);
 
-    if (mode == TransportMode::monitoring || mode == TransportMode::recording)
+    if (monitored)
     {
         for (int channel = 0; channel < numChannels; ++channel)
             juce::FloatVectorOperations::copyWithMultiply (buffer.getWritePointer (channel, start),
                                                            blockBuffer.data(), state.outGain, numSamples);
     }
-    else if (mode == TransportMode::idle && isPlaying.load())
+    else if (playing)
     {
-        writePlayback (buffer, start, numSamples, state);
+        finishPlaybackPiece (buffer, start, numSamples, state, playback);
     }
 
     // A command that reset the phases during this piece wins over the piece's own progress.
@@ -115,14 +156,15 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
     }
 }
 
-template <bool Recording>
-void QuillbeckAudioProcessor::runHoldAndRecorder (PieceState& state, const RunBuffers& buffers, int numSamples) noexcept
+template <QuillbeckAudioProcessor::RecorderTicks Recorder, QuillbeckAudioProcessor::HoldOutput Output>
+void QuillbeckAudioProcessor::runHold (PieceState& state, const RunBuffers& buffers, int from, int to,
+                                       PlaybackCursor& playback) noexcept
 {
     const double step = state.step;
     const float inGain = state.inGain;
     const float* const left = buffers.left;
     const float* const right = buffers.right;
-    float* const heldOut = buffers.held;
+    float* const out = buffers.held;
     std::atomic<float>* const scope = buffers.scope;
 
     double phase = state.holdPhase;
@@ -130,25 +172,46 @@ void QuillbeckAudioProcessor::runHoldAndRecorder (PieceState& state, const RunBu
     float peak = state.peak;
 
     double recorderPhase = state.recordPhase;
-    bool recorderRunning = Recording && state.recorderRunning;
+    bool recorderRunning = Recorder != RecorderTicks::none && state.recorderRunning;
 
-    for (int i = 0; i < numSamples; ++i)
+    [[maybe_unused]] TakeReader reader;
+    if constexpr (Output == HoldOutput::playback)
+        if (from < to)
+            reader = TakeReader (playback.bytes, playback.phase, playback.step);
+
+    for (int i = from; i < to; ++i)
     {
         phase += step;
-        const float mono = (left[i] + right[i]) * 0.5f * inGain;
 
+        // The mono mix is only needed where a value is taken, about one sample in five.
         if (phase >= 1.0)
         {
             phase -= 1.0;
-            held = Quantiser::toLevel (Quantiser::toByte (mono));
+            const float mono = (left[i] + right[i]) * 0.5f * inGain;
+            const int byte = Quantiser::toByte (mono);
+            held = Quantiser::toLevel (byte);
             const float magnitude = std::abs (held);
             peak = magnitude > peak ? magnitude : peak;
+
+            if constexpr (Recorder == RecorderTicks::withTheHold)
+            {
+                if (recorderRunning && ! appendToCapture ((int8_t) byte))
+                {
+                    recorderRunning = false;
+                    recorderPhase = phase; // a stopped recorder's phase stays where it stopped
+                }
+            }
         }
 
-        heldOut[i] = held;
         scope[i].store (held, std::memory_order_relaxed);
 
-        if constexpr (Recording)
+        if constexpr (Output == HoldOutput::held)
+            out[i] = held;
+
+        if constexpr (Output == HoldOutput::playback)
+            out[i] = reader.read();
+
+        if constexpr (Recorder == RecorderTicks::ownPhase)
         {
             if (recorderRunning)
             {
@@ -156,28 +219,8 @@ void QuillbeckAudioProcessor::runHoldAndRecorder (PieceState& state, const RunBu
                 if (recorderPhase >= 1.0)
                 {
                     recorderPhase -= 1.0;
-
-                    // Acquire: a reset to 0 by startRecording must also hand over the end of the
-                    // message thread's last copy out of the buffer before byte 0 is rewritten.
-                    int length = captureLength.load (std::memory_order_acquire);
-                    if (length >= 0 && length < captureCapacity)
-                    {
-                        captureBuffer[(size_t) length] = (int8_t) Quantiser::toByte (mono);
-                        ++length;
-                        captureLength.store (length, std::memory_order_release);
-                    }
-
-                    const auto limitMode = recordLimit.load (std::memory_order_relaxed);
-                    if (limitMode != RecordLimit::octamed
-                        && length >= RecordLimit::maximumLength (limitMode, captureCapacity))
-                    {
-                        // Only a recording still running stops here; a command that already
-                        // changed the mode keeps its own outcome and no stray finish is raised.
-                        auto expected = (int32_t) TransportMode::recording;
-                        if (transportMode.compare_exchange_strong (expected, TransportMode::idle))
-                            recordingFinished.store (true);
-                        recorderRunning = false;
-                    }
+                    const float mono = (left[i] + right[i]) * 0.5f * inGain;
+                    recorderRunning = appendToCapture ((int8_t) Quantiser::toByte (mono));
                 }
             }
         }
@@ -185,24 +228,83 @@ void QuillbeckAudioProcessor::runHoldAndRecorder (PieceState& state, const RunBu
 
     state.holdPhase = phase;
     state.heldValue = held;
-    state.recordPhase = recorderPhase;
+    state.recordPhase = Recorder == RecorderTicks::withTheHold && recorderRunning ? phase : recorderPhase;
     state.recorderRunning = recorderRunning;
     state.peak = peak;
+    if constexpr (Output == HoldOutput::playback)
+        if (from < to)
+            playback.phase = reader.getPhase();
 }
 
-void QuillbeckAudioProcessor::writePlayback (juce::AudioBuffer<float>& buffer, int start, int numSamples,
-                                             PieceState& state) noexcept
+bool QuillbeckAudioProcessor::appendToCapture (int8_t byte) noexcept
 {
+    // Acquire: a reset to 0 by startRecording must also hand over the end of the message
+    // thread's last copy out of the buffer before byte 0 is rewritten.
+    int length = captureLength.load (std::memory_order_acquire);
+    if (length >= 0 && length < captureCapacity)
+    {
+        captureBuffer[(size_t) length] = byte;
+        ++length;
+        captureLength.store (length, std::memory_order_release);
+    }
+
+    const auto limitMode = recordLimit.load (std::memory_order_relaxed);
+    if (limitMode != RecordLimit::octamed && length >= RecordLimit::maximumLength (limitMode, captureCapacity))
+    {
+        // Only a recording still running stops here; a command that already changed the mode
+        // keeps its own outcome and no stray finish is raised.
+        auto expected = (int32_t) TransportMode::recording;
+        if (transportMode.compare_exchange_strong (expected, TransportMode::idle))
+            recordingFinished.store (true);
+        return false;
+    }
+    return true;
+}
+
+QuillbeckAudioProcessor::PlaybackCursor QuillbeckAudioProcessor::startPlaybackPiece (int numSamples) noexcept
+{
+    PlaybackCursor playback;
     const auto take = recordedSample.claimForPlayback();
-    const double step = (double) recordedRate.load (std::memory_order_relaxed) / currentSampleRate;
-    const int size = take.size;
+    playback.bytes = take.bytes;
+    playback.size = take.size;
+    playback.step = (double) recordedRate.load (std::memory_order_relaxed) / currentSampleRate;
 
     // The read index is taken from the phase itself: the message thread writes the two one after
     // the other, and a pair read across its writes must not give a fraction outside [0, 1).
-    double phase = playPhase.load (std::memory_order_relaxed);
+    playback.phase = playPhase.load (std::memory_order_relaxed);
+
+    // The samples whose read index certainly has a next byte inside the take need neither the
+    // end check nor the clamp of the next index. Two steps of margin cover the rounding that
+    // adding the step a few thousand times can gather.
+    if (playback.phase >= 0.0 && playback.step > 0.0 && playback.size >= 2)
+    {
+        const double lastSafePhase = (double) (playback.size - 1);
+        if (playback.phase + playback.step * (numSamples + 2) < lastSafePhase)
+        {
+            playback.unchecked = numSamples; // the usual case, without a division
+        }
+        else
+        {
+            const double stepsLeft = (lastSafePhase - playback.phase) / playback.step - 2.0;
+            playback.unchecked = stepsLeft > 0.0 ? (int) juce::jmin (stepsLeft, (double) numSamples) : 0;
+        }
+    }
+    return playback;
+}
+
+void QuillbeckAudioProcessor::finishPlaybackPiece (juce::AudioBuffer<float>& buffer, int start, int numSamples,
+                                                   PieceState& state, PlaybackCursor& playback) noexcept
+{
+    const int size = playback.size;
+    const int8_t* const bytes = playback.bytes;
+    const float* const levels = Quantiser::levelsOfSignedBytes();
+    const double step = playback.step;
+    double phase = playback.phase;
+    float* const values = blockBuffer.data();
+
+    // The rest of the piece, sample by sample up to the end of the take.
+    int produced = juce::jmin (playback.unchecked, numSamples);
     int position = phase < 0.0 ? -1 : (int) phase;
-    float* const values = blockBuffer.data(); // the scope has its copy; reuse as scratch
-    int produced = 0;
     bool ended = false;
 
     for (; produced < numSamples; ++produced)
@@ -214,11 +316,8 @@ void QuillbeckAudioProcessor::writePlayback (juce::AudioBuffer<float>& buffer, i
         }
 
         const int next = juce::jmin (position + 1, size - 1);
-        // position is phase truncated and the phase is never negative here, so this is
-        // phase - floor (phase) without a floor.
         const auto frac = (float) (phase - (double) position);
-        values[produced] = Quantiser::toLevel (take.bytes[position]) * (1.0f - frac)
-                         + Quantiser::toLevel (take.bytes[next]) * frac;
+        values[produced] = levels[bytes[position]] * (1.0f - frac) + levels[bytes[next]] * frac;
 
         phase += step;
         position = (int) phase;

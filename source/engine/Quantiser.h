@@ -35,4 +35,7 @@ namespace detail
 /** The level of a signed byte, q / 127 in single precision (looked up: the same float as the
     division, without a division in the per-sample loops). */
 inline float toLevel (int q) noexcept { return detail::levelTable.values[(q + 128) & 0xFF]; }
+
+/** The same levels indexed directly by a signed byte: levelsOfSignedBytes()[b] == toLevel (b). */
+inline const float* levelsOfSignedBytes() noexcept { return detail::levelTable.values + 128; }
 } // namespace Quantiser

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -136,10 +137,48 @@ private:
         float operator() (float newDecibels) noexcept;
     };
     GainFromDecibels inputGainFactor, outputGainFactor; // audio thread only
+
+    /** The hold phase's step per device sample (Amiga rate / device rate), computed again only
+        when the note, the clock or the device rate changes. Audio thread only. */
+    struct HoldStep
+    {
+        float note = std::numeric_limits<float>::quiet_NaN();
+        float pal = std::numeric_limits<float>::quiet_NaN();
+        double deviceRate = 0.0;
+        double step = 0.0;
+        double operator() (float rawNote, float rawPal, double sampleRate) noexcept;
+    };
+    HoldStep holdStep;
+
+    /** Where the recorder takes its bytes: not at all, on the samples where the hold takes a
+        value (the two phases are equal), or on its own phase. */
+    enum class RecorderTicks { none, withTheHold, ownPhase };
+
+    /** What the hold loop writes to the block buffer: the held values (heard while monitoring
+        or recording), the interpolated take (playback), or nothing (idle; the scope still
+        gets every held value). */
+    enum class HoldOutput { held, playback, none };
+
+    /** Where a playback piece stands: the claimed take, the read phase and its step, and how
+        many samples from the piece's start can be read without checking for the take's end. */
+    struct PlaybackCursor
+    {
+        const int8_t* bytes = nullptr;
+        int size = 0;
+        double phase = 0.0;
+        double step = 0.0;
+        int unchecked = 0;
+    };
+
     void processPiece (juce::AudioBuffer<float>&, int startSample, int numSamples) noexcept;
-    template <bool Recording>
-    void runHoldAndRecorder (PieceState&, const RunBuffers&, int numSamples) noexcept;
-    void writePlayback (juce::AudioBuffer<float>&, int startSample, int numSamples, PieceState&) noexcept;
+    template <RecorderTicks, HoldOutput>
+    void runHold (PieceState&, const RunBuffers&, int from, int to, PlaybackCursor&) noexcept;
+    PlaybackCursor startPlaybackPiece (int numSamples) noexcept;
+    void finishPlaybackPiece (juce::AudioBuffer<float>&, int startSample, int numSamples, PieceState&,
+                              PlaybackCursor&) noexcept;
+
+    /** Appends one byte to the capture; false once the tracker limit stopped the recording. */
+    bool appendToCapture (int8_t byte) noexcept;
     void bumpCommandGeneration() noexcept { commandGeneration.fetch_add (1); }
     int clampedStartPoint() const noexcept;
     SampleFileWriter::Take takeFromStartPoint() const noexcept;

@@ -215,3 +215,72 @@ TEST (Playback, APhaseAndPositionWrittenApartNeverLeaveTheRange)
     EXPECT_EQ (ended.getSample (0, 0), 0.25f);
     EXPECT_FALSE (h.processor.isPlaying.load());
 }
+
+// The playback loop reads most of a block without end checks, alongside the hold, and keeps the
+// read position from sample to sample; whatever the rates, block sizes and start points, every
+// sample must still be the one worked out on its own, through the end of the take.
+TEST (Playback, MatchesTheSampleBySampleModelAtEveryRateAndBlockSize)
+{
+    struct Case
+    {
+        const char* label;
+        double deviceRate;
+        float recordedNote;
+        bool pal;
+        int takeSize;
+        int startPoint;
+        int blockSize;
+    };
+    const Case cases[] = {
+        { "C1 at 44.1 kHz, 512", 44100.0, 0.0f, true, 3000, 0, 512 },
+        { "B3 NTSC at 22.05 kHz: more than one byte a sample", 22050.0, 35.0f, false, 5000, 17, 512 },
+        { "B3 NTSC at 22.05 kHz, single samples", 22050.0, 35.0f, false, 700, 3, 1 },
+        { "C2 at 48 kHz, odd blocks", 48000.0, 12.0f, true, 4001, 2000, 7 },
+        { "C2 at 44.1 kHz, 32", 44100.0, 12.0f, true, 2500, 1, 32 },
+        { "A3 at 96 kHz, 4096", 96000.0, 33.0f, true, 20000, 19000, 4096 },
+        { "two-byte take", 44100.0, 12.0f, true, 2, 0, 64 },
+        { "start on the last byte", 44100.0, 12.0f, true, 300, 299, 16 },
+        { "start at the second to last byte", 48000.0, 35.0f, false, 300, 298, 3 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ProcessorHarness h (c.deviceRate, c.blockSize);
+        h.setParameter ("noteIdx", c.recordedNote);
+        h.setParameter ("palMode", c.pal ? 1.0f : 0.0f);
+
+        std::vector<int8_t> bytes ((size_t) c.takeSize);
+        for (int i = 0; i < c.takeSize; ++i)
+            bytes[(size_t) i] = (int8_t) ((i * 97 + i / 7) % 256 - 128);
+        h.installRecording (bytes);
+        h.processor.startPoint = c.startPoint;
+        h.processor.startPlayback();
+
+        const double step = (double) h.processor.getAmigaRate() / c.deviceRate;
+        const int total = (int) ((c.takeSize - c.startPoint) / step) + 3 * c.blockSize;
+        const auto expected = interpolated (bytes, (double) c.startPoint, step, total);
+
+        // A live input beside it: the scope and the rest of the block must not disturb playback.
+        int produced = 0;
+        for (int done = 0; done < total; done += c.blockSize)
+        {
+            std::vector<float> input ((size_t) c.blockSize);
+            for (int i = 0; i < c.blockSize; ++i)
+                input[(size_t) i] = 0.5f * (float) std::sin ((done + i) * 0.02) + 2.0f; // never a playback level
+            const auto out = h.run (input);
+            for (int i = 0; i < c.blockSize; ++i)
+            {
+                const float value = out.getSample (0, i);
+                if (value >= 1.5f)
+                    continue; // the input, left alone after the take ended
+                ASSERT_LT ((size_t) produced, expected.size()) << "block at " << done;
+                ASSERT_EQ (value, expected[(size_t) produced]) << "sample " << produced;
+                ASSERT_EQ (out.getSample (1, i), value);
+                ++produced;
+            }
+        }
+        EXPECT_EQ ((size_t) produced, expected.size());
+        EXPECT_FALSE (h.processor.isPlaying.load());
+    }
+}

@@ -1,3 +1,4 @@
+#include "engine/Quantiser.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -196,4 +197,39 @@ TEST (Recorder, ClearKeepsTheReservedStorage)
     EXPECT_TRUE (h.processor.recordedSample.empty());
     EXPECT_EQ (h.processor.recordedSample.capacity(), capacity);
     EXPECT_EQ (h.processor.captureLength.load(), 0);
+}
+
+// The recorder normally takes its bytes where the hold takes its values (both phases start at 0
+// together). If a reset was overtaken by a running block the two phases differ; the recorder
+// then keeps its own phase, and the bytes are those of a recorder counting on its own.
+TEST (Recorder, APhaseApartFromTheHoldStillTakesItsOwnTicks)
+{
+    for (const double recorderStart : { 0.0, 0.31, 0.999 })
+    {
+        SCOPED_TRACE (recorderStart);
+        ProcessorHarness h;
+        h.processor.recordLimit = RecordLimit::octamed;
+        h.processor.startRecording();
+        h.processor.recordPhase.store (recorderStart);
+
+        const double step = (double) h.processor.getAmigaRate() / 44100.0;
+        std::vector<int8_t> expected;
+        double phase = recorderStart;
+        for (long long i = 0; i < 5000; ++i)
+        {
+            phase += step;
+            if (phase >= 1.0)
+            {
+                phase -= 1.0;
+                const float sample = toneAt (i);
+                expected.push_back ((int8_t) Quantiser::toByte ((sample + sample) * 0.5f));
+            }
+        }
+
+        h.feed (5000, 333, toneAt);
+        ASSERT_EQ (h.processor.captureLength.load(), (int) expected.size());
+        for (size_t k = 0; k < expected.size(); ++k)
+            ASSERT_EQ (h.processor.captureBuffer[k], expected[k]) << k;
+        EXPECT_EQ (h.processor.recordPhase.load(), phase);
+    }
 }
