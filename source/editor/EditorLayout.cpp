@@ -29,6 +29,7 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
 {
     setPanelHeight (compactHeight);
     setConstrainer (&panelSize);
+    setOpaque (true); // paint fills every pixel first: the window need not draw behind the panel
 
     addAndMakeVisible (scope);
     addChildComponent (waveform);

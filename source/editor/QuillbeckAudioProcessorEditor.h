@@ -30,7 +30,8 @@ public:
     void resized() override;
     void timerCallback() override;
 
-    /** Stores the status line upper-cased, in the alert colour or not, and repaints. */
+    /** Stores the status line upper-cased, in the alert colour or not, and repaints its bar
+        when either changed. */
     void setStatus (const juce::String& text, bool alert);
     void showSampleView();
     void hideSampleView();
@@ -90,6 +91,8 @@ private:
     void setParameter (const char* id, float normalised);
     void announceFinishedRecording();
     void refreshButtons (int32_t mode, bool pal);
+    juce::Rectangle<int> statusLineArea() const;
+    juce::Rectangle<int> infoLineArea() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuillbeckAudioProcessorEditor)
 };

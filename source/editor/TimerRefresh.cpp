@@ -21,11 +21,16 @@ void QuillbeckAudioProcessorEditor::timerCallback()
     }
 
     if (! smallFont.sheet.isValid())
+    {
         initialiseLook();
+        repaint(); // fonts and artwork arrive: everything is drawn anew once
+    }
 
-    scope.repaint();
-    if (sampleViewVisible && audioProcessor.isPlaying.load())
-        waveform.repaint();
+    // From here on only what changed is drawn again: the scope when its trace or meters move,
+    // a button when its look changes, a text bar when its text does.
+    scope.refresh();
+    if (sampleViewVisible)
+        waveform.refresh();
 
     // One snapshot of the engine and the parameters serves the buttons and the info line.
     const auto& parameters = audioProcessor.parameters;
@@ -37,12 +42,15 @@ void QuillbeckAudioProcessorEditor::timerCallback()
     refreshButtons (mode, pal);
 
     const float rate = audioProcessor.getAmigaRate();
-    infoText = PanelTexts::infoLine (pal, rate, note);
+    const auto newInfo = PanelTexts::infoLine (pal, rate, note);
+    if (newInfo != infoText)
+    {
+        infoText = newInfo;
+        repaint (infoLineArea());
+    }
 
     if (recording && rate > 0.0f)
         setStatus (PanelTexts::recordingElapsed (audioProcessor.captureLength.load(), rate), true);
-
-    repaint();
 }
 
 void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode, bool pal)
@@ -55,7 +63,7 @@ void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode, bool pal)
 
     const auto show = [] (PixelButton& button, bool on) {
         button.isOn = on;
-        button.repaint();
+        button.refresh();
     };
     show (protrackerButton, limit == RecordLimit::protracker);
     show (oktalyzerButton, limit == RecordLimit::oktalyzer);
@@ -71,23 +79,23 @@ void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode, bool pal)
     monitorButton.caption = monitoring ? "MONITOR OFF" : "MONITOR";
     monitorButton.isOn = monitoring;
     monitorButton.isActive = ! playing;
-    monitorButton.repaint();
+    monitorButton.refresh();
 
     recordButton.setup (&smallFont, recording ? "STOP REC" : "RECORD", juce::Colour (0xFFEFE4C8), juce::Colour (0xFFBB2200));
     recordButton.isOn = recording;
-    recordButton.repaint();
+    recordButton.refresh();
 
     const bool canUseTake = ! empty && ! recording && ! playing;
     for (auto* button : { &saveIffButton, &saveRawButton, &clearButton })
     {
         button->isActive = canUseTake;
-        button->repaint();
+        button->refresh();
     }
 
     playButton.caption = playing ? "STOP" : "PLAY";
     playButton.isOn = playing;
     playButton.isActive = ! empty && ! recording;
-    playButton.repaint();
+    playButton.refresh();
 
     show (palButton, pal);
     show (ntscButton, ! pal);
@@ -95,9 +103,24 @@ void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode, bool pal)
 
 void QuillbeckAudioProcessorEditor::setStatus (const juce::String& text, bool alert)
 {
-    statusText = text.toUpperCase();
+    const auto upperCase = text.toUpperCase();
+    if (upperCase == statusText && alert == statusAlert)
+        return;
+    statusText = upperCase;
     statusAlert = alert;
-    repaint();
+    repaint (statusLineArea());
+}
+
+juce::Rectangle<int> QuillbeckAudioProcessorEditor::statusLineArea() const
+{
+    // A long message runs past the bar under the clock buttons and on to the panel's edge.
+    return { 50, statusLineY, getWidth() - 50, 10 };
+}
+
+juce::Rectangle<int> QuillbeckAudioProcessorEditor::infoLineArea() const
+{
+    // The sample information is centred across the whole width and may pass the bar's ends.
+    return { 0, infoLineY, getWidth(), 10 };
 }
 
 void QuillbeckAudioProcessorEditor::showSampleView()
@@ -114,6 +137,7 @@ void QuillbeckAudioProcessorEditor::showSampleView()
     startSlider.setVisible (true);
     setPanelHeight (sampleViewHeight);
     resized();
+    repaint();
 }
 
 void QuillbeckAudioProcessorEditor::hideSampleView()
@@ -124,4 +148,5 @@ void QuillbeckAudioProcessorEditor::hideSampleView()
     sampleInfoText.clear();
     setPanelHeight (compactHeight);
     resized();
+    repaint();
 }

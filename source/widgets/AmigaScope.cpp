@@ -3,11 +3,50 @@
 #include "engine/QuillbeckAudioProcessor.h"
 #include "widgets/DisplayPainting.h"
 
+#include <algorithm>
 #include <cmath>
 
 AmigaScope::AmigaScope (QuillbeckAudioProcessor& processorToShow) : processor (processorToShow)
 {
     setInterceptsMouseClicks (false, false);
+    setOpaque (true); // the picture and the meter strips cover every pixel: nothing behind it is drawn
+}
+
+void AmigaScope::takeView (View& view) const noexcept
+{
+    constexpr int ringMask = QuillbeckAudioProcessor::scopeSize - 1;
+
+    // The 2048 newest values, oldest first; the audio thread may be writing the newest meanwhile.
+    const int start = (processor.scopeWritePos.load (std::memory_order_relaxed) + snapshotSize) & ringMask;
+    for (int i = 0; i < snapshotSize; ++i)
+        view.snapshot[(size_t) i] = processor.scopeBuffer[(size_t) ((start + i) & ringMask)].load (std::memory_order_relaxed);
+
+    // Rising zero crossing in the older half, so the window after it lies inside the snapshot.
+    view.trigger = 0;
+    for (int i = 1; i < windowSize; ++i)
+    {
+        const float before = view.snapshot[(size_t) i - 1], now = view.snapshot[(size_t) i];
+        if (before <= 0.0f && now > 0.0f && now - before > 0.005f)
+        {
+            view.trigger = i;
+            break;
+        }
+    }
+
+    view.peak = processor.peakLevel.load (std::memory_order_relaxed);
+}
+
+bool AmigaScope::showsTheSame (const View& a, const View& b) const noexcept
+{
+    return a.peak == b.peak && (a.trigger == 0) == (b.trigger == 0)
+        && std::equal (a.window(), a.window() + windowSize, b.window());
+}
+
+void AmigaScope::refresh()
+{
+    takeView (current);
+    if (! paintedOnce || ! showsTheSame (current, painted))
+        repaint();
 }
 
 void AmigaScope::paint (juce::Graphics& g)
@@ -15,35 +54,20 @@ void AmigaScope::paint (juce::Graphics& g)
     using namespace DisplayPainting;
     const int w = getWidth();
     const int h = getHeight();
-    constexpr int ringMask = QuillbeckAudioProcessor::scopeSize - 1;
 
-    // The 2048 newest values, oldest first; the audio thread may be writing the newest meanwhile.
-    std::vector<float> snapshot ((size_t) snapshotSize);
-    const int start = (processor.scopeWritePos.load (std::memory_order_relaxed) + snapshotSize) & ringMask;
-    for (int i = 0; i < snapshotSize; ++i)
-        snapshot[(size_t) i] = processor.scopeBuffer[(size_t) ((start + i) & ringMask)].load (std::memory_order_relaxed);
+    takeView (painted);
+    paintedOnce = true;
+    const float* window = painted.window();
 
-    // Rising zero crossing in the older half, so the window after it lies inside the snapshot.
-    int trigger = 0;
-    for (int i = 1; i < windowSize; ++i)
+    beginPicture (picture, w, h);
     {
-        const float before = snapshot[(size_t) i - 1], now = snapshot[(size_t) i];
-        if (before <= 0.0f && now > 0.0f && now - before > 0.005f)
-        {
-            trigger = i;
-            break;
-        }
-    }
-    const float* window = snapshot.data() + trigger;
+        PixelWriter pixels (picture.image);
+        pixels.setColour (juce::Colour (traceGreen));
 
-    beginPicture (scopeImage, w, h);
-    {
-        juce::Graphics picture (scopeImage);
-        picture.setColour (juce::Colour (traceGreen));
-
-        if (trigger == 0 && std::abs (window[0]) < 0.01f)
+        if (painted.trigger == 0 && std::abs (window[0]) < 0.01f)
         {
-            picture.fillRect (0, h / 2, w, 1); // free-running on silence: a flat line
+            for (int x = 0; x < w; ++x) // free-running on silence: a flat line
+                pixels.plot (x, h / 2);
         }
         else
         {
@@ -56,16 +80,15 @@ void AmigaScope::paint (juce::Graphics& g)
                 const int x1 = (w - 1) * (s + 1) / (windowSize - 1);
                 const int y0 = rowFor (centre - amplitude * window[s], h);
                 const int y1 = rowFor (centre - amplitude * window[s + 1], h);
-                drawTraceSegment (picture, x0, y0, x1, y1, w, h, extent);
+                drawTraceSegment (pixels, x0, y0, x1, y1, w, h, extent);
             }
-            drawGlow (picture, extent, h);
+            drawGlow (pixels, extent, h);
         }
     }
-    showPicture (g, scopeImage);
+    showPicture (g, picture);
 
-    const float peak = processor.peakLevel.load (std::memory_order_relaxed);
-    drawMeter (g, 0, 2, peak);
-    drawMeter (g, w - meterWidth, w - 7, peak);
+    drawMeter (g, 0, 2, painted.peak);
+    drawMeter (g, w - meterWidth, w - 7, painted.peak);
 }
 
 void AmigaScope::drawMeter (juce::Graphics& g, int stripX, int barX, float peak) const

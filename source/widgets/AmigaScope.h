@@ -1,6 +1,10 @@
 #pragma once
 
+#include "widgets/DisplayPainting.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
 
 class QuillbeckAudioProcessor;
 
@@ -19,10 +23,29 @@ public:
 
     void paint (juce::Graphics&) override;
 
-    juce::Image scopeImage; // off-screen picture, kept between paints
+    /** Repaints only when what the scope would show differs from what it showed last: another
+        trace window or another peak. The panel's timer calls it every tick. */
+    void refresh();
+
+    juce::Image& scopeImage = picture.image; // off-screen picture, kept between paints
 
 private:
     QuillbeckAudioProcessor& processor;
+    DisplayPainting::Picture picture;
+
+    /** The newest values of the ring and the window the trace starts at, read lock-free. */
+    struct View
+    {
+        std::vector<float> snapshot = std::vector<float> ((size_t) snapshotSize);
+        int trigger = 0;
+        float peak = 0.0f;
+        const float* window() const noexcept { return snapshot.data() + trigger; }
+    };
+    void takeView (View&) const noexcept;
+    bool showsTheSame (const View& a, const View& b) const noexcept;
+
+    View current, painted; // what the next paint shows, and what the last paint showed
+    bool paintedOnce = false;
 
     void drawMeter (juce::Graphics& g, int stripX, int barX, float peak) const;
 

@@ -1,21 +1,14 @@
 #include "widgets/DisplayPainting.h"
 
-#include "widgets/CrispImage.h"
-
 #include <cstdlib>
+#include <cstring>
 
 namespace DisplayPainting
 {
-TraceExtent::TraceExtent (int width, int height)
-    : topY ((size_t) juce::jmax (0, width), height), bottomY ((size_t) juce::jmax (0, width), -1)
+namespace
 {
-}
-
-void beginPicture (juce::Image& image, int w, int h)
+void drawBackground (juce::Image& image, int w, int h)
 {
-    if (! image.isValid() || image.getWidth() != w || image.getHeight() != h)
-        image = juce::Image (juce::Image::ARGB, juce::jmax (1, w), juce::jmax (1, h), true);
-
     juce::Graphics g (image);
     g.fillAll (juce::Colour (displayBackground));
     g.setColour (juce::Colour (gridColour));
@@ -39,7 +32,35 @@ void beginPicture (juce::Image& image, int w, int h)
     }
 }
 
-void drawTraceSegment (juce::Graphics& g, int x0, int y0, int x1, int y1, int w, int h, TraceExtent& extent)
+void copyPixels (const juce::Image& from, juce::Image& to)
+{
+    const juce::Image::BitmapData source (from, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData target (to, juce::Image::BitmapData::writeOnly);
+    const auto rowBytes = (size_t) (source.width * source.pixelStride);
+    for (int y = 0; y < source.height; ++y)
+        std::memcpy (target.getLinePointer (y), source.getLinePointer (y), rowBytes);
+}
+} // namespace
+
+TraceExtent::TraceExtent (int width, int height)
+    : topY ((size_t) juce::jmax (0, width), height), bottomY ((size_t) juce::jmax (0, width), -1)
+{
+}
+
+void beginPicture (Picture& picture, int w, int h)
+{
+    w = juce::jmax (1, w);
+    h = juce::jmax (1, h);
+    if (! picture.image.isValid() || picture.image.getWidth() != w || picture.image.getHeight() != h)
+    {
+        picture.image = juce::Image (juce::Image::RGB, w, h, true, juce::SoftwareImageType());
+        picture.background = juce::Image (juce::Image::RGB, w, h, true, juce::SoftwareImageType());
+        drawBackground (picture.background, w, h);
+    }
+    copyPixels (picture.background, picture.image);
+}
+
+void drawTraceSegment (PixelWriter& pixels, int x0, int y0, int x1, int y1, int w, int h, TraceExtent& extent)
 {
     const int dx = std::abs (x1 - x0);
     const int dy = -std::abs (y1 - y0);
@@ -52,7 +73,7 @@ void drawTraceSegment (juce::Graphics& g, int x0, int y0, int x1, int y1, int w,
     {
         if (x >= 0 && x < w && y >= 0 && y < h)
         {
-            g.fillRect (x, y, 1, 1);
+            pixels.plot (x, y);
             auto& top = extent.topY[(size_t) x];
             auto& bottom = extent.bottomY[(size_t) x];
             top = juce::jmin (top, y);
@@ -76,23 +97,23 @@ void drawTraceSegment (juce::Graphics& g, int x0, int y0, int x1, int y1, int w,
     }
 }
 
-void drawGlow (juce::Graphics& g, const TraceExtent& extent, int h)
+void drawGlow (PixelWriter& pixels, const TraceExtent& extent, int h)
 {
-    g.setColour (juce::Colour (glowColour));
+    pixels.setColour (juce::Colour (glowColour));
     for (size_t x = 0; x < extent.bottomY.size(); ++x)
     {
         if (extent.bottomY[x] < 0)
             continue;
         if (extent.topY[x] - 1 >= 0)
-            g.fillRect ((int) x, extent.topY[x] - 1, 1, 1);
+            pixels.plot ((int) x, extent.topY[x] - 1);
         if (extent.bottomY[x] + 1 < h)
-            g.fillRect ((int) x, extent.bottomY[x] + 1, 1, 1);
+            pixels.plot ((int) x, extent.bottomY[x] + 1);
     }
 }
 
-void showPicture (juce::Graphics& g, const juce::Image& image)
+void showPicture (juce::Graphics& g, Picture& picture)
 {
-    drawImageCrisp (g, image, 0, 0);
+    picture.enlarged.draw (g, picture.image, 0, 0, ScaledImageCache::PixelsChanged::yes);
 }
 
 int rowFor (float y, int h)

@@ -17,8 +17,29 @@ void PixelButton::mouseDown (const juce::MouseEvent&)
         onClick();
 }
 
+bool PixelButton::Look::operator== (const Look& other) const noexcept
+{
+    return font == other.font && fontLoaded == other.fontLoaded && caption == other.caption && isOn == other.isOn
+        && isActive == other.isActive && offFill == other.offFill && offText == other.offText
+        && onFill == other.onFill && onText == other.onText;
+}
+
+PixelButton::Look PixelButton::currentLook() const
+{
+    return { font, font != nullptr && font->sheet.isValid(), caption, isOn, isActive,
+             offFillColour, offTextColour, onFillColour, onTextColour };
+}
+
+void PixelButton::refresh()
+{
+    if (! shownOnce || ! (currentLook() == shownLook))
+        repaint();
+}
+
 void PixelButton::paint (juce::Graphics& g)
 {
+    shownLook = currentLook();
+    shownOnce = true;
     const auto bounds = getLocalBounds();
 
     g.setColour (isActive ? (isOn ? onFillColour : offFillColour) : juce::Colour (inactiveFill));

@@ -22,6 +22,10 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
+    /** Repaints only when the caption, the states, the font or the colours differ from what the
+        button last showed; the panel's timer calls it every tick for the buttons it follows. */
+    void refresh();
+
     std::function<void()> onClick;
     PixelFont* font = nullptr; // not owned
     juce::String caption;
@@ -38,5 +42,18 @@ public:
     static constexpr juce::uint32 outlineOff = 0xFF444444;
 
 private:
+    struct Look
+    {
+        const PixelFont* font = nullptr;
+        bool fontLoaded = false;
+        juce::String caption;
+        bool isOn = false, isActive = true;
+        juce::Colour offFill, offText, onFill, onText;
+        bool operator== (const Look&) const noexcept;
+    };
+    Look currentLook() const;
+    Look shownLook;
+    bool shownOnce = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PixelButton)
 };

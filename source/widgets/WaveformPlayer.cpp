@@ -6,11 +6,24 @@
 WaveformPlayer::WaveformPlayer (QuillbeckAudioProcessor& processorToShow) : processor (processorToShow)
 {
     setInterceptsMouseClicks (false, false);
+    setOpaque (true); // its picture covers every pixel
+}
+
+WaveformPlayer::Shown WaveformPlayer::shownNow() const noexcept
+{
+    return { processor.startPoint.load(), processor.recordedSample.size(), zoom };
+}
+
+void WaveformPlayer::refresh()
+{
+    if (! (shownNow() == shown))
+        repaint();
 }
 
 void WaveformPlayer::loadOverview()
 {
     overview.resize ((size_t) overviewSize, 0.0f);
+    repaint();
 
     const auto& take = processor.recordedSample;
     const int size = take.size();
@@ -31,14 +44,13 @@ void WaveformPlayer::paint (juce::Graphics& g)
     const int w = getWidth();
     const int h = getHeight();
 
-    beginPicture (waveImage, w, h);
+    shown = shownNow();
+    beginPicture (picture, w, h);
 
     if (! overview.empty())
     {
-        juce::Graphics picture (waveImage);
-
-        const int sp = processor.startPoint.load();
-        const int size = processor.recordedSample.size();
+        const int sp = shown.startPoint;
+        const int size = shown.takeSize;
         const float fraction = size > 0 ? (float) sp / (float) size : 0.0f;
         const float span = 1.0f / zoom;
         const float m = fraction - span * 0.1f;
@@ -51,27 +63,31 @@ void WaveformPlayer::paint (juce::Graphics& g)
         };
         const auto rowOf = [&] (float v) { return rowFor ((1.0f - (v + 1.0f) * 0.5f) * (float) h, h); };
 
-        TraceExtent extent (w, h);
-        picture.setColour (juce::Colour (traceGreen));
-        for (int x = 0; x <= w - 2; ++x)
-            drawTraceSegment (picture, x, rowOf (overview[(size_t) indexAt (x)]), x + 1,
-                              rowOf (overview[(size_t) indexAt (x + 1)]), w, h, extent);
-        drawGlow (picture, extent, h);
+        {
+            PixelWriter pixels (picture.image);
+            TraceExtent extent (w, h);
+            pixels.setColour (juce::Colour (traceGreen));
+            for (int x = 0; x <= w - 2; ++x)
+                drawTraceSegment (pixels, x, rowOf (overview[(size_t) indexAt (x)]), x + 1,
+                                  rowOf (overview[(size_t) indexAt (x + 1)]), w, h, extent);
+            drawGlow (pixels, extent, h);
+        }
 
         if (sp > 0 && size > 0)
         {
+            juce::Graphics marks (picture.image);
             const float pos = (fraction - viewStart) / span;
             if (pos >= 0.0f && pos <= 1.0f)
             {
                 const int mx = (int) ((float) w * pos);
-                picture.setColour (juce::Colour (0x88000000));
-                picture.fillRect (0, 0, mx, h);
-                picture.setColour (juce::Colour (0xFFFFDD00));
-                picture.fillRect (mx, 0, 1, h);
-                picture.fillRect (mx, 0, 3, 6);
+                marks.setColour (juce::Colour (0x88000000));
+                marks.fillRect (0, 0, mx, h);
+                marks.setColour (juce::Colour (0xFFFFDD00));
+                marks.fillRect (mx, 0, 1, h);
+                marks.fillRect (mx, 0, 3, 6);
             }
         }
     }
 
-    showPicture (g, waveImage);
+    showPicture (g, picture);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/DisplayPainting.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
@@ -23,12 +25,30 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    /** Repaints only when the start point, the take's length or the zoom differ from what the
+        view showed last (the overview changes only through loadOverview, which repaints). */
+    void refresh();
+
     float zoom = 1.0f; // 1 to 16, set by the editor
     std::vector<float> overview;
-    juce::Image waveImage;
+    juce::Image& waveImage = picture.image;
 
 private:
     QuillbeckAudioProcessor& processor;
+    DisplayPainting::Picture picture;
+
+    struct Shown
+    {
+        int startPoint = -1;
+        int takeSize = -1;
+        float zoom = 0.0f;
+        bool operator== (const Shown& other) const noexcept
+        {
+            return startPoint == other.startPoint && takeSize == other.takeSize && zoom == other.zoom;
+        }
+    };
+    Shown shownNow() const noexcept;
+    Shown shown;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveformPlayer)
 };

@@ -1,0 +1,111 @@
+// The panel draws again only what changed since the last tick. Whatever it skips must still be
+// right: a frame kept between ticks, with only the requested areas painted into it as a window
+// does, must equal a full paint of the panel after every step of a session, at 1x and 2x.
+
+#include "editor/EditorFixture.h"
+#include "support/RepaintRecorder.h"
+
+namespace
+{
+struct Step
+{
+    const char* label;
+    std::function<void()> act;
+};
+} // namespace
+
+class PartialRepaint : public EditorFixture
+{
+protected:
+    /** Ticks once (after the step's own presses and audio) and checks the kept frame. */
+    void checkFrameAfter (const char* label, RepaintRecorder& recorder, int scale)
+    {
+        tick();
+        recorder.paintRequestedAreas (scale);
+        ASSERT_TRUE (imagesEqual (recorder.getFrame(), renderComponent (*editor, scale))) << label;
+    }
+
+    void runSession (int scale)
+    {
+        editor->setVisible (true); // a hidden component asks for no repaint
+        RepaintRecorder recorder (*editor);
+        tick();
+        recorder.paintWholeFrame (scale);
+
+        const Step steps[] = {
+            { "idle tick", [] {} },
+            { "MONITOR", [this] { press (editor->monitorButton); } },
+            { "signal on the scope", [this] { play (0.1); } },
+            { "same signal again", [this] { play (0.05); } },
+            { "note from the panel", [this] { press (*editor->noteButtons[20]); } },
+            { "clock from the host", [this] { h.setParameter ("palMode", 0.0f); } },
+            { "note from the host", [this] { h.setParameter ("noteIdx", 3.0f); } },
+            { "limit button", [this] { press (editor->protrackerButton); } },
+            { "RECORD", [this] { press (editor->recordButton); } },
+            { "recording runs", [this] { play (0.3); } },
+            { "recording runs on", [this] { play (0.2); } },
+            { "STOP REC opens the sample view", [this] { press (editor->recordButton); } },
+            { "start point", [this] { press (editor->startSlider, { 150, 4 }); } },
+            { "zoom", [this] { press (editor->zoomSlider, { 200, 4 }); } },
+            { "PLAY", [this] { press (editor->playButton); } },
+            { "playing", [this] { play (0.2); } },
+            { "played to the end", [this] { play (3.0); } },
+            { "input gain", [this] { press (editor->micGainSlider, { 25, 30 }); } },
+            { "silence", [this] { h.feed (8000, 512, [] (long long) { return 0.0f; }); } },
+            { "status from the host's limit change",
+              [this] { engine().recordLimit.store (RecordLimit::octamed); } },
+            { "CLEAR", [this] { press (editor->clearButton); } },
+            { "MONITOR OFF", [this] { press (editor->monitorButton); } },
+        };
+
+        for (const auto& step : steps)
+        {
+            step.act();
+            checkFrameAfter (step.label, recorder, scale);
+        }
+    }
+};
+
+TEST_F (PartialRepaint, KeptFrameEqualsAFullPaintAfterEveryStep)
+{
+    runSession (1);
+}
+
+TEST_F (PartialRepaint, KeptFrameEqualsAFullPaintAfterEveryStepAtDoubleSize)
+{
+    runSession (2);
+}
+
+TEST_F (PartialRepaint, ASteadyPanelAsksForNothingButTheMovingScope)
+{
+    editor->setVisible (true);
+    RepaintRecorder recorder (*editor);
+    const auto tickAndPaint = [&] {
+        tick();
+        return recorder.paintRequestedAreas (1);
+    };
+    tickAndPaint();
+    press (editor->monitorButton);
+    tickAndPaint();
+
+    // Silence: after one tick that shows it, nothing on the panel changes any more.
+    h.feed (4096, 512, [] (long long) { return 0.0f; });
+    tickAndPaint();
+    h.feed (2048, 512, [] (long long) { return 0.0f; });
+    EXPECT_TRUE (tickAndPaint().isEmpty());
+
+    // A moving signal: only the scope's area.
+    play (0.05);
+    EXPECT_EQ (tickAndPaint().getBounds(), editor->scope.getBounds());
+    play (0.05);
+    EXPECT_EQ (tickAndPaint().getBounds(), editor->scope.getBounds());
+
+    // Recording: the scope and, as the seconds count up, the status line.
+    press (editor->recordButton);
+    tickAndPaint();
+    play (0.2);
+    const auto whileRecording = tickAndPaint();
+    EXPECT_TRUE (whileRecording.containsRectangle (editor->scope.getBounds()));
+    EXPECT_TRUE (whileRecording.containsRectangle ({ 50, 122, 550, 10 }));
+    EXPECT_LE (RepaintRecorder::pixelsIn (whileRecording, 1), 500 * 70 + 550 * 10);
+}
