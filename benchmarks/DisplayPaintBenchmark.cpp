@@ -1,11 +1,13 @@
 // Cost of one paint of the oscilloscope (500 x 70, a busy signal) and of the waveform view
-// (498 x 40) at scale 1 and 2, of drawing a 70-character status line in the pixel font, and of
-// one frame of the whole panel as its timer causes it (tick + full repaint), compact and with
-// the sample view, at 1x and 2x.
+// (498 x 40) at scale 1 and 2, of drawing a 70-character status line in the pixel font, of a
+// full repaint of the panel, and of one frame of the panel as a window sees it: 25 ms of audio
+// through the processor, then (timed) the timer's tick and the paint of just the areas it asked
+// for, with the area those covered. Compact and with the sample view, at 1x and 2x.
 // Each figure is the best of several trials, so a busy machine makes figures worse, never better.
 
 #include "BinaryData.h"
 #include "editor/QuillbeckAudioProcessorEditor.h"
+#include "support/RepaintRecorder.h"
 #include "engine/QuillbeckAudioProcessor.h"
 #include "widgets/AmigaScope.h"
 #include "widgets/PixelFont.h"
@@ -100,7 +102,7 @@ int main()
         std::printf ("%-34s %10.1f\n", scale == 1 ? "status line, 70 characters, scale 1" : "status line, 70 characters, scale 2", cost);
     }
 
-    // One frame of the panel: the timer's tick, then the full repaint it asks for.
+    // A full repaint of the panel, for comparison: what every tick used to cost.
     processor.startMonitoring();
     QuillbeckAudioProcessorEditor editor (processor);
     editor.timerCallback();
@@ -112,14 +114,80 @@ int main()
         {
             juce::Image target (juce::Image::ARGB, 600 * scale, editor.getHeight() * scale, true);
             const double cost = bestMicroseconds ([&] {
-                editor.timerCallback();
                 juce::Graphics g (target);
                 g.addTransform (juce::AffineTransform::scale ((float) scale));
                 editor.paintEntireComponent (g, true);
             }, 50);
             std::printf ("%-34s %10.1f\n",
-                         (juce::String ("panel frame, ") + (sampleView ? "sample view" : "compact") + ", scale " + juce::String (scale)).toRawUTF8(),
+                         (juce::String ("full repaint, ") + (sampleView ? "sample view" : "compact") + ", scale " + juce::String (scale)).toRawUTF8(),
                          cost);
+        }
+    }
+    editor.hideSampleView();
+
+    // Frames as a window sees them while a tone is monitored: the audio of one tick, then the
+    // tick and the paint of what it asked for. Recording adds the status line's seconds.
+    std::printf ("\n%-34s %10s %10s %10s\n", "frame (tick + partial repaint)", "us", "pixels", "of panel");
+    long long sampleCount = 0;
+    const auto feedOneTick = [&] {
+        juce::AudioBuffer<float> buffer (2, 1103);
+        for (int i = 0; i < buffer.getNumSamples(); ++i, ++sampleCount)
+        {
+            const auto tone = 0.6f * (float) std::sin ((double) sampleCount * 0.031);
+            buffer.setSample (0, i, tone);
+            buffer.setSample (1, i, tone);
+        }
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+    };
+
+    struct Scenario
+    {
+        const char* name;
+        bool sampleView;
+        bool recording;
+    };
+    for (const Scenario scenario : { Scenario { "monitoring, compact", false, false },
+                                     Scenario { "monitoring, sample view", true, false },
+                                     Scenario { "recording", false, true } })
+    {
+        for (int scale : { 1, 2 })
+        {
+            QuillbeckAudioProcessorEditor panel (processor);
+            panel.setVisible (true);
+            processor.recordLimit = RecordLimit::octamed;
+            processor.startMonitoring();
+            panel.timerCallback();
+            if (scenario.sampleView)
+                panel.showSampleView();
+            if (scenario.recording)
+                processor.startRecording();
+
+            RepaintRecorder window (panel);
+            window.paintWholeFrame (scale);
+            constexpr int frames = 400;
+            double best = 1e300;
+            long long pixels = 0;
+            for (int trial = 0; trial < 5; ++trial)
+            {
+                double total = 0.0;
+                pixels = 0;
+                for (int frame = 0; frame < frames; ++frame)
+                {
+                    feedOneTick();
+                    const auto start = std::chrono::steady_clock::now();
+                    panel.timerCallback();
+                    pixels += RepaintRecorder::pixelsIn (window.paintRequestedAreas (scale), scale);
+                    const std::chrono::duration<double, std::micro> elapsed = std::chrono::steady_clock::now() - start;
+                    total += elapsed.count();
+                }
+                best = std::min (best, total / frames);
+            }
+            const double panelPixels = 600.0 * panel.getHeight() * scale * scale;
+            std::printf ("%-34s %10.1f %10.0f %9.1f%%\n",
+                         (juce::String (scenario.name) + ", scale " + juce::String (scale)).toRawUTF8(), best,
+                         (double) pixels / frames, 100.0 * (double) pixels / frames / panelPixels);
+            processor.stopTransport();
         }
     }
     return 0;
