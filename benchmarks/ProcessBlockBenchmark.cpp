@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <functional>
 #include <utility>
 
@@ -86,8 +88,13 @@ void fillTake (QuillbeckAudioProcessor& p)
 }
 } // namespace
 
-int main()
+// Arguments, both optional, narrow the run for profiling: a mode name and a block size
+// ("quillbeck_benchmarks playback 32").
+int main (int argc, char** argv)
 {
+    const std::string onlyMode = argc > 1 ? argv[1] : "";
+    const int onlyBlockSize = argc > 2 ? std::atoi (argv[2]) : 0;
+
     juce::ScopedJuceInitialiser_GUI juce;
 
     const Mode modes[] = {
@@ -109,10 +116,14 @@ int main()
     for (double sampleRate : { 44100.0, 48000.0 })
         for (int blockSize : { 32, 512, 4096 })
         {
+            if (onlyBlockSize != 0 && blockSize != onlyBlockSize)
+                continue;
             Floor floorLoop (sampleRate, blockSize);
 
             for (const auto& mode : modes)
             {
+                if (! onlyMode.empty() && onlyMode != mode.name)
+                    continue;
                 QuillbeckAudioProcessor processor;
                 processor.prepareToPlay (sampleRate, blockSize);
                 if (std::string (mode.name) == "playback")

@@ -21,7 +21,7 @@ public:
 
     TakeReader (const int8_t* takeBytes, double startPhase, double phaseStep) noexcept
         : bytes (takeBytes), phase (startPhase), step (phaseStep), position ((int) startPhase),
-          wholePart ((double) position), current (levels[bytes[position]]), next (levels[bytes[position + 1]])
+          wholePart ((double) position), nextWhole (wholePart + 1.0), current (levels[bytes[position]]), next (levels[bytes[position + 1]])
     {
     }
 
@@ -29,9 +29,10 @@ public:
     {
         // The phase only grows, so its whole part follows it one step at a time. wholePart + 1 and
         // phase - wholePart are exact, so this tracks phase - floor (phase) to the bit.
-        while (phase >= wholePart + 1.0)
+        while (phase >= nextWhole)
         {
-            wholePart += 1.0;
+            wholePart = nextWhole;
+            nextWhole += 1.0;
             ++position;
             current = next;
             next = levels[bytes[position + 1]];
@@ -52,6 +53,7 @@ private:
     double step = 0.0;
     int position = 0;
     double wholePart = 0.0;
+    double nextWhole = 1.0; // wholePart + 1
     float current = 0.0f;
     float next = 0.0f;
 };
