@@ -127,7 +127,20 @@ int main()
 
     // Frames as a window sees them while a tone is monitored: the audio of one tick, then the
     // tick and the paint of what it asked for. Recording adds the status line's seconds.
-    std::printf ("\n%-34s %10s %10s %10s\n", "frame (tick + partial repaint)", "us", "pixels", "of panel");
+    // The floor: copying an opaque picture as large as the scope onto the panel once, the least
+    // any frame that shows a moving scope must cost.
+    const auto floorMicroseconds = [] (int scale) {
+        juce::Image picture (juce::Image::RGB, 500 * scale, 70 * scale, true, juce::SoftwareImageType());
+        juce::Image target (juce::Image::ARGB, 600 * scale, 311 * scale, true, juce::SoftwareImageType());
+        return bestMicroseconds ([&] {
+            juce::Graphics g (target);
+            g.drawImageAt (picture, 50 * scale, 40 * scale);
+        });
+    };
+    const double floors[] = { 0.0, floorMicroseconds (1), floorMicroseconds (2) };
+
+    std::printf ("\n%-34s %10s %10s %10s %10s %8s\n", "frame (tick + partial repaint)", "us", "pixels", "of panel",
+                 "floor us", "ratio");
     long long sampleCount = 0;
     const auto feedOneTick = [&] {
         juce::AudioBuffer<float> buffer (2, 1103);
@@ -184,9 +197,10 @@ int main()
                 best = std::min (best, total / frames);
             }
             const double panelPixels = 600.0 * panel.getHeight() * scale * scale;
-            std::printf ("%-34s %10.1f %10.0f %9.1f%%\n",
+            std::printf ("%-34s %10.1f %10.0f %9.1f%% %10.1f %8.2f\n",
                          (juce::String (scenario.name) + ", scale " + juce::String (scale)).toRawUTF8(), best,
-                         (double) pixels / frames, 100.0 * (double) pixels / frames / panelPixels);
+                         (double) pixels / frames, 100.0 * (double) pixels / frames / panelPixels, floors[scale],
+                         best / floors[scale]);
             processor.stopTransport();
         }
     }
