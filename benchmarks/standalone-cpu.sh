@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # CPU use of the stand-alone app over 10 s while monitoring a sine, at 1x and at 2x, under Xvfb
-# on a JACK dummy server. Prints figures; not a test.
+# on a JACK dummy server, next to its floor measured in the same run: the app running with its
+# input unplugged and nothing on the panel moving (JACK's cycle, JUCE's timers, the event loop).
+# Prints figures; not a test.
 #
 #   benchmarks/standalone-cpu.sh build/QUILLBECK_artefacts/Release/Standalone/QUILLBECK
 set -euo pipefail
@@ -24,20 +26,26 @@ printf '<?xml version="1.0" encoding="UTF-8"?>\n<PROPERTIES><VALUE name="shouldM
 for _ in $(seq 100); do xdotool search --name '^QUILLBECK$' > /dev/null 2>&1 && break; sleep 0.2; done
 sleep 2
 window=$(xdotool search --name '^QUILLBECK$' | head -n1)
-jack_simple_client > /dev/null 2>&1 & pids+=($!)
-sleep 1
-jack_connect jack_simple_client:output1 QUILLBECK:in_1
-jack_connect jack_simple_client:output2 QUILLBECK:in_2
-
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
+floor=""
 measure() { # label
     local before after
     before=$(cpu_ticks)
     sleep 10
     after=$(cpu_ticks)
-    awk -v label="$1" -v ticks=$((after - before)) -v hz="$(getconf CLK_TCK)" \
-        'BEGIN { printf "%-28s %5.1f %% of one core\n", label, 100 * ticks / hz / 10 }'
+    awk -v label="$1" -v ticks=$((after - before)) -v hz="$(getconf CLK_TCK)" -v floor="$floor" \
+        'BEGIN { use = 100 * ticks / hz / 10
+                 if (floor == "") printf "%-28s %5.1f %% of one core\n", label, use
+                 else printf "%-28s %5.1f %% of one core (%+.1f over the floor)\n", label, use, use - floor }'
 }
+
+floor=$(measure "floor" | awk '{ print $2 }')
+printf '%-28s %5.1f %% of one core\n' "floor: idle, input unplugged" "$floor"
+
+jack_simple_client > /dev/null 2>&1 & pids+=($!)
+sleep 1
+jack_connect jack_simple_client:output1 QUILLBECK:in_1
+jack_connect jack_simple_client:output2 QUILLBECK:in_2
 
 eval "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p; s/^HEIGHT=/wh=/p')"
 xdotool mousemove $((wx + 1 + 99)) $((wy + wh - 1 - 231 + 207)) click 1   # MONITOR
