@@ -125,8 +125,10 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
         else
         {
             const int withPlayback = playing ? juce::jlimit (0, run, playback.unchecked - done) : 0;
-            runHold<RecorderTicks::none, HoldOutput::playback> (state, buffers, 0, withPlayback, playback);
-            runHold<RecorderTicks::none, HoldOutput::none> (state, buffers, withPlayback, run, playback);
+            if (withPlayback > 0)
+                runHold<RecorderTicks::none, HoldOutput::playback> (state, buffers, 0, withPlayback, playback);
+            if (withPlayback < run)
+                runHold<RecorderTicks::none, HoldOutput::none> (state, buffers, withPlayback, run, playback);
         }
 
         done += run;
@@ -176,8 +178,7 @@ void QuillbeckAudioProcessor::runHold (PieceState& state, const RunBuffers& buff
 
     [[maybe_unused]] TakeReader reader;
     if constexpr (Output == HoldOutput::playback)
-        if (from < to)
-            reader = TakeReader (playback.bytes, playback.phase, playback.step);
+        reader = TakeReader (playback.bytes, playback.phase, playback.step); // from < to: a phase inside the take
 
     for (int i = from; i < to; ++i)
     {
@@ -232,8 +233,7 @@ void QuillbeckAudioProcessor::runHold (PieceState& state, const RunBuffers& buff
     state.recorderRunning = recorderRunning;
     state.peak = peak;
     if constexpr (Output == HoldOutput::playback)
-        if (from < to)
-            playback.phase = reader.getPhase();
+        playback.phase = reader.getPhase();
 }
 
 bool QuillbeckAudioProcessor::appendToCapture (int8_t byte) noexcept
