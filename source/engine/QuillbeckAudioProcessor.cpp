@@ -1,6 +1,7 @@
 #include "engine/QuillbeckAudioProcessor.h"
 
 #include "editor/QuillbeckAudioProcessorEditor.h"
+#include "engine/NoteIndexParameter.h"
 
 QuillbeckAudioProcessor::QuillbeckAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -23,9 +24,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout QuillbeckAudioProcessor::cre
     const juce::NormalisableRange<float> gainRange { -64.0f, 64.0f, 0.1f };
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { ParameterIds::noteIdx, 0 },
-                                                           "Note Index", 0, AmigaRate::numNotes - 1,
-                                                           AmigaRate::defaultNote));
+    layout.add (std::make_unique<NoteIndexParameter> (juce::ParameterID { ParameterIds::noteIdx, 0 },
+                                                      "Note Index", 0, AmigaRate::numNotes - 1,
+                                                      AmigaRate::defaultNote));
     layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { ParameterIds::palMode, 0 },
                                                             "PAL Mode", true));
     layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { ParameterIds::micGain, 0 },

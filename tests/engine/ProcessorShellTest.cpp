@@ -11,7 +11,7 @@ TEST (ProcessorShell, FreshProcessorIdentity)
     EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_TRUE (p.getProgramName (0).isEmpty());
+    EXPECT_EQ (p.getProgramName (0), "Default"); // hosts list the factory preset by this name
     EXPECT_TRUE (p.hasEditor());
 
     ASSERT_EQ (p.getBusCount (true), 1);

@@ -46,8 +46,7 @@ TEST_P (HostedPlugin, IdentityAsTheHostSeesIt)
     EXPECT_FALSE (plugin->producesMidi());
     EXPECT_EQ (plugin->getLatencySamples(), 0);
 
-    // Texts are the plug-in's own (JUCE's defaults for each parameter kind). JUCE 7's VST3 hosting
-    // reports every parameter as continuous, so the note steps are read back as texts too.
+    // Texts are the plug-in's own (JUCE's defaults for each parameter kind).
     struct Row { const char* id; const char* name; float defaultNormalised; const char* defaultText; };
     const Row rows[] = {
         { "noteIdx", "Note Index", 12.0f / 35.0f, "12" },
@@ -79,6 +78,13 @@ TEST_P (HostedPlugin, IdentityAsTheHostSeesIt)
     auto* note = parameterNamed (*plugin, "Note Index");
     for (int k : { 0, 1, 13, 35 })
         EXPECT_EQ (note->getText ((float) k / 35.0f, 32).getIntValue(), k);
+
+    // Hosts draw and automate the note as 36 steps (VST3: step count 35; LV2: an integer over
+    // its range) and the gains as continuous.
+    EXPECT_TRUE (note->isDiscrete());
+    EXPECT_EQ (note->getNumSteps(), 36);
+    EXPECT_FALSE (gain->isDiscrete());
+    EXPECT_EQ (gain->getNumSteps(), juce::AudioProcessor::getDefaultNumParameterSteps());
 }
 
 TEST_P (HostedPlugin, IdlePassesTheInputAtEveryRateAndBlockSize)

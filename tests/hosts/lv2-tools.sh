@@ -18,6 +18,9 @@ lv2ls | grep -qxF "$uri" || fail "lv2ls does not list $uri: $(lv2ls)"
 
 info=$(lv2info "$uri")
 grep -q "Name: *QUILLBECK" <<< "$info" || fail "lv2info name: $info"
+grep -q "Author: *Quillbeck" <<< "$info" || fail "lv2info author: $info"
+! grep -q "Author Email:" <<< "$info" || grep -q "Author Email: *mailto:" <<< "$info" \
+    || fail "lv2info shows an e-mail that is no mailto: $(grep 'Author Email' <<< "$info")"
 for port in audio_in_1 audio_in_2 audio_out_1 audio_out_2; do
     grep -q "Symbol: *$port\$" <<< "$info" || fail "lv2info shows no port $port"
 done
@@ -35,6 +38,13 @@ check_parameter noteIdx "Note Index" 0 35 12
 check_parameter palMode "PAL Mode" 0 1 1
 check_parameter micGain "Input Gain" -64 64 0
 check_parameter outGain "Output Gain" -64 64 0
+# The factory preset has a name.
+grep -q 'rdfs:label "Default"' "$bundles/QUILLBECK.lv2/manifest.ttl" || fail "the preset has no name: $(cat "$bundles/QUILLBECK.lv2/manifest.ttl")"
+# The note is an integer over its plain range, not an enumeration of normalised values.
+grep -q "lv2:portProperty lv2:integer" "$work/noteIdx.ttl" || fail "noteIdx is not an integer ($(cat "$work/noteIdx.ttl"))"
+grep -q "rdfs:range atom:Int" "$work/noteIdx.ttl" || fail "noteIdx takes no integer values ($(cat "$work/noteIdx.ttl"))"
+! grep -q "enumeration\|scalePoint" "$work/noteIdx.ttl" || fail "noteIdx is an enumeration ($(cat "$work/noteIdx.ttl"))"
+grep -q "lv2:portProperty lv2:enumeration , lv2:toggled" "$work/palMode.ttl" || fail "palMode is no toggle ($(cat "$work/palMode.ttl"))"
 
 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>&1 & pids+=($!)
 has_port() { jack_lsp 2>/dev/null | grep -qx "$1"; }
