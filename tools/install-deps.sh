@@ -12,8 +12,9 @@ packages=(
     libgtest-dev libbenchmark-dev
     # independent readers of the files we write
     sox sndfile-programs ffmpeg
-    # a real audio server and a virtual display for the end-to-end runs
-    jackd2 xvfb xdotool imagemagick python3
+    # a real audio server and a virtual display for the end-to-end runs (xvfb-run needs xauth;
+    # the scripts also use xwininfo and pkill, which a minimal system lacks)
+    jackd2 xvfb xauth x11-utils procps xdotool imagemagick python3
     # LV2 tools that check the LV2 bundle
     lilv-utils jalv
 )
