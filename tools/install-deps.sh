@@ -17,6 +17,8 @@ packages=(
     jackd2 xvfb xauth x11-utils procps xdotool imagemagick python3
     # LV2 tools that check the LV2 bundle
     lilv-utils jalv
+    # the install rules and the Debian package: its tools and the checks of what it holds
+    dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

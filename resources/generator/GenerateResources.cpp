@@ -3,9 +3,10 @@
 //   quillbeck_resource_generator <folder>
 //
 // writes pixelFONT1.png (6 x 8 cells, 318 x 16), pixelFONT2.png (8 x 8 cells, 424 x 16) and
-// Mackie1402vlzPROblack.png (10 x 20) as 8-bit palette PNGs, and the 600 x 311 panel artwork
-// Quillbeck.png as an RGB PNG, into the folder. The output is deterministic, so a test can
-// compare it with the committed files.
+// Mackie1402vlzPROblack.png (10 x 20) as 8-bit palette PNGs, the 600 x 311 panel artwork
+// Quillbeck.png as an RGB PNG, and the application icon as icons/NxN.png palette PNGs (16, 32,
+// 48, 128 and 256 pixels), into the folder. The output is deterministic, so a test can compare
+// it with the committed files.
 
 #include "PanelArtwork.h"
 #include "PixelArtTables.h"
@@ -14,6 +15,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -126,21 +128,44 @@ PaletteImage fontSheet (int glyphWidth, bool large)
     return sheet;
 }
 
-PaletteImage knob()
+/** One letter a pixel, each letter a palette entry, every pixel repeated scale x scale times. */
+template <typename ColourOfLetter, size_t numRows>
+PaletteImage fromLetters (const std::string& letters, ColourOfLetter colourOf, const char* const (&rows)[numRows],
+                          int width, int scale)
 {
-    const std::string letters = "TBDGW";
     PaletteImage image;
-    image.width = PixelArtTables::knobWidth;
-    image.height = PixelArtTables::knobHeight;
+    image.width = width * scale;
+    image.height = (int) numRows * scale;
     for (char letter : letters)
     {
-        const auto argb = PixelArtTables::knobColour (letter);
+        const auto argb = colourOf (letter);
         image.palette.push_back ({ (uint8_t) (argb >> 16), (uint8_t) (argb >> 8), (uint8_t) argb, (uint8_t) (argb >> 24) });
     }
-    for (const char* row : PixelArtTables::knobRows)
-        for (int x = 0; x < image.width; ++x)
-            image.indices.push_back ((uint8_t) letters.find (row[x]));
+    for (const char* row : rows)
+        for (int repeat = 0; repeat < scale; ++repeat)
+            for (int x = 0; x < image.width; ++x)
+                image.indices.push_back ((uint8_t) letters.find (row[x / scale]));
     return image;
+}
+
+PaletteImage knob()
+{
+    return fromLetters ("TBDGW", PixelArtTables::knobColour, PixelArtTables::knobRows, PixelArtTables::knobWidth, 1);
+}
+
+bool writeIcons (const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories (folder + "/icons", error);
+    for (const int size : PixelArtTables::iconPixelSizes)
+    {
+        const auto icon = fromLetters ("TKFDLGR", PixelArtTables::iconColour, PixelArtTables::iconRows,
+                                       PixelArtTables::iconSize, size / PixelArtTables::iconSize);
+        const auto name = std::to_string (size) + "x" + std::to_string (size) + ".png";
+        if (! writePng (folder + "/icons/" + name, icon))
+            return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -156,7 +181,8 @@ int main (int argc, char** argv)
     const bool ok = writePng (folder + "/pixelFONT1.png", fontSheet (6, false))
                  && writePng (folder + "/pixelFONT2.png", fontSheet (8, true))
                  && writePng (folder + "/Mackie1402vlzPROblack.png", knob())
-                 && writeRgbPng (folder + "/Quillbeck.png", PanelArtwork::width, PanelArtwork::height, PanelArtwork::draw());
+                 && writeRgbPng (folder + "/Quillbeck.png", PanelArtwork::width, PanelArtwork::height, PanelArtwork::draw())
+                 && writeIcons (folder);
     if (! ok)
         std::fprintf (stderr, "could not write the resources into %s\n", folder.c_str());
     return ok ? 0 : 1;

@@ -130,4 +130,46 @@ constexpr uint32_t knobColour (char letter)
         default:  return 0x00000000;
     }
 }
+
+/** The application icon, 16 x 16, enlarged by whole-pixel replication to the sizes the desktop
+    asks for: a small scope in the panel's colours showing the held 8-bit staircase.
+    T transparent, K panel 0xFF111122, F cream frame 0xFFEFE4C8, D display 0xFF000D08,
+    L grid 0xFF00301E, G trace green 0xFF00FF77, R record red 0xFFBB2200. */
+inline constexpr int iconSize = 16;
+inline constexpr const char* iconRows[iconSize] = {
+    "TKKKKKKKKKKKKKKT",
+    "KFFFFFFFFFFFFFFK",
+    "KFDDDDDLDDDDDDFK",
+    "KFDDDDDLDDGGGDFK",
+    "KFDDDDDLDDGDGDFK",
+    "KFDDDGGGDDGDGDFK",
+    "KFDDDGDLDDGDGDFK",
+    "KFLLLGLLLLGLGLFK",
+    "KFGGGGDLDDGDGGFK",
+    "KFDDDDDLGGGDDDFK",
+    "KFDDDDDLDDDDDDFK",
+    "KFDDDDDLDDDDDDFK",
+    "KFFFFFFFFFFFFFFK",
+    "KKKKKKKKKKKKKKKK",
+    "KKRRKKKKKKKKKKKK",
+    "TKKKKKKKKKKKKKKT",
+};
+
+/** The pixel sizes the icon is installed at (hicolor theme). */
+inline constexpr int iconPixelSizes[] = { 16, 32, 48, 128, 256 };
+
+/** ARGB of an icon letter; 0 (fully transparent) for T. */
+constexpr uint32_t iconColour (char letter)
+{
+    switch (letter)
+    {
+        case 'K': return 0xFF111122;
+        case 'F': return 0xFFEFE4C8;
+        case 'D': return 0xFF000D08;
+        case 'L': return 0xFF00301E;
+        case 'G': return 0xFF00FF77;
+        case 'R': return 0xFFBB2200;
+        default:  return 0x00000000;
+    }
+}
 } // namespace PixelArtTables
