@@ -3,6 +3,7 @@
 #include "editor/QuillbeckAudioProcessorEditor.h"
 
 #include "editor/PanelTexts.h"
+#include "editor/WindowIcon.h"
 #include "engine/QuillbeckAudioProcessor.h"
 
 void QuillbeckAudioProcessorEditor::timerCallback()
@@ -23,6 +24,7 @@ void QuillbeckAudioProcessorEditor::timerCallback()
     if (! smallFont.sheet.isValid())
     {
         initialiseLook();
+        WindowIcon::showOnStandaloneWindow (*this);
         repaint(); // fonts and artwork arrive: everything is drawn anew once
     }
 

@@ -118,6 +118,9 @@ geometry
 [[ $ww -eq 602 ]] || fail "window $ww wide"
 # The artwork's top-left screw proves where the panel is.
 expect_pixel 01-started 5 5 9aa3c8 "panel origin"
+# The window carries the application icon (48 x 48, as the desktop entry's icon set has it).
+icon=$(xprop -id "$window" _NET_WM_ICON 2> /dev/null | head -c 200)
+[[ $icon == *"Icon (48 x 48)"* ]] || fail "the window has no 48 x 48 icon: ${icon:-none}"
 
 step "a sine into the inputs"
 jack_simple_client > "$work/sine.log" 2>&1 &
