@@ -44,7 +44,8 @@ public:
     void saveRecording (SampleFileKind);
     /** What happens when the dialog returns a file (an empty path means cancelled). */
     void saveChosenFile (const juce::File& chosen, SampleFileKind);
-    /** Where the save dialog opens: the desktop folder, or the home folder when there is none. */
+    /** Where the save dialog opens: the folder last saved to while it exists, else the desktop
+        folder, or the home folder when there is none. */
     static juce::File saveDialogStartFolder();
 
     // Members in the order the panel is built from; the tests reach them as a host's user would

@@ -2,16 +2,13 @@
 
 #include "editor/QuillbeckAudioProcessorEditor.h"
 
+#include "editor/SaveDialogKeys.h"
+#include "editor/SaveFolder.h"
 #include "engine/QuillbeckAudioProcessor.h"
 
 juce::File QuillbeckAudioProcessorEditor::saveDialogStartFolder()
 {
-    // On Linux the desktop folder often does not exist, and the dialog would then offer a file
-    // named Desktop in the home folder; a missing desktop counts as none, and home is used.
-    const auto desktop = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
-    if (desktop.isDirectory())
-        return desktop;
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    return SaveFolder::whereToOpen();
 }
 
 void QuillbeckAudioProcessorEditor::saveRecording (SampleFileKind kind)
@@ -30,6 +27,7 @@ void QuillbeckAudioProcessorEditor::saveRecording (SampleFileKind kind)
                                   if (editor != nullptr)
                                       editor->saveChosenFile (chooser.getResult(), kind);
                               });
+    SaveDialogKeys::prepare (iff ? "Salva IFF" : "Salva RAW");
 }
 
 void QuillbeckAudioProcessorEditor::saveChosenFile (const juce::File& chosen, SampleFileKind kind)
@@ -41,5 +39,8 @@ void QuillbeckAudioProcessorEditor::saveChosenFile (const juce::File& chosen, Sa
     const bool written = kind == SampleFileKind::iff ? audioProcessor.writeIffFile (chosen)
                                                      : audioProcessor.writeRawFile (chosen);
     if (written)
+    {
+        SaveFolder::remember (chosen);
         setStatus ("SAVED: " + chosen.getFileName(), false);
+    }
 }

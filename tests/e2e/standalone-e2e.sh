@@ -158,29 +158,28 @@ expect_pixel 05-playing 222 202 007722 "PLAY is lit green"
 click_panel 259 207
 sleep 0.3
 
-save_through_dialog() { # button-x title file
+# Saves with the keyboard alone, as a user would: the dialog opens with the focus in its
+# file-name box, the name (or a whole path) is typed and Return saves.
+save_through_dialog() { # button-x title typed-name expected-file
     click_panel "$1" 207
     wait_for 15 xdotool search --name "^$2\$" || fail "no dialog '$2'"
-    local dialog dx dy dw dh
-    dialog=$(xdotool search --name "^$2\$" | head -n1)
-    sleep 0.5
-    eval "$(xdotool getwindowgeometry --shell "$dialog" | sed -n 's/^X=/dx=/p; s/^Y=/dy=/p; s/^WIDTH=/dw=/p; s/^HEIGHT=/dh=/p')"
-    # JUCE's own dialog: the "file:" box runs along the bottom, the Save button at its right.
-    xdotool mousemove $((dx + dw / 2)) $((dy + dh - 64)) click 1
-    sleep 0.2
+    sleep 0.8
     xdotool type --delay 15 "$3"
     sleep 0.2
     shot "dialog-$2"
-    xdotool mousemove $((dx + dw - 55)) $((dy + dh - 24)) click 1
-    wait_for 15 test -s "$3" || fail "'$3' was not written"
-    wait_for 10 bash -c "! xdotool search --name '^$2\$'" || true
+    xdotool key Return
+    wait_for 15 test -s "$4" || fail "'$4' was not written by typing '$3' and Return (see $shots/dialog-$2.png)"
+    wait_for 10 bash -c "! xdotool search --name '^$2\$'" || fail "the dialog '$2' stayed open"
 }
 
 step "SAVE IFF and SAVE RAW"
-save_through_dialog 339 "Salva IFF" "$work/take.iff"
-save_through_dialog 419 "Salva RAW" "$work/take.raw"
+mkdir -p "$work/saves"
+# A whole path and one Return; then the next dialog opens in that folder, so a name is enough.
+save_through_dialog 339 "Salva IFF" "$work/saves/take.iff" "$work/saves/take.iff"
+save_through_dialog 419 "Salva RAW" "take.raw" "$work/saves/take.raw"
 sleep 0.3
 shot 06-saved
+mv "$work/saves/take.iff" "$work/saves/take.raw" "$work/"
 
 info=$(sox --i "$work/take.iff")
 grep -q "Sample Rate *: 8287" <<< "$info" || fail "sox: $info"
@@ -205,6 +204,8 @@ expect_pixel 07-double-size 62 202 639fab "monitoring is still on"
 xdotool mousemove $((wx + ww - 17)) $((wy + 14)) click 1
 wait_for 15 bash -c "! kill -0 $app_pid" || fail "the app did not quit"
 grep -q 'name="filterState"' "$HOME/.config/QUILLBECK.settings" || fail "no stored state"
+grep -q "name=\"lastSaveFolder\" val=\"$work/saves\"" "$HOME/.config/QUILLBECK.settings" \
+    || fail "the save folder is not remembered: $(grep -o 'lastSaveFolder[^/]*/[^"]*' "$HOME/.config/QUILLBECK.settings")"
 
 step "second start: settings restored"
 panel_height=231

@@ -350,3 +350,21 @@ TEST_F (EditorFixture, SaveDialogStartsOnTheDesktopOrAtHome)
     EXPECT_TRUE (folder.isDirectory());
     EXPECT_EQ (folder, desktop.isDirectory() ? desktop : juce::File::getSpecialLocation (juce::File::userHomeDirectory));
 }
+
+TEST_F (EditorFixture, SaveDialogOpensWhereTheLastSaveWent)
+{
+    tick();
+    press (editor->recordButton);
+    play (0.2);
+    press (editor->recordButton);
+
+    const auto fallback = QuillbeckAudioProcessorEditor::saveDialogStartFolder();
+    {
+        TempFolder temp;
+        editor->saveChosenFile (temp / "snare.iff", QuillbeckAudioProcessorEditor::SampleFileKind::iff);
+        ASSERT_TRUE ((temp / "snare.iff").existsAsFile());
+        EXPECT_EQ (QuillbeckAudioProcessorEditor::saveDialogStartFolder(), (temp / "snare.iff").getParentDirectory());
+    }
+    // A remembered folder that is gone since counts as none.
+    EXPECT_EQ (QuillbeckAudioProcessorEditor::saveDialogStartFolder(), fallback);
+}
