@@ -9,12 +9,14 @@
 
     Three fixed buffers are reserved at construction. The message thread always fills a buffer
     that is neither the published one nor the one the audio thread has claimed, then publishes
-    it; the audio thread claims the published buffer for the length of one block and gives it
-    back afterwards. A finished recording therefore never overwrites bytes that a playback block
-    is reading, clearing never frees storage, and neither side allocates, locks or waits.
+    it; the audio thread claims the published buffer when it reads the take and keeps it claimed until it claims another or releases it. A finished recording therefore never
+    overwrites bytes that a playback block is reading, clearing never frees storage, and neither
+    side allocates, locks or waits.
 
     Message thread: size(), empty(), data(), operator[], replace(), clear().
-    Audio thread: claimForPlayback() / releasePlaybackClaim(), one pair per block. */
+    Audio thread: claimForPlayback() at the start of every block that reads the take;
+    releasePlaybackClaim() when it no longer needs it (optional: a kept claim only keeps one of
+    the three buffers off the message thread's list, which the other two always cover). */
 class RecordedTake
 {
 public:
@@ -43,7 +45,8 @@ public:
     };
 
     /** Claims the published take for this block. Never waits: it only re-reads when the message
-        thread has published in between. */
+        thread has published in between. When the published take is the one already claimed,
+        it costs one load: the claim has stood since the message thread last looked. */
     View claimForPlayback() noexcept;
     void releasePlaybackClaim() noexcept { claimedIndex.store (noClaim, std::memory_order_release); }
 

@@ -47,3 +47,32 @@ TEST (RecordedTake, AClaimedTakeStaysIntactWhileNewOnesArePublished)
     EXPECT_EQ (next.bytes[0], 2);
     take.releasePlaybackClaim();
 }
+
+TEST (RecordedTake, AKeptClaimFollowsEachNewTakeAndNeverSeesOneBeingWritten)
+{
+    RecordedTake take (16);
+    const std::vector<int8_t> first (16, 1), second (16, 2), third (16, 3);
+    take.replace (first.data(), 16);
+
+    // Playback claims at every block and never releases between blocks.
+    auto view = take.claimForPlayback();
+    EXPECT_EQ (view.bytes[0], 1);
+    EXPECT_EQ (take.claimForPlayback().bytes, view.bytes); // same take: the same buffer
+
+    // Takes published while the claim stands go to the other two buffers, never the claimed one.
+    take.replace (second.data(), 16);
+    take.replace (third.data(), 16);
+    take.replace (second.data(), 8);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ (view.bytes[i], 1);
+
+    // The next block moves the claim to the newest take.
+    view = take.claimForPlayback();
+    EXPECT_EQ (view.size, 8);
+    EXPECT_EQ (view.bytes[0], 2);
+    take.replace (third.data(), 16);
+    take.clear();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ (view.bytes[i], 2);
+    EXPECT_EQ (take.claimForPlayback().size, 0);
+}

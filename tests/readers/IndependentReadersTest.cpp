@@ -55,9 +55,8 @@ protected:
                 << tool << " is missing: run tools/install-deps.sh";
 
         const auto& c = GetParam();
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                     .getNonexistentChildFile ("quillbeck-readers", "", false);
-        folder.createDirectory();
+        folder = createUniqueTempFolder ("quillbeck-readers");
+        ASSERT_TRUE (folder.isDirectory());
 
         ProcessorHarness h;
         h.setParameter ("noteIdx", c.note);

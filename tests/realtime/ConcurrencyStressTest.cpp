@@ -4,6 +4,8 @@
 
 #include "support/ProcessorHarness.h"
 
+#include "support/TempFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -88,8 +90,8 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
     std::thread audio ([&] { runAudioThread (p, report); });
     std::thread display ([&] { runDisplayThread (p, stopDisplay, badDisplayReads); });
 
-    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("quillbeck-stress", ".iff", false);
+    const TempFolder temp;
+    const auto file = temp / "take.iff";
     std::mt19937 random (1234);
     long commands = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double> (stressSeconds());
@@ -158,8 +160,10 @@ TEST (ConcurrencyStress, TakeHandoverNeverShowsAHalfWrittenTake)
     std::atomic<bool> stop { false };
     std::atomic<long> torn { 0 }, reads { 0 };
 
+    // The reader keeps its claim across most "blocks", as playback does, and gives it back now
+    // and then, as a stopped playback may: both the kept claim and a fresh one are exercised.
     std::thread audio ([&] {
-        while (! stop.load())
+        for (long block = 0; ! stop.load(); ++block)
         {
             const auto view = take.claimForPlayback();
             for (int i = 1; i < view.size; ++i)
@@ -168,7 +172,8 @@ TEST (ConcurrencyStress, TakeHandoverNeverShowsAHalfWrittenTake)
                     torn.fetch_add (1);
                     break;
                 }
-            take.releasePlaybackClaim();
+            if (block % 7 == 0)
+                take.releasePlaybackClaim();
             reads.fetch_add (1);
         }
     });

@@ -1,6 +1,8 @@
 #include "realtime/AllocationHooks.h"
 #include "support/ProcessorHarness.h"
 
+#include "support/TempFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -147,8 +149,8 @@ TEST (RealtimeSafety, AnIffImageThatCannotBeAllocatedTouchesNoFile)
 {
     ProcessorHarness h;
     h.makeRecording (5000);
-    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("quillbeck-nomem", ".iff", false);
+    const TempFolder temp;
+    const auto file = temp / "take.iff";
     ASSERT_TRUE (file.replaceWithText ("previous take"));
 
     AllocationHooks::failCallocsFrom (4000);
