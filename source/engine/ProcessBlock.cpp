@@ -2,6 +2,7 @@
 // Runs on the audio thread only. Nothing here allocates, locks or calls into the system.
 
 #include "engine/QuillbeckAudioProcessor.h"
+#include "engine/DenormalFlush.h"
 #include "engine/Quantiser.h"
 #include "engine/TakeReader.h"
 
@@ -20,6 +21,17 @@ double QuillbeckAudioProcessor::HoldStep::operator() (float rawNote, float rawPa
     return step;
 }
 
+double QuillbeckAudioProcessor::PlaybackStep::operator() (float rate, double sampleRate) noexcept
+{
+    if (rate != recordedRate || sampleRate != deviceRate)
+    {
+        recordedRate = rate;
+        deviceRate = sampleRate;
+        step = (double) rate / sampleRate;
+    }
+    return step;
+}
+
 float QuillbeckAudioProcessor::GainFromDecibels::operator() (float newDecibels) noexcept
 {
     // NaN never equals the cached value, so it is converted (to silence) every time.
@@ -31,12 +43,24 @@ float QuillbeckAudioProcessor::GainFromDecibels::operator() (float newDecibels) 
     return factor;
 }
 
+namespace
+{
+/** dest = source * gain. A plain loop that the compiler vectorises inline: at 32-sample blocks
+    the call and alignment dispatch of the library routine cost more than the multiplies. */
+void writeScaled (float* dest, const float* source, float gain, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        dest[i] = source[i] * gain;
+}
+} // namespace
+
 struct QuillbeckAudioProcessor::PieceState
 {
     uint32_t generation = 0;
     double step = 0.0;
     float inGain = 1.0f;
     float outGain = 1.0f;
+    float playbackGain = 1.0f; // what the playback loop multiplies by: 1 when a filter follows
 
     double holdPhase = 0.0;
     float heldValue = 0.0f;
@@ -47,7 +71,7 @@ struct QuillbeckAudioProcessor::PieceState
 
 void QuillbeckAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    juce::ScopedNoDenormals noDenormals;
+    const ScopedDenormalFlush flushDenormals;
 
     const int numSamples = buffer.getNumSamples();
     const int pieceLimit = (int) blockBuffer.size();
@@ -83,6 +107,25 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
     const float* left = buffer.getReadPointer (0, start);
     const float* right = numChannels >= 2 ? buffer.getReadPointer (1, start) : left;
 
+    // With the Amiga output model on, what is heard goes through its filter before the output
+    // gain: the hold and playback loops then fill the block buffer, which is filtered in place.
+    outputFilter.select (amigaModel.load (std::memory_order_relaxed), ledFilter.load (std::memory_order_relaxed));
+    if (outputFilterReset.load (std::memory_order_relaxed) && outputFilterReset.exchange (false))
+        outputFilter.reset();
+    const bool filtered = outputFilter.isActive() && (monitored || playing);
+
+    // Unfiltered playback writes the first two channels from inside the loop (each sample is read
+    // from the input before it is overwritten); the buffer is only asked for write access when
+    // it is written.
+    float* playbackLeft = nullptr;
+    float* playbackRight = nullptr;
+    if (playing)
+    {
+        playbackLeft = filtered ? blockBuffer.data() : buffer.getWritePointer (0, start);
+        playbackRight = ! filtered && numChannels >= 2 ? buffer.getWritePointer (1, start) : playbackLeft;
+        state.playbackGain = filtered ? 1.0f : state.outGain;
+    }
+
     state.holdPhase = holdPhase.load (std::memory_order_relaxed);
     state.heldValue = heldValue.load (std::memory_order_relaxed);
     state.recordPhase = recordPhase.load (std::memory_order_relaxed);
@@ -102,14 +145,15 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
         playback = startPlaybackPiece (numSamples);
 
     // The held values go straight into the scope ring, in runs that end where the ring wraps,
-    // and to the block buffer when they are heard. During playback the block buffer takes the
+    // and to the block buffer when they are heard. During playback the outputs take the
     // interpolated take instead, computed in the same loop while the take's next byte is
     // certainly inside it (the two phases then advance side by side).
     int scopePos = scopeWritePos.load (std::memory_order_relaxed);
     for (int done = 0; done < numSamples;)
     {
         const int run = juce::jmin (numSamples - done, scopeSize - scopePos);
-        const RunBuffers buffers { left + done, right + done, blockBuffer.data() + done, &scopeBuffer[(size_t) scopePos] };
+        const RunBuffers buffers { left + done, right + done, blockBuffer.data() + done, &scopeBuffer[(size_t) scopePos],
+                                   playing ? playbackLeft + done : nullptr, playing ? playbackRight + done : nullptr };
 
         if (mode == TransportMode::recording)
         {
@@ -139,13 +183,26 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
 
     if (monitored)
     {
+        if (filtered)
+            outputFilter.process (blockBuffer.data(), numSamples);
         for (int channel = 0; channel < numChannels; ++channel)
-            juce::FloatVectorOperations::copyWithMultiply (buffer.getWritePointer (channel, start),
-                                                           blockBuffer.data(), state.outGain, numSamples);
+            writeScaled (buffer.getWritePointer (channel, start), blockBuffer.data(), state.outGain, numSamples);
     }
     else if (playing)
     {
-        finishPlaybackPiece (buffer, start, numSamples, state, playback);
+        const int produced = finishPlaybackPiece (numSamples, state, playback, playbackLeft, playbackRight);
+        if (filtered)
+        {
+            outputFilter.process (blockBuffer.data(), produced);
+            for (int channel = 0; channel < numChannels; ++channel)
+                writeScaled (buffer.getWritePointer (channel, start), blockBuffer.data(), state.outGain, produced);
+        }
+        else
+        {
+            // Channels past the first two get the same samples.
+            for (int channel = 2; channel < numChannels; ++channel)
+                juce::FloatVectorOperations::copy (buffer.getWritePointer (channel, start), playbackLeft, produced);
+        }
     }
 
     // A command that reset the phases during this piece wins over the piece's own progress.
@@ -167,6 +224,9 @@ void QuillbeckAudioProcessor::runHold (PieceState& state, const RunBuffers& buff
     const float* const left = buffers.left;
     const float* const right = buffers.right;
     float* const out = buffers.held;
+    float* const outLeft = buffers.outLeft;
+    float* const outRight = buffers.outRight;
+    [[maybe_unused]] const float outGain = state.playbackGain;
     std::atomic<float>* const scope = buffers.scope;
 
     double phase = state.holdPhase;
@@ -210,7 +270,11 @@ void QuillbeckAudioProcessor::runHold (PieceState& state, const RunBuffers& buff
             out[i] = held;
 
         if constexpr (Output == HoldOutput::playback)
-            out[i] = reader.read();
+        {
+            const float value = reader.read() * outGain;
+            outLeft[i] = value;
+            outRight[i] = value;
+        }
 
         if constexpr (Recorder == RecorderTicks::ownPhase)
         {
@@ -267,7 +331,7 @@ QuillbeckAudioProcessor::PlaybackCursor QuillbeckAudioProcessor::startPlaybackPi
     const auto take = recordedSample.claimForPlayback();
     playback.bytes = take.bytes;
     playback.size = take.size;
-    playback.step = (double) recordedRate.load (std::memory_order_relaxed) / currentSampleRate;
+    playback.step = playbackStep (recordedRate.load (std::memory_order_relaxed), currentSampleRate);
 
     // The read index is taken from the phase itself: the message thread writes the two one after
     // the other, and a pair read across its writes must not give a fraction outside [0, 1).
@@ -292,15 +356,15 @@ QuillbeckAudioProcessor::PlaybackCursor QuillbeckAudioProcessor::startPlaybackPi
     return playback;
 }
 
-void QuillbeckAudioProcessor::finishPlaybackPiece (juce::AudioBuffer<float>& buffer, int start, int numSamples,
-                                                   PieceState& state, PlaybackCursor& playback) noexcept
+int QuillbeckAudioProcessor::finishPlaybackPiece (int numSamples, const PieceState& state, const PlaybackCursor& playback,
+                                                  float* outLeft, float* outRight) noexcept
 {
     const int size = playback.size;
     const int8_t* const bytes = playback.bytes;
     const float* const levels = Quantiser::levelsOfSignedBytes();
     const double step = playback.step;
     double phase = playback.phase;
-    float* const values = blockBuffer.data();
+    const float gain = state.playbackGain;
 
     // The rest of the piece, sample by sample up to the end of the take.
     int produced = juce::jmin (playback.unchecked, numSamples);
@@ -317,18 +381,16 @@ void QuillbeckAudioProcessor::finishPlaybackPiece (juce::AudioBuffer<float>& buf
 
         const int next = juce::jmin (position + 1, size - 1);
         const auto frac = (float) (phase - (double) position);
-        values[produced] = levels[bytes[position]] * (1.0f - frac) + levels[bytes[next]] * frac;
+        const float value = (levels[bytes[position]] * (1.0f - frac) + levels[bytes[next]] * frac) * gain;
+        outLeft[produced] = value;
+        outRight[produced] = value;
 
         phase += step;
         position = (int) phase;
     }
 
-    recordedSample.releasePlaybackClaim();
-
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        juce::FloatVectorOperations::copyWithMultiply (buffer.getWritePointer (channel, start), values,
-                                                       state.outGain, produced);
-
+    // The take stays claimed after the block: the next one finds it claimed already, at the cost
+    // of a load instead of a full claim.
     if (commandGeneration.load() == state.generation)
     {
         playPhase.store (phase, std::memory_order_relaxed);
@@ -336,4 +398,5 @@ void QuillbeckAudioProcessor::finishPlaybackPiece (juce::AudioBuffer<float>& buf
         if (ended)
             isPlaying.store (false);
     }
+    return produced;
 }

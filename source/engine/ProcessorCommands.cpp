@@ -9,6 +9,7 @@ void QuillbeckAudioProcessor::startMonitoring()
 {
     holdPhase.store (0.0, std::memory_order_relaxed);
     heldValue.store (0.0f, std::memory_order_relaxed);
+    outputFilterReset.store (true);
     bumpCommandGeneration();
     transportMode.exchange (TransportMode::monitoring);
 }
@@ -24,6 +25,7 @@ void QuillbeckAudioProcessor::startRecording()
     recordPhase.store (0.0, std::memory_order_relaxed);
     holdPhase.store (0.0, std::memory_order_relaxed);
     heldValue.store (0.0f, std::memory_order_relaxed);
+    outputFilterReset.store (true);
     bumpCommandGeneration();
     transportMode.exchange (TransportMode::recording);
 }
@@ -50,6 +52,7 @@ void QuillbeckAudioProcessor::startPlayback()
     const int start = startPoint.load();
     playPhase.store ((double) start, std::memory_order_relaxed);
     playPosition.exchange (start);
+    outputFilterReset.store (true);
     bumpCommandGeneration();
     isPlaying.exchange (true);
 }

@@ -1,5 +1,5 @@
-// The state block the host stores: the parameter tree as XML plus three panel settings, in the
-// block format of copyXmlToBinary. The recording is never part of it.
+// The state block the host stores: the parameter tree as XML plus the panel and engine settings,
+// in the block format of copyXmlToBinary. The recording is never part of it.
 
 #include "engine/QuillbeckAudioProcessor.h"
 
@@ -13,6 +13,13 @@ void QuillbeckAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     xml->setAttribute ("zoomed", zoomed.load() ? 1 : 0);
     xml->setAttribute ("monitor", monitorEnabled.load() ? 1 : 0);
     xml->setAttribute ("recLimit", (int) recordLimit.load());
+
+    // Settings added later follow, each only when it is not at its default: with all of them
+    // at their defaults the block is byte for byte what it was before they existed.
+    if (const int model = amigaModel.load(); model != AmigaOutputFilter::off)
+        xml->setAttribute ("amigaModel", model);
+    if (ledFilter.load())
+        xml->setAttribute ("ledFilter", 1);
     copyXmlToBinary (*xml, destData);
 }
 
@@ -28,5 +35,10 @@ void QuillbeckAudioProcessor::setStateInformation (const void* data, int sizeInB
     zoomed.exchange (xml->getIntAttribute ("zoomed", 0) == 1);
     monitorEnabled.exchange (xml->getIntAttribute ("monitor", 0) == 1);
     recordLimit.exchange (xml->getIntAttribute ("recLimit", RecordLimit::oktalyzer));
+    // Older blocks have neither: the model is off. An unknown model is off too.
+    const int model = xml->getIntAttribute ("amigaModel", AmigaOutputFilter::off);
+    amigaModel.exchange (model == AmigaOutputFilter::a500 || model == AmigaOutputFilter::a1200 ? model
+                                                                                               : AmigaOutputFilter::off);
+    ledFilter.exchange (xml->getIntAttribute ("ledFilter", 0) == 1);
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
 }

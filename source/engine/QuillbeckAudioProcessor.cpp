@@ -54,6 +54,7 @@ float QuillbeckAudioProcessor::getAmigaRate() const noexcept
 void QuillbeckAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     currentSampleRate = sampleRate;
+    outputFilter.prepare (sampleRate);
     blockBuffer.assign ((size_t) (2 * juce::jmax (1, samplesPerBlock)), 0.0f);
 
     captureCapacity = captureBufferBytes;

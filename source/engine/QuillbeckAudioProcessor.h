@@ -6,6 +6,7 @@
 #include "engine/ParameterIds.h"
 #include "engine/RecordedTake.h"
 #include "engine/TransportTypes.h"
+#include "dsp/AmigaOutputFilter.h"
 #include "files/SampleFileWriter.h"
 
 #include <array>
@@ -115,6 +116,11 @@ public:
     double currentSampleRate = 44100.0;
     std::vector<float> blockBuffer;
 
+    // Amiga output model, stored as "amigaModel" and "ledFilter": shapes what is heard while
+    // monitoring, recording and playing back, never the take or the files.
+    std::atomic<int32_t> amigaModel { AmigaOutputFilter::off };
+    std::atomic<bool> ledFilter { false };
+
     std::atomic<bool> isPlaying { false };
     std::atomic<int32_t> playPosition { 0 };
     std::atomic<double> playPhase { 0.0 };
@@ -127,6 +133,8 @@ private:
         const float* right;
         float* held;
         std::atomic<float>* scope;
+        float* outLeft;  // playback only: the output channels, written in place
+        float* outRight;
     };
 
     /** A gain in decibels as a factor, computed again only when the decibels change; the
@@ -150,6 +158,20 @@ private:
         double operator() (float rawNote, float rawPal, double sampleRate) noexcept;
     };
     HoldStep holdStep;
+
+    AmigaOutputFilter outputFilter;                 // designed in prepareToPlay, then audio thread only
+    std::atomic<bool> outputFilterReset { false };  // raised by the commands that start what is heard
+
+    /** The playback phase's step per device sample (recorded rate / device rate), divided again
+        only when either changes. Audio thread only. */
+    struct PlaybackStep
+    {
+        float recordedRate = std::numeric_limits<float>::quiet_NaN();
+        double deviceRate = 0.0;
+        double step = 0.0;
+        double operator() (float rate, double sampleRate) noexcept;
+    };
+    PlaybackStep playbackStep;
 
     /** Where the recorder takes its bytes: not at all, on the samples where the hold takes a
         value (the two phases are equal), or on its own phase. */
@@ -175,8 +197,10 @@ private:
     template <RecorderTicks, HoldOutput>
     void runHold (PieceState&, const RunBuffers&, int from, int to, PlaybackCursor&) noexcept;
     PlaybackCursor startPlaybackPiece (int numSamples) noexcept;
-    void finishPlaybackPiece (juce::AudioBuffer<float>&, int startSample, int numSamples, PieceState&,
-                              PlaybackCursor&) noexcept;
+    /** Plays the rest of the piece past the unchecked part, up to the take's end; returns how
+        many samples of the piece were written. */
+    int finishPlaybackPiece (int numSamples, const PieceState&, const PlaybackCursor&, float* outLeft,
+                             float* outRight) noexcept;
 
     /** Appends one byte to the capture; false once the tracker limit stopped the recording. */
     bool appendToCapture (int8_t byte) noexcept;

@@ -87,3 +87,40 @@ TEST (BadInput, NaNInputQuantisesToSilence)
     for (int i = 0; i < 64; ++i)
         EXPECT_EQ (out.getSample (0, i), 0.0f);
 }
+
+#if JUCE_INTEL && JUCE_USE_SSE_INTRINSICS
+ #include "engine/DenormalFlush.h"
+
+TEST (BadInput, DenormalsAreFlushedInsideABlockAndTheHostsModeIsBackAfterIt)
+{
+    const unsigned hostMode = _mm_getcsr();
+    constexpr unsigned ftz = 0x8000u, daz = 0x0040u;
+    const auto controlBits = [] { return _mm_getcsr() & ~0x3Fu; }; // the low six bits are sticky exception flags
+
+    for (const unsigned preset : { 0u, ftz, daz, ftz | daz })
+    {
+        _mm_setcsr ((hostMode & ~(ftz | daz)) | preset);
+        const unsigned before = controlBits();
+        {
+            const ScopedDenormalFlush flush;
+            EXPECT_EQ (_mm_getcsr() & (ftz | daz), ftz | daz) << "preset " << preset;
+            volatile float tiny = 1.0e-30f;
+            EXPECT_EQ (tiny * 1.0e-10f, 0.0f) << "a denormal result is flushed";
+        }
+        EXPECT_EQ (controlBits(), before) << "preset " << preset;
+
+        // Every mode of the real callback hands the thread back as it found it.
+        ProcessorHarness h (44100.0, 64);
+        h.makeRecording (300);
+        const std::vector<float> input (64, 1.0e-39f);
+        for (const auto command : { &QuillbeckAudioProcessor::stopTransport, &QuillbeckAudioProcessor::startMonitoring,
+                                    &QuillbeckAudioProcessor::startRecording, &QuillbeckAudioProcessor::startPlayback })
+        {
+            (h.processor.*command)();
+            h.run (input);
+            EXPECT_EQ (controlBits(), before) << "preset " << preset;
+        }
+    }
+    _mm_setcsr (hostMode);
+}
+#endif

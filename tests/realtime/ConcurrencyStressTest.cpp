@@ -29,6 +29,11 @@ struct AudioThreadReport
     std::atomic<long> blocks { 0 };
     std::atomic<long> badSamples { 0 };
     std::atomic<bool> stop { false };
+
+    // Raised by the message thread before it first turns the Amiga output model on. Its AC
+    // coupling can take a full-scale step to twice full scale, so from then on the bound on
+    // the output doubles; before, the output gain alone bounds it.
+    std::atomic<bool> outputModelUsed { false };
 };
 
 void runAudioThread (QuillbeckAudioProcessor& processor, AudioThreadReport& report)
@@ -51,10 +56,12 @@ void runAudioThread (QuillbeckAudioProcessor& processor, AudioThreadReport& repo
 
         processor.processBlock (buffer, midi);
 
-        // Output gain stays at most +6 dB in this run.
+        // Output gain stays at most +6 dB in this run. Read after the block: a block that saw
+        // the model on also sees the flag raised before it.
+        const float bound = report.outputModelUsed.load() ? 2.0f * 2.1f : 2.0f;
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < blockSize; ++i)
-                if (! (std::abs (buffer.getSample (c, i)) <= 2.0f))
+                if (! (std::abs (buffer.getSample (c, i)) <= bound))
                     report.badSamples.fetch_add (1);
         report.blocks.fetch_add (1);
     }
@@ -98,7 +105,7 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
 
     while (std::chrono::steady_clock::now() < end)
     {
-        switch (random() % 16)
+        switch (random() % 17)
         {
             case 0: p.startMonitoring(); break;
             case 1: p.stopTransport(); break;
@@ -126,6 +133,14 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
             case 15:
                 if (random() % 8 == 0)
                     p.writeIffFile (file);
+                break;
+            case 16: // the second half of the run, so the first keeps the tighter bound
+                if (std::chrono::steady_clock::now() > end - std::chrono::duration<double> (stressSeconds() / 2))
+                {
+                    report.outputModelUsed = true;
+                    p.amigaModel = (int) (random() % 3);
+                    p.ledFilter = random() % 2 == 0;
+                }
                 break;
         }
         ++commands;

@@ -81,10 +81,14 @@ TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocksInAnyMode)
           10 },
     };
 
+    // Each mode plain and through both Amiga output models.
+    for (const int model : { AmigaOutputFilter::off, AmigaOutputFilter::a500, AmigaOutputFilter::a1200 })
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.label);
+        SCOPED_TRACE (c.label + std::string (", output model ") + std::to_string (model));
         ProcessorHarness h (44100.0, 4096);
+        h.processor.amigaModel = model;
+        h.processor.ledFilter = model == AmigaOutputFilter::a500;
         c.enter (h);
 
         juce::AudioBuffer<float> buffer (2, 4096);

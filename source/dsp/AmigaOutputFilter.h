@@ -1,0 +1,76 @@
+#pragma once
+
+#include "dsp/MatchedFilterDesign.h"
+
+/** The analogue stages between an Amiga's audio DACs and its output socket, as a filter over
+    the signal a tracker plays:
+    - A500: a one-pole low-pass at 4420.97 Hz (360 ohm, 0.1 uF), the "LED" filter if it is on,
+      and a one-pole high-pass at 5.128 Hz.
+    - A1200: the LED filter if it is on and a one-pole high-pass at 5.319 Hz (its pole at
+      34.4 kHz lies above the audio band and is left out).
+    - LED filter: a Sallen-Key low-pass with R1 = R2 = 10 kohm, C1 = 6800 pF, C2 = 3900 pF,
+      fc = 3090.53 Hz, Q = 0.6602.
+
+    prepare() designs every stage for the device rate (while the audio callback is stopped);
+    the audio thread then only selects stages and runs them, without allocating. */
+class AmigaOutputFilter
+{
+public:
+    enum Model : int { off = 0, a500 = 1, a1200 = 2 };
+
+    static constexpr double a500LowPassHz = 4420.97;
+    static constexpr double ledCutoffHz = 3090.53;
+    static constexpr double ledQ = 0.6602;
+    static constexpr double a500HighPassHz = 5.128;
+    static constexpr double a1200HighPassHz = 5.319;
+
+    /** Designs all stages for sampleRate and clears the state. */
+    void prepare (double sampleRate) noexcept;
+
+    /** Chooses the stages for a model (anything but a500 or a1200 is off) and the LED switch.
+        A choice different from the current one starts from silence. Audio thread. */
+    void select (int model, bool ledOn) noexcept;
+
+    /** Starts from silence: what was heard before no longer rings on. Audio thread. */
+    void reset() noexcept;
+
+    bool isActive() const noexcept { return selectedModel == a500 || selectedModel == a1200; }
+
+    /** Filters count samples in place. Audio thread. */
+    void process (float* samples, int count) noexcept;
+
+    /** The analogue squared magnitude of a model's chain at hz. */
+    static double analogueSquaredMagnitude (int model, bool ledOn, double hz) noexcept;
+
+    /** The squared magnitude of the stages prepare() designed for a model, at hz. */
+    double designedSquaredMagnitude (int model, bool ledOn, double hz, double sampleRate) const noexcept;
+
+private:
+    /** One stage in direct form I: the feedback term comes last, which keeps the loop-carried
+        path to one multiply and one add. */
+    struct Stage
+    {
+        MatchedFilterDesign::Coefficients c; // pass-through until designed
+        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+
+        double run (double x) noexcept
+        {
+            const double feedForward = c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a2 * y2;
+            const double y = feedForward - c.a1 * y1;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+
+        void clear() noexcept { x1 = x2 = y1 = y2 = 0.0; }
+    };
+
+    MatchedFilterDesign::Coefficients a500LowPass, led, a500HighPass, a1200HighPass;
+    Stage first, second, third; // the selected chain; unused stages pass the signal through
+    int selectedModel = off;
+    bool selectedLed = false;
+
+    void applySelection() noexcept;
+};
