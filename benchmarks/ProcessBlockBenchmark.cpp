@@ -108,10 +108,25 @@ int main (int argc, char** argv)
               p.stopTransport();
               p.startPlayback();
           } },
+        // Monitoring heard through the Amiga output model.
+        { "a500", [] (QuillbeckAudioProcessor& p) {
+              p.amigaModel = AmigaOutputFilter::a500;
+              p.startMonitoring();
+          } },
+        { "a500+led", [] (QuillbeckAudioProcessor& p) {
+              p.amigaModel = AmigaOutputFilter::a500;
+              p.ledFilter = true;
+              p.startMonitoring();
+          } },
+        { "a1200+led", [] (QuillbeckAudioProcessor& p) {
+              p.amigaModel = AmigaOutputFilter::a1200;
+              p.ledFilter = true;
+              p.startMonitoring();
+          } },
     };
 
-    std::printf ("%-11s %6s %6s %10s %10s %7s %12s\n", "mode", "rate", "block", "ns/sample", "floor ns", "ratio",
-                 "x real time");
+    std::printf ("%-11s %6s %6s %10s %10s %7s %12s %14s\n", "mode", "rate", "block", "ns/sample", "floor ns", "ratio",
+                 "x real time", "x monitoring");
 
     for (double sampleRate : { 44100.0, 48000.0 })
         for (int blockSize : { 32, 512, 4096 })
@@ -119,6 +134,7 @@ int main (int argc, char** argv)
             if (onlyBlockSize != 0 && blockSize != onlyBlockSize)
                 continue;
             Floor floorLoop (sampleRate, blockSize);
+            double monitoringCost = 0.0; // ratio to the floor, once measured at this size
 
             for (const auto& mode : modes)
             {
@@ -143,8 +159,15 @@ int main (int argc, char** argv)
                                                                     [&] { processor.processBlock (buffer, midi); },
                                                                     blockSize);
 
-                std::printf ("%-11s %6.0f %6d %10.3f %10.3f %7.2f %12.0f\n", mode.name, sampleRate, blockSize, cost,
+                // The output model's modes are also shown against plain monitoring at the same size.
+                if (std::string (mode.name) == "monitoring")
+                    monitoringCost = cost / floor;
+                const bool modelled = std::string (mode.name).rfind ("a", 0) == 0;
+                std::printf ("%-11s %6.0f %6d %10.3f %10.3f %7.2f %12.0f", mode.name, sampleRate, blockSize, cost,
                              floor, cost / floor, 1.0e9 / (cost * sampleRate));
+                if (modelled && monitoringCost > 0.0)
+                    std::printf (" %14.2f", cost / floor / monitoringCost);
+                std::printf ("\n");
             }
         }
     return 0;

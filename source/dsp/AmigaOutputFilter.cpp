@@ -40,8 +40,13 @@ void AmigaOutputFilter::process (float* samples, int count) noexcept
 {
     // The three stages run side by side on consecutive samples: each one's feedback only
     // waits for its own previous output, so their chains overlap in the pipeline.
+    // Local copies let the compiler keep all state in registers for the whole loop.
+    Stage a = first, b = second, c = third;
     for (int i = 0; i < count; ++i)
-        samples[i] = (float) third.run (second.run (first.run ((double) samples[i])));
+        samples[i] = (float) c.run (b.run (a.run ((double) samples[i])));
+    first = a;
+    second = b;
+    third = c;
 }
 
 double AmigaOutputFilter::analogueSquaredMagnitude (int model, bool ledOn, double hz) noexcept
