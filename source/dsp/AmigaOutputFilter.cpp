@@ -11,7 +11,7 @@ void AmigaOutputFilter::prepare (double sampleRate) noexcept
 
 void AmigaOutputFilter::select (int model, bool ledOn) noexcept
 {
-    if (model != a500 && model != a1200)
+    if (! isModel (model))
         model = off;
     if (model == selectedModel && ledOn == selectedLed)
         return;
@@ -51,7 +51,7 @@ void AmigaOutputFilter::process (float* samples, int count) noexcept
 
 double AmigaOutputFilter::analogueSquaredMagnitude (int model, bool ledOn, double hz) noexcept
 {
-    if (model != a500 && model != a1200)
+    if (! isModel (model))
         return 1.0;
     double m = model == a500 ? MatchedFilterDesign::onePoleLowPassSquared (hz, a500LowPassHz)
                                    * MatchedFilterDesign::onePoleHighPassSquared (hz, a500HighPassHz)
@@ -63,7 +63,7 @@ double AmigaOutputFilter::analogueSquaredMagnitude (int model, bool ledOn, doubl
 
 double AmigaOutputFilter::designedSquaredMagnitude (int model, bool ledOn, double hz, double sampleRate) const noexcept
 {
-    if (model != a500 && model != a1200)
+    if (! isModel (model))
         return 1.0;
     double m = model == a500 ? a500LowPass.squaredMagnitude (hz, sampleRate) * a500HighPass.squaredMagnitude (hz, sampleRate)
                              : a1200HighPass.squaredMagnitude (hz, sampleRate);

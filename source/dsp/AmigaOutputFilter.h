@@ -18,6 +18,9 @@ class AmigaOutputFilter
 public:
     enum Model : int { off = 0, a500 = 1, a1200 = 2 };
 
+    /** True for a500 and a1200; every other value means off. */
+    static constexpr bool isModel (int value) noexcept { return value == a500 || value == a1200; }
+
     static constexpr double a500LowPassHz = 4420.97;
     static constexpr double ledCutoffHz = 3090.53;
     static constexpr double ledQ = 0.6602;
@@ -34,7 +37,7 @@ public:
     /** Starts from silence: what was heard before no longer rings on. Audio thread. */
     void reset() noexcept;
 
-    bool isActive() const noexcept { return selectedModel == a500 || selectedModel == a1200; }
+    bool isActive() const noexcept { return isModel (selectedModel); }
 
     /** Filters count samples in place. Audio thread. */
     void process (float* samples, int count) noexcept;

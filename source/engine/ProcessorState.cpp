@@ -37,8 +37,7 @@ void QuillbeckAudioProcessor::setStateInformation (const void* data, int sizeInB
     recordLimit.exchange (xml->getIntAttribute ("recLimit", RecordLimit::oktalyzer));
     // Older blocks have neither: the model is off. An unknown model is off too.
     const int model = xml->getIntAttribute ("amigaModel", AmigaOutputFilter::off);
-    amigaModel.exchange (model == AmigaOutputFilter::a500 || model == AmigaOutputFilter::a1200 ? model
-                                                                                               : AmigaOutputFilter::off);
+    amigaModel.exchange (AmigaOutputFilter::isModel (model) ? model : AmigaOutputFilter::off);
     ledFilter.exchange (xml->getIntAttribute ("ledFilter", 0) == 1);
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
 }
