@@ -3,6 +3,7 @@
 
 #include "engine/QuillbeckAudioProcessor.h"
 #include "engine/DenormalFlush.h"
+#include "engine/PieceState.h"
 #include "engine/Quantiser.h"
 #include "engine/TakeReader.h"
 
@@ -53,21 +54,6 @@ void writeScaled (float* dest, const float* source, float gain, int count) noexc
         dest[i] = source[i] * gain;
 }
 } // namespace
-
-struct QuillbeckAudioProcessor::PieceState
-{
-    uint32_t generation = 0;
-    double step = 0.0;
-    float inGain = 1.0f;
-    float outGain = 1.0f;
-    float playbackGain = 1.0f; // what the playback loop multiplies by: 1 when a filter follows
-
-    double holdPhase = 0.0;
-    float heldValue = 0.0f;
-    double recordPhase = 0.0;
-    bool recorderRunning = true; // false once the recorder stopped itself in this piece
-    float peak = 0.0f;
-};
 
 void QuillbeckAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
@@ -134,11 +120,10 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
     // first sample takes none.
     state.peak = numSamples > 0 && ! (state.holdPhase + state.step >= 1.0) ? std::abs (state.heldValue) : 0.0f;
 
-    // startRecording sets both phases to 0 and both then advance by the same step, so the
-    // recorder takes its bytes exactly where the hold takes its values and one phase serves
-    // both. Only a reset that a running block overtook can leave them apart; then the recorder
-    // keeps counting its own phase.
-    const bool recorderSharesTheHoldPhase = state.recordPhase == state.holdPhase;
+    // A triggered recording still waiting for its signal takes no bytes yet.
+    ArmedPiece armed;
+    if (mode == TransportMode::recording)
+        armed = beginArmedPiece();
 
     PlaybackCursor playback;
     if (playing)
@@ -157,10 +142,16 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
 
         if (mode == TransportMode::recording)
         {
-            if (recorderSharesTheHoldPhase)
-                runHold<RecorderTicks::withTheHold, HoldOutput::held> (state, buffers, 0, run, playback);
-            else
-                runHold<RecorderTicks::ownPhase, HoldOutput::held> (state, buffers, 0, run, playback);
+            const int recordFrom = armed.session != 0 ? runArmed (state, buffers, run, armed) : 0;
+
+            // startRecording sets both phases to 0 and both then advance by the same step, so
+            // the recorder takes its bytes exactly where the hold takes its values and one phase
+            // serves both. Only a reset that a running block overtook can leave them apart; then
+            // the recorder keeps counting its own phase.
+            if (recordFrom < run && state.recordPhase == state.holdPhase)
+                runHold<RecorderTicks::withTheHold, HoldOutput::held> (state, buffers, recordFrom, run, playback);
+            else if (recordFrom < run)
+                runHold<RecorderTicks::ownPhase, HoldOutput::held> (state, buffers, recordFrom, run, playback);
         }
         else if (monitored)
         {

@@ -17,6 +17,7 @@ void QuillbeckAudioProcessor::startMonitoring()
 void QuillbeckAudioProcessor::stopTransport()
 {
     transportMode.exchange (TransportMode::idle);
+    armedSession.exchange (0);
 }
 
 void QuillbeckAudioProcessor::startRecording()
@@ -26,6 +27,15 @@ void QuillbeckAudioProcessor::startRecording()
     holdPhase.store (0.0, std::memory_order_relaxed);
     heldValue.store (0.0f, std::memory_order_relaxed);
     outputFilterReset.store (true);
+    if (triggerEnabled.load())
+    {
+        lastArmedSession = lastArmedSession == std::numeric_limits<uint32_t>::max() ? 1 : lastArmedSession + 1;
+        armedSession.exchange (lastArmedSession);
+    }
+    else
+    {
+        armedSession.exchange (0);
+    }
     bumpCommandGeneration();
     transportMode.exchange (TransportMode::recording);
 }
@@ -33,6 +43,11 @@ void QuillbeckAudioProcessor::startRecording()
 void QuillbeckAudioProcessor::finishRecording()
 {
     transportMode.exchange (TransportMode::idle);
+
+    // The mode goes idle first, so no later block starts a take; if the trigger fired before
+    // the session is cleared here, that take is finished like any other.
+    if (armedSession.exchange (0) != 0)
+        return;
 
     recordedNote = AmigaRate::noteFromRaw (rawValues.noteIdx.load());
     recordedRate.store (getAmigaRate(), std::memory_order_relaxed);

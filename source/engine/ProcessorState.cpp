@@ -20,6 +20,12 @@ void QuillbeckAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         xml->setAttribute ("amigaModel", model);
     if (ledFilter.load())
         xml->setAttribute ("ledFilter", 1);
+    if (triggerEnabled.load())
+        xml->setAttribute ("trigger", 1);
+    if (const float level = triggerLevel.load(); level != defaultTriggerLevel)
+        xml->setAttribute ("triggerLevel", (double) level);
+    if (const int ms = preRollMs.load(); ms != defaultPreRollMs)
+        xml->setAttribute ("preRollMs", ms);
     copyXmlToBinary (*xml, destData);
 }
 
@@ -39,5 +45,15 @@ void QuillbeckAudioProcessor::setStateInformation (const void* data, int sizeInB
     const int model = xml->getIntAttribute ("amigaModel", AmigaOutputFilter::off);
     amigaModel.exchange (AmigaOutputFilter::isModel (model) ? model : AmigaOutputFilter::off);
     ledFilter.exchange (xml->getIntAttribute ("ledFilter", 0) == 1);
+    triggerEnabled.exchange (xml->getIntAttribute ("trigger", 0) == 1);
+    // Out-of-range values are brought into range; text that is no number gives the default.
+    const auto level = xml->getStringAttribute ("triggerLevel").trim();
+    triggerLevel.exchange (level.containsOnly ("-+.0123456789eE") && level.containsAnyOf ("0123456789")
+                               ? juce::jlimit (minimumTriggerLevel, maximumTriggerLevel, level.getFloatValue())
+                               : defaultTriggerLevel);
+    const auto ms = xml->getStringAttribute ("preRollMs").trim();
+    preRollMs.exchange (ms.containsOnly ("-+0123456789") && ms.containsAnyOf ("0123456789")
+                            ? juce::jlimit (0, maximumPreRollMs, ms.getIntValue())
+                            : defaultPreRollMs);
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
 }

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "engine/AmigaRate.h"
+#include "engine/PreRollRing.h"
 #include "engine/ParameterIds.h"
 #include "engine/RecordedTake.h"
 #include "engine/TransportTypes.h"
@@ -58,8 +59,14 @@ public:
     // ---- engine commands (message thread; seen by the audio thread at its next block) -----
     void startMonitoring();
     void stopTransport();
+    /** Starts a recording; with the trigger on it only arms the recorder, and the audio thread
+        starts the take when the input reaches the trigger level. */
     void startRecording();
+    /** Ends the recording and makes the capture the take. A recorder still waiting for its
+        trigger is disarmed instead: no take is made and the previous one stays. */
     void finishRecording();
+    /** True while a triggered recording waits for its signal. Any thread. */
+    bool isWaitingForTrigger() const noexcept { return armedSession.load() != 0; }
     void startPlayback();
     void stopPlayback();
     void clearRecording();
@@ -120,6 +127,14 @@ public:
     // monitoring, recording and playing back, never the take or the files.
     std::atomic<int32_t> amigaModel { AmigaOutputFilter::off };
     std::atomic<bool> ledFilter { false };
+
+    // Triggered recording, stored as "trigger", "triggerLevel" and "preRollMs": the level is in
+    // dBFS of the mono input after the input gain, the pre-roll in milliseconds.
+    static constexpr float minimumTriggerLevel = -60.0f, maximumTriggerLevel = 0.0f, defaultTriggerLevel = -30.0f;
+    static constexpr int maximumPreRollMs = 500, defaultPreRollMs = 50;
+    std::atomic<bool> triggerEnabled { false };
+    std::atomic<float> triggerLevel { defaultTriggerLevel };
+    std::atomic<int32_t> preRollMs { defaultPreRollMs };
 
     std::atomic<bool> isPlaying { false };
     std::atomic<int32_t> playPosition { 0 };
@@ -202,6 +217,19 @@ private:
     int finishPlaybackPiece (int numSamples, const PieceState&, const PlaybackCursor&, float* outLeft,
                              float* outRight) noexcept;
 
+    /** A piece of an armed recording: which arming it belongs to and what fires it. */
+    struct ArmedPiece
+    {
+        uint32_t session = 0; // 0: not armed
+        bool disarmed = false; // the message thread disarmed it during this piece
+        float level = 1.0f;
+        int64_t preRollSamples = 0;
+    };
+    ArmedPiece beginArmedPiece() noexcept;
+    /** Runs the hold over [0, to) of a run while armed, keeping every byte for the pre-roll and
+        watching the level; returns the index after the sample that fired, or to. */
+    int runArmed (PieceState&, const RunBuffers&, int to, ArmedPiece&) noexcept;
+
     /** Appends one byte to the capture; false once the tracker limit stopped the recording. */
     bool appendToCapture (int8_t byte) noexcept;
     void bumpCommandGeneration() noexcept { commandGeneration.fetch_add (1); }
@@ -212,6 +240,16 @@ private:
     // on copies during a block and writes them back only if no command intervened, so a reset made
     // during a block is not overwritten by the block's own progress.
     std::atomic<uint32_t> commandGeneration { 0 };
+
+    // Non-zero while a triggered recording waits: a number new for every arming, set by
+    // startRecording and cleared by whichever comes first, the trigger (audio thread) or
+    // finishRecording / stopTransport (message thread).
+    std::atomic<uint32_t> armedSession { 0 };
+    uint32_t lastArmedSession = 0;                                 // message thread
+    uint32_t preRollSession = 0;                                   // audio thread: the ring's arming
+    int64_t armedSamples = 0;                                      // audio thread: samples since arming
+    std::unique_ptr<PreRollRing> preRoll { std::make_unique<PreRollRing>() }; // audio thread
+    GainFromDecibels triggerLevelFactor;                           // audio thread
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuillbeckAudioProcessor)
 };

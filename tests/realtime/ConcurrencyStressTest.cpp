@@ -109,7 +109,11 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
         {
             case 0: p.startMonitoring(); break;
             case 1: p.stopTransport(); break;
-            case 2: p.startRecording(); break;
+            case 2: // armed now and then, so triggers and disarms race the audio thread
+                p.triggerEnabled = random() % 3 == 0;
+                p.triggerLevel = -(float) (random() % 12);
+                p.startRecording();
+                break;
             case 3: case 4: p.finishRecording(); break; // replaces the take, often during playback
             case 5: p.startPlayback(); break;
             case 6: p.stopPlayback(); break;

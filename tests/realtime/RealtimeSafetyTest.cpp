@@ -66,6 +66,13 @@ TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocksInAnyMode)
           },
           // about 4.2 s of audio at B3: the OKTALYZER limit falls inside these blocks
           60 },
+        { "armed recording through its trigger",
+          [] (ProcessorHarness& h) {
+              h.processor.triggerEnabled = true;
+              h.processor.triggerLevel = -3.0f; // the test sine reaches it some samples into the first block
+              h.processor.startRecording();
+          },
+          20 },
         { "playback through its end",
           [] (ProcessorHarness& h) {
               h.makeRecording (20000);
@@ -115,6 +122,11 @@ TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocksInAnyMode)
             EXPECT_TRUE (sawAutomaticStop);
         if (std::string (c.label).find ("its end") != std::string::npos)
             EXPECT_TRUE (sawPlaybackEnd);
+        if (std::string (c.label).find ("its trigger") != std::string::npos)
+        {
+            EXPECT_FALSE (h.processor.isWaitingForTrigger());
+            EXPECT_GT (h.processor.captureLength.load(), 0);
+        }
     }
 }
 

@@ -1,0 +1,87 @@
+// A triggered recording: while armed, the hold runs and is heard as while recording, every byte
+// the recorder would take goes into the pre-roll ring instead of the capture, and the first
+// sample whose level reaches the trigger starts the take with the bytes of the pre-roll before
+// it. Audio thread only; nothing here allocates, locks or calls into the system.
+
+#include "engine/PieceState.h"
+#include "engine/Quantiser.h"
+
+#include <cmath>
+
+QuillbeckAudioProcessor::ArmedPiece QuillbeckAudioProcessor::beginArmedPiece() noexcept
+{
+    ArmedPiece armed;
+    armed.session = armedSession.load();
+    if (armed.session == 0)
+        return armed;
+
+    // A new arming starts with an empty pre-roll and counts its samples from zero.
+    if (armed.session != preRollSession)
+    {
+        preRollSession = armed.session;
+        preRoll->clear();
+        armedSamples = 0;
+    }
+
+    const float levelDb = juce::jlimit (minimumTriggerLevel, maximumTriggerLevel, triggerLevel.load (std::memory_order_relaxed));
+    armed.level = triggerLevelFactor (std::isnan (levelDb) ? defaultTriggerLevel : levelDb);
+    const int ms = juce::jlimit (0, maximumPreRollMs, (int) preRollMs.load (std::memory_order_relaxed));
+    armed.preRollSamples = (int64_t) std::llround ((double) ms * currentSampleRate / 1000.0);
+    return armed;
+}
+
+int QuillbeckAudioProcessor::runArmed (PieceState& state, const RunBuffers& buffers, int to, ArmedPiece& armed) noexcept
+{
+    const double step = state.step;
+    const float inGain = state.inGain;
+    double phase = state.holdPhase;
+    float held = state.heldValue;
+    float peak = state.peak;
+    int fired = -1;
+
+    for (int i = 0; i < to; ++i)
+    {
+        // The same mix as the hold's, on every sample: the trigger watches the input itself.
+        const float mono = (buffers.left[i] + buffers.right[i]) * 0.5f * inGain;
+
+        phase += step;
+        if (phase >= 1.0)
+        {
+            phase -= 1.0;
+            const int byte = Quantiser::toByte (mono);
+            held = Quantiser::toLevel (byte);
+            peak = std::max (peak, std::abs (held));
+            preRoll->push ((int8_t) byte, armedSamples);
+        }
+        buffers.scope[i].store (held, std::memory_order_relaxed);
+        buffers.held[i] = held;
+
+        const int64_t now = armedSamples++;
+        if (! armed.disarmed && std::abs (mono) >= armed.level)
+        {
+            // Whoever clears the session first decides: this trigger or a disarm on the
+            // message thread.
+            auto expected = armed.session;
+            if (armedSession.compare_exchange_strong (expected, 0))
+            {
+                // The take is what a recording started earlier would hold from the pre-roll's
+                // first sample on, this sample's byte included.
+                bool running = true;
+                preRoll->forEachSince (now - armed.preRollSamples, [&] (int8_t byte) {
+                    running = running && appendToCapture (byte);
+                });
+                state.recorderRunning = running;
+                armed.session = 0;
+                fired = i;
+                break;
+            }
+            armed.disarmed = true;
+        }
+    }
+
+    state.holdPhase = phase;
+    state.heldValue = held;
+    state.recordPhase = phase; // as a recorder running since the arming would have it
+    state.peak = peak;
+    return fired >= 0 ? fired + 1 : to;
+}
