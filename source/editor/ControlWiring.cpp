@@ -27,6 +27,7 @@ void QuillbeckAudioProcessorEditor::installHandlers()
     oktalyzerButton.onClick = [this] { audioProcessor.recordLimit.exchange (RecordLimit::oktalyzer); };
     octamedButton.onClick = [this] { audioProcessor.recordLimit.exchange (RecordLimit::octamed); };
     zoomButton.onClick = [this] { onZoomPressed(); };
+    optionsButton.onClick = [this] { onOptionsPressed(); };
 }
 
 void QuillbeckAudioProcessorEditor::setParameter (const char* id, float normalised)
@@ -74,6 +75,11 @@ void QuillbeckAudioProcessorEditor::onRecordPressed()
 {
     if (audioProcessor.transportMode.load() == TransportMode::recording)
     {
+        if (audioProcessor.disarmRecording())
+        {
+            restoreAfterDisarm();
+            return;
+        }
         audioProcessor.finishRecording();
         announceFinishedRecording();
         if (resumeMonitoring)
@@ -91,9 +97,40 @@ void QuillbeckAudioProcessorEditor::onRecordPressed()
     }
     hideSampleView();
     startSlider.setVisible (false);
+    startPointBeforeRecording = audioProcessor.startPoint.load();
     audioProcessor.startPoint.exchange (0);
     audioProcessor.startRecording();
-    setStatus ("RECORDING...", true);
+    setStatus (audioProcessor.isWaitingForTrigger() ? "WAITING FOR SIGNAL..." : "RECORDING...", true);
+}
+
+void QuillbeckAudioProcessorEditor::restoreAfterDisarm()
+{
+    if (! audioProcessor.recordedSample.empty())
+    {
+        showSampleView();
+        const int start = startPointBeforeRecording;
+        audioProcessor.startPoint.exchange (start);
+        startSlider.setValue ((double) start / (double) audioProcessor.recordedSample.size());
+        waveform.repaint();
+    }
+    setStatus ("TRIGGER DISARMED", false);
+    if (resumeMonitoring)
+    {
+        audioProcessor.startMonitoring();
+        resumeMonitoring = false;
+    }
+}
+
+void QuillbeckAudioProcessorEditor::onOptionsPressed()
+{
+    optionsVisible = ! optionsVisible;
+    optionsButton.isOn = optionsVisible;
+    optionsButton.repaint();
+    for (auto* button : noteButtons)
+        button->setVisible (! optionsVisible);
+    if (optionsVisible)
+        optionsPage.refresh();
+    optionsPage.setVisible (optionsVisible);
 }
 
 void QuillbeckAudioProcessorEditor::onPlayPressed()

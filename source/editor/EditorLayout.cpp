@@ -57,6 +57,9 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
     outGainSlider.setValue (audioProcessor.parameters.getParameter (ParameterIds::outGain)->getValue() * 2.0);
 
     createNoteButtons();
+    // The options come after the notes: the page is drawn over the grid it replaces.
+    addAndMakeVisible (optionsButton);
+    addChildComponent (optionsPage);
     resized();
 
     if (audioProcessor.zoomed.load())
@@ -118,6 +121,8 @@ void QuillbeckAudioProcessorEditor::initialiseLook()
     oktalyzerButton.setup (&largeFont, "OKTALYZER", offText, litBlue);
     octamedButton.setup (&largeFont, "OCTAMED", offText, litBlue);
     zoomButton.setup (&largeFont, "X2", juce::Colours::white, litBlue);
+    optionsButton.setup (&smallFont, "OPT", juce::Colours::white, litBlue);
+    optionsPage.setFonts (&smallFont, &largeFont);
 
     for (int i = 0; i < noteButtons.size(); ++i)
         noteButtons[i]->setup (&largeFont, AmigaRate::NoteNames[(size_t) i], offText, litBlue);
@@ -147,6 +152,7 @@ void QuillbeckAudioProcessorEditor::resized()
         const int margin = ((w - 100) % 12) / 2;
         for (int k = 0; k < AmigaRate::numNotes; ++k)
             noteButtons[k]->setBounds (50 + margin + (k % 12) * cell, 146 + 17 * (k / 12), cell - 1, 16);
+        optionsPage.setBounds (50 + margin, 146, 12 * cell - 1, 3 * OptionsPage::rowPitch - 1);
     }
 
     const int d = (w - 580) / 2;
@@ -163,6 +169,7 @@ void QuillbeckAudioProcessorEditor::resized()
     outGainSlider.defaultValue = 1.0;
 
     zoomButton.setBounds (w - 68, 215, 18, 10);
+    optionsButton.setBounds (50, 215, 18, 10); // X2's mirror image
 
     if (sampleViewVisible)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/OptionsPage.h"
 #include "widgets/AmigaScope.h"
 #include "widgets/CrispImage.h"
 #include "widgets/PixelButton.h"
@@ -72,6 +73,9 @@ public:
     PixelButton palButton, ntscButton, monitorButton, recordButton, playButton, saveIffButton, saveRawButton,
         clearButton, protrackerButton, oktalyzerButton, octamedButton;
     juce::OwnedArray<PixelButton> noteButtons;
+    PixelButton optionsButton;                  // OPT: the options page in the note grid's place
+    OptionsPage optionsPage { audioProcessor };
+    bool optionsVisible = false;
     std::unique_ptr<juce::FileChooser> fileChooser;
     PixelFont smallFont, largeFont;
     juce::Image panelImage;
@@ -85,6 +89,11 @@ private:
     void onPlayPressed();
     void onClearPressed();
     void onZoomPressed();
+    void onOptionsPressed();
+    /** After RECORD disarmed a recorder that never heard its trigger: the previous take, its
+        start point and the view come back as they were. */
+    void restoreAfterDisarm();
+    int startPointBeforeRecording = 0;
     void showAtScale (float scale);
     void setPanelHeight (int height);
     void onNotePressed (int noteIndex);

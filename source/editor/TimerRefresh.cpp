@@ -51,8 +51,13 @@ void QuillbeckAudioProcessorEditor::timerCallback()
         repaint (infoLineArea());
     }
 
-    if (recording && rate > 0.0f)
+    if (recording && audioProcessor.isWaitingForTrigger())
+        setStatus ("WAITING FOR SIGNAL...", true);
+    else if (recording && rate > 0.0f)
         setStatus (PanelTexts::recordingElapsed (audioProcessor.captureLength.load(), rate), true);
+
+    if (optionsVisible)
+        optionsPage.refresh();
 }
 
 void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode, bool pal)

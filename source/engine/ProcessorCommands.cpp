@@ -40,6 +40,16 @@ void QuillbeckAudioProcessor::startRecording()
     transportMode.exchange (TransportMode::recording);
 }
 
+bool QuillbeckAudioProcessor::disarmRecording()
+{
+    if (armedSession.load() == 0)
+        return false;
+    // Idle first, so no later block starts a take; then whoever clears the session first wins.
+    auto expected = (int32_t) TransportMode::recording;
+    transportMode.compare_exchange_strong (expected, TransportMode::idle);
+    return armedSession.exchange (0) != 0;
+}
+
 void QuillbeckAudioProcessor::finishRecording()
 {
     transportMode.exchange (TransportMode::idle);

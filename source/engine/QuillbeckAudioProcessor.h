@@ -65,6 +65,10 @@ public:
     /** Ends the recording and makes the capture the take. A recorder still waiting for its
         trigger is disarmed instead: no take is made and the previous one stays. */
     void finishRecording();
+    /** Disarms a recorder still waiting for its trigger: the engine goes idle, no take is made
+        and the previous one stays. False when there was nothing to disarm (not armed, or the
+        trigger fired first: then finish the recording as usual). */
+    bool disarmRecording();
     /** True while a triggered recording waits for its signal. Any thread. */
     bool isWaitingForTrigger() const noexcept { return armedSession.load() != 0; }
     void startPlayback();

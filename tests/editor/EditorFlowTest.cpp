@@ -59,6 +59,8 @@ TEST_F (EditorFixture, LayoutAtFullWidth)
         { "input gain", &e.micGainSlider, { 18, 40, 50, 175 } },
         { "output gain", &e.outGainSlider, { 532, 40, 50, 175 } },
         { "X2", &e.zoomButton, { 532, 215, 18, 10 } },
+        { "OPT, X2's mirror image", &e.optionsButton, { 50, 215, 18, 10 } },
+        { "options page, over the note grid", &e.optionsPage, { 54, 146, 491, 50 } },
     };
     for (const auto& row : rows)
         EXPECT_EQ (row.component->getBounds(), row.bounds) << row.name;
@@ -73,7 +75,10 @@ TEST_F (EditorFixture, LayoutAtFullWidth)
     EXPECT_EQ (e.getIndexOfChildComponent (&e.octamedButton), 16);
     EXPECT_EQ (e.getIndexOfChildComponent (&e.zoomButton), 17);
     EXPECT_EQ (e.getIndexOfChildComponent (e.noteButtons[0]), 18);
-    EXPECT_EQ (e.getNumChildComponents(), 54);
+    // After the 36 notes: OPT and the options page it shows in the grid's place.
+    EXPECT_EQ (e.getIndexOfChildComponent (&e.optionsButton), 54);
+    EXPECT_EQ (e.getIndexOfChildComponent (&e.optionsPage), 55);
+    EXPECT_EQ (e.getNumChildComponents(), 56);
 }
 
 TEST_F (EditorFixture, RecordWhileMonitoringThenStopByTheButton)

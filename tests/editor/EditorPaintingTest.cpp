@@ -3,6 +3,7 @@
 // golden picture is committed on its own, saying why.
 
 #include "editor/EditorFixture.h"
+#include "editor/GoldenPictures.h"
 
 namespace
 {
@@ -17,27 +18,6 @@ juce::Image barReference (const PixelFont& font, const juce::String& text, juce:
 /** The status or info bar up to where the PAL button starts (x 50 to 473). */
 juce::Image barOf (const juce::Image& panel, int y) { return panel.getClippedImage ({ 50, y, 424, 10 }).createCopy(); }
 
-juce::File goldenFile (const char* name)
-{
-    return juce::File (QUILLBECK_GOLDEN_DIR).getChildFile (juce::String (name) + ".png");
-}
-
-testing::AssertionResult matchesGolden (const juce::Image& picture, const char* name)
-{
-    const auto file = goldenFile (name);
-    if (juce::SystemStats::getEnvironmentVariable ("QUILLBECK_UPDATE_GOLDEN", {}) == "1")
-    {
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (picture, out);
-        return testing::AssertionSuccess() << "rewrote " << file.getFullPathName();
-    }
-    const auto golden = juce::ImageFileFormat::loadFrom (file);
-    if (! golden.isValid())
-        return testing::AssertionFailure() << "no golden picture " << file.getFullPathName();
-    return imagesEqual (picture.convertedToFormat (juce::Image::ARGB), golden.convertedToFormat (juce::Image::ARGB));
-}
 } // namespace
 
 TEST_F (EditorFixture, StatusAndInfoBars)

@@ -1,0 +1,158 @@
+#include "editor/OptionsPage.h"
+
+#include "dsp/AmigaOutputFilter.h"
+#include "engine/QuillbeckAudioProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+const juce::Colour labelCream { 0xFFEFE4C8 };
+const juce::Colour litBlue { 0xFF639FAB };
+const juce::Colour sliderTrack { 0xFF13273B };
+
+// Columns of the page, in its own coordinates. Each slider is wide enough that its last pixel
+// column already snaps to the maximum (more than two pixels per step).
+constexpr int labelX = 4, firstButtonX = 62;
+constexpr int levelSliderX = 108, levelSliderWidth = 121, levelTextX = 233;
+constexpr int preRollLabelX = 278, preRollSliderX = 330, preRollSliderWidth = 101, preRollTextX = 435;
+constexpr int sliderHeight = 8, textWidth = 36;
+} // namespace
+
+OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
+{
+    setOpaque (true);
+
+    modelOffButton.onClick = [this] { processor.amigaModel.exchange (AmigaOutputFilter::off); refresh(); };
+    a500Button.onClick = [this] { processor.amigaModel.exchange (AmigaOutputFilter::a500); refresh(); };
+    a1200Button.onClick = [this] { processor.amigaModel.exchange (AmigaOutputFilter::a1200); refresh(); };
+    ledButton.onClick = [this] { processor.ledFilter.exchange (! processor.ledFilter.load()); refresh(); };
+    triggerButton.onClick = [this] { processor.triggerEnabled.exchange (! processor.triggerEnabled.load()); refresh(); };
+
+    for (auto* slider : { &triggerLevelSlider, &preRollSlider })
+    {
+        slider->isVertical = false;
+        slider->fillColour = litBlue;
+        slider->trackColour = sliderTrack;
+    }
+    triggerLevelSlider.minimum = QuillbeckAudioProcessor::minimumTriggerLevel;
+    triggerLevelSlider.maximum = QuillbeckAudioProcessor::maximumTriggerLevel;
+    triggerLevelSlider.interval = 1.0;
+    triggerLevelSlider.defaultValue = QuillbeckAudioProcessor::defaultTriggerLevel;
+    preRollSlider.minimum = 0.0;
+    preRollSlider.maximum = QuillbeckAudioProcessor::maximumPreRollMs;
+    preRollSlider.interval = 10.0;
+    preRollSlider.defaultValue = QuillbeckAudioProcessor::defaultPreRollMs;
+
+    triggerLevelSlider.onValueChange = [this] {
+        processor.triggerLevel.exchange ((float) triggerLevelSlider.value);
+        refresh();
+    };
+    preRollSlider.onValueChange = [this] {
+        processor.preRollMs.exchange ((int32_t) std::lround (preRollSlider.value));
+        refresh();
+    };
+
+    for (auto* button : { &modelOffButton, &a500Button, &a1200Button, &ledButton, &triggerButton })
+        addAndMakeVisible (button);
+    addAndMakeVisible (triggerLevelSlider);
+    addAndMakeVisible (preRollSlider);
+}
+
+void OptionsPage::setFonts (PixelFont* labels, PixelFont* captions)
+{
+    labelFont = labels;
+    modelOffButton.setup (captions, "OFF", labelCream, litBlue);
+    a500Button.setup (captions, "A500", labelCream, litBlue);
+    a1200Button.setup (captions, "A1200", labelCream, litBlue);
+    ledButton.setup (captions, "LED", labelCream, litBlue);
+    triggerButton.setup (captions, "ON", labelCream, litBlue);
+    for (auto* slider : { &triggerLevelSlider, &preRollSlider })
+        slider->loadKnobImage();
+    repaint();
+}
+
+juce::String OptionsPage::levelText (float decibels)
+{
+    return juce::String ((int) std::lround (decibels)) + " DB";
+}
+
+juce::String OptionsPage::preRollText (int milliseconds)
+{
+    return juce::String (milliseconds) + " MS";
+}
+
+void OptionsPage::refresh()
+{
+    const int model = processor.amigaModel.load();
+    const auto show = [] (PixelButton& button, bool on) {
+        button.isOn = on;
+        button.refresh();
+    };
+    show (modelOffButton, ! AmigaOutputFilter::isModel (model));
+    show (a500Button, model == AmigaOutputFilter::a500);
+    show (a1200Button, model == AmigaOutputFilter::a1200);
+    show (ledButton, processor.ledFilter.load());
+    show (triggerButton, processor.triggerEnabled.load());
+
+    const float level = processor.triggerLevel.load();
+    const int preRoll = processor.preRollMs.load();
+    if (level != appliedLevel)
+    {
+        appliedLevel = level;
+        triggerLevelSlider.setValue (level);
+    }
+    if (preRoll != appliedPreRoll)
+    {
+        appliedPreRoll = preRoll;
+        preRollSlider.setValue (preRoll);
+    }
+
+    if (const auto text = levelText (level); text != shownLevel)
+    {
+        shownLevel = text;
+        repaint (levelTextArea());
+    }
+    if (const auto text = preRollText (preRoll); text != shownPreRoll)
+    {
+        shownPreRoll = text;
+        repaint (preRollTextArea());
+    }
+}
+
+juce::Rectangle<int> OptionsPage::levelTextArea() const
+{
+    return { levelTextX, rowPitch, textWidth + 6, rowHeight };
+}
+
+juce::Rectangle<int> OptionsPage::preRollTextArea() const
+{
+    return { preRollTextX, rowPitch, textWidth + 6, rowHeight };
+}
+
+void OptionsPage::resized()
+{
+    modelOffButton.setBounds (firstButtonX, 0, 40, rowHeight);
+    a500Button.setBounds (firstButtonX + 41, 0, 40, rowHeight);
+    a1200Button.setBounds (firstButtonX + 82, 0, 48, rowHeight);
+    ledButton.setBounds (firstButtonX + 140, 0, 40, rowHeight);
+
+    triggerButton.setBounds (firstButtonX, rowPitch, 40, rowHeight);
+    const int sliderY = rowPitch + (rowHeight - sliderHeight) / 2;
+    triggerLevelSlider.setBounds (levelSliderX, sliderY, levelSliderWidth, sliderHeight);
+    preRollSlider.setBounds (preRollSliderX, sliderY, preRollSliderWidth, sliderHeight);
+}
+
+void OptionsPage::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+    if (labelFont == nullptr)
+        return;
+
+    const int textOffset = (rowHeight - 8) / 2;
+    labelFont->drawText (g, "AMIGA OUT", labelX, textOffset, labelCream);
+    labelFont->drawText (g, "TRIGGER", labelX, rowPitch + textOffset, labelCream);
+    labelFont->drawText (g, shownLevel, levelTextX, rowPitch + textOffset, labelCream);
+    labelFont->drawText (g, "PRE-ROLL", preRollLabelX, rowPitch + textOffset, labelCream);
+    labelFont->drawText (g, shownPreRoll, preRollTextX, rowPitch + textOffset, labelCream);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "widgets/PixelButton.h"
+#include "widgets/PixelFont.h"
+#include "widgets/PixelSlider.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <limits>
+
+class QuillbeckAudioProcessor;
+
+/** The options page, shown in the note grid's place while OPT is lit: one row per topic.
+    - AMIGA OUT: OFF / A500 / A1200, and LED.
+    - TRIGGER: ON, the level in dBFS and the pre-roll in milliseconds, each a slider with its value.
+    - The third row is free.
+    It writes the settings straight to the processor and follows them on every tick, so a state
+    restored by the host shows at once. Message thread. */
+class OptionsPage : public juce::Component
+{
+public:
+    static constexpr int rowHeight = 16, rowPitch = 17;
+
+    explicit OptionsPage (QuillbeckAudioProcessor&);
+
+    /** The panel's fonts, once they are loaded. */
+    void setFonts (PixelFont* labels, PixelFont* captions);
+
+    /** Shows the processor's settings: lights the buttons, moves the sliders, updates the value
+        texts; repaints only what changed. */
+    void refresh();
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    PixelButton modelOffButton, a500Button, a1200Button, ledButton, triggerButton;
+    PixelSlider triggerLevelSlider, preRollSlider;
+
+    static juce::String levelText (float decibels);
+    static juce::String preRollText (int milliseconds);
+
+private:
+    QuillbeckAudioProcessor& processor;
+    PixelFont* labelFont = nullptr;
+    juce::String shownLevel, shownPreRoll;
+    // The settings the sliders were last moved to (a restored level need not lie on a step).
+    float appliedLevel = std::numeric_limits<float>::quiet_NaN();
+    int appliedPreRoll = -1;
+
+    juce::Rectangle<int> levelTextArea() const;
+    juce::Rectangle<int> preRollTextArea() const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OptionsPage)
+};

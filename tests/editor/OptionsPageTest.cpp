@@ -1,0 +1,174 @@
+// OPT and the options page: every setting reachable with the mouse, shown as it is, restored
+// with the state; and the triggered recording as the panel shows it.
+
+#include "dsp/AmigaOutputFilter.h"
+#include "editor/EditorFixture.h"
+#include "editor/GoldenPictures.h"
+
+namespace
+{
+/** The status bar as the panel draws it (x 50 to 473). */
+juce::Image statusBarOf (const juce::Image& panel) { return panel.getClippedImage ({ 50, 122, 424, 10 }).createCopy(); }
+
+juce::Image statusReference (const PixelFont& font, const juce::String& text, juce::Colour colour)
+{
+    auto image = blankImage (424, 10, juce::Colours::black);
+    juce::Graphics g (image);
+    font.drawText (g, text, 4, 1, colour);
+    return image;
+}
+
+const juce::Colour alertRed { 0xFFBB2200 }, statusGreen { 0xFF00FF66 };
+} // namespace
+
+TEST_F (EditorFixture, OptShowsThePageInTheNoteGridsPlaceAndBack)
+{
+    tick();
+    EXPECT_FALSE (editor->optionsPage.isVisible());
+    press (editor->optionsButton);
+    EXPECT_TRUE (editor->optionsButton.isOn);
+    EXPECT_TRUE (editor->optionsPage.isVisible());
+    for (auto* note : editor->noteButtons)
+        EXPECT_FALSE (note->isVisible());
+
+    press (editor->optionsButton);
+    EXPECT_FALSE (editor->optionsPage.isVisible());
+    for (auto* note : editor->noteButtons)
+        EXPECT_TRUE (note->isVisible());
+    tick();
+    EXPECT_TRUE (matchesGolden (renderComponent (*editor), "fresh")) << "closed again, the panel is as before";
+}
+
+TEST_F (EditorFixture, EverySettingIsReachableWithTheMouse)
+{
+    tick();
+    press (editor->optionsButton);
+    auto& page = editor->optionsPage;
+
+    struct Step
+    {
+        const char* name;
+        PixelButton* button;
+        int model;
+        bool led, trigger;
+    };
+    const Step steps[] = {
+        { "A500", &page.a500Button, AmigaOutputFilter::a500, false, false },
+        { "LED", &page.ledButton, AmigaOutputFilter::a500, true, false },
+        { "A1200", &page.a1200Button, AmigaOutputFilter::a1200, true, false },
+        { "ON", &page.triggerButton, AmigaOutputFilter::a1200, true, true },
+        { "LED again", &page.ledButton, AmigaOutputFilter::a1200, false, true },
+        { "OFF", &page.modelOffButton, AmigaOutputFilter::off, false, true },
+        { "ON again", &page.triggerButton, AmigaOutputFilter::off, false, false },
+    };
+    for (const auto& step : steps)
+    {
+        press (*step.button);
+        tick();
+        EXPECT_EQ (engine().amigaModel.load(), step.model) << step.name;
+        EXPECT_EQ (engine().ledFilter.load(), step.led) << step.name;
+        EXPECT_EQ (engine().triggerEnabled.load(), step.trigger) << step.name;
+        EXPECT_EQ (page.modelOffButton.isOn, step.model == AmigaOutputFilter::off) << step.name;
+        EXPECT_EQ (page.a500Button.isOn, step.model == AmigaOutputFilter::a500) << step.name;
+        EXPECT_EQ (page.a1200Button.isOn, step.model == AmigaOutputFilter::a1200) << step.name;
+        EXPECT_EQ (page.ledButton.isOn, step.led) << step.name;
+        EXPECT_EQ (page.triggerButton.isOn, step.trigger) << step.name;
+    }
+
+    // The sliders: the left end is the lowest value, the right end the highest, in steps.
+    press (page.triggerLevelSlider, { 0, 4 });
+    EXPECT_EQ (engine().triggerLevel.load(), -60.0f);
+    press (page.triggerLevelSlider, { page.triggerLevelSlider.getWidth() - 1, 4 });
+    EXPECT_EQ (engine().triggerLevel.load(), 0.0f);
+    press (page.preRollSlider, { page.preRollSlider.getWidth() - 1, 4 });
+    EXPECT_EQ (engine().preRollMs.load(), 500);
+    press (page.preRollSlider, { page.preRollSlider.getWidth() / 2, 4 });
+    EXPECT_EQ (engine().preRollMs.load() % 10, 0);
+    EXPECT_GT (engine().preRollMs.load(), 200);
+    EXPECT_LT (engine().preRollMs.load(), 300);
+}
+
+TEST_F (EditorFixture, ThePageShowsARestoredStateAndGoldenPictures)
+{
+    // A state block restored while the panel is open shows at the next tick.
+    QuillbeckAudioProcessor source;
+    source.amigaModel = AmigaOutputFilter::a500;
+    source.ledFilter = true;
+    source.triggerEnabled = true;
+    source.triggerLevel = -24.0f;
+    source.preRollMs = 120;
+    juce::MemoryBlock block;
+    source.getStateInformation (block);
+    engine().setStateInformation (block.getData(), (int) block.getSize());
+
+    tick();
+    press (editor->optionsButton);
+    tick();
+    auto& page = editor->optionsPage;
+    EXPECT_TRUE (page.a500Button.isOn);
+    EXPECT_TRUE (page.ledButton.isOn);
+    EXPECT_TRUE (page.triggerButton.isOn);
+    EXPECT_FALSE (page.a1200Button.isOn);
+    EXPECT_EQ (page.triggerLevelSlider.value, -24.0);
+    EXPECT_EQ (page.preRollSlider.value, 120.0);
+
+    // The value texts are drawn in the pixel font beside their sliders.
+    const auto panel = renderComponent (*editor);
+    for (const auto& [text, x] : { std::pair<juce::String, int> { "-24 DB", 54 + 233 }, { "120 MS", 54 + 435 } })
+    {
+        auto expected = blankImage (36, 8, juce::Colours::black);
+        {
+            juce::Graphics g (expected);
+            editor->smallFont.drawText (g, text, 0, 0, juce::Colour (0xFFEFE4C8));
+        }
+        EXPECT_TRUE (imagesEqual (panel.getClippedImage ({ x, 163 + 4, 36, 8 }).createCopy(), expected)) << text;
+    }
+
+    EXPECT_TRUE (matchesGolden (panel, "options"));
+    press (editor->zoomButton);
+    tick();
+    const auto doubled = renderComponent (*editor, 2);
+    EXPECT_TRUE (matchesGolden (doubled, "options-double-size"));
+    EXPECT_TRUE (isDoubledExactly (renderComponent (*editor, 1), doubled));
+}
+
+TEST_F (EditorFixture, ATriggeredRecordingWaitsThenStartsAndRecordDisarmsIt)
+{
+    tick();
+    engine().triggerEnabled = true;
+
+    // A first take, and a start point chosen in it.
+    press (editor->recordButton);
+    tick();
+    EXPECT_TRUE (imagesEqual (statusBarOf (renderComponent (*editor)),
+                              statusReference (editor->smallFont, "WAITING FOR SIGNAL...", alertRed)));
+    play (0.2); // the test sine is loud: the trigger fires at once
+    tick();
+    EXPECT_FALSE (engine().isWaitingForTrigger());
+    EXPECT_GT (engine().captureLength.load(), 0);
+    EXPECT_TRUE (editor->statusText.startsWith ("REC ")) << editor->statusText;
+    press (editor->recordButton);
+    tick();
+    ASSERT_TRUE (editor->sampleViewVisible);
+    const std::vector<int8_t> firstTake (engine().recordedSample.begin(), engine().recordedSample.end());
+    press (editor->startSlider, { 113, 4 });
+    const int chosenStart = engine().startPoint.load();
+    ASSERT_GT (chosenStart, 0);
+
+    // Armed again, nothing comes, RECORD again: no take, the first one back as it was.
+    press (editor->recordButton);
+    h.feed (22050, 512, [] (long long) { return 0.0f; });
+    tick();
+    EXPECT_TRUE (engine().isWaitingForTrigger());
+    EXPECT_EQ (editor->statusText, "WAITING FOR SIGNAL...");
+    press (editor->recordButton);
+    tick();
+    EXPECT_FALSE (engine().isWaitingForTrigger());
+    EXPECT_EQ (engine().transportMode.load(), TransportMode::idle);
+    EXPECT_EQ (std::vector<int8_t> (engine().recordedSample.begin(), engine().recordedSample.end()), firstTake);
+    EXPECT_TRUE (editor->sampleViewVisible);
+    EXPECT_EQ (engine().startPoint.load(), chosenStart);
+    EXPECT_TRUE (imagesEqual (statusBarOf (renderComponent (*editor)).getClippedImage ({ 0, 0, 1, 1 }).createCopy(),
+                              blankImage (1, 1, juce::Colours::black)));
+    EXPECT_EQ (editor->statusText, "TRIGGER DISARMED");
+}
