@@ -2,6 +2,7 @@
 // right: a frame kept between ticks, with only the requested areas painted into it as a window
 // does, must equal a full paint of the panel after every step of a session, at 1x and 2x.
 
+#include "dsp/AmigaOutputFilter.h"
 #include "editor/EditorFixture.h"
 #include "support/RepaintRecorder.h"
 
@@ -25,14 +26,23 @@ protected:
         ASSERT_TRUE (imagesEqual (recorder.getFrame(), renderComponent (*editor, scale))) << label;
     }
 
-    void runSession (int scale)
+    void runSteps (int scale, const std::vector<Step>& steps)
     {
         editor->setVisible (true); // a hidden component asks for no repaint
         RepaintRecorder recorder (*editor);
         tick();
         recorder.paintWholeFrame (scale);
 
-        const Step steps[] = {
+        for (const auto& step : steps)
+        {
+            step.act();
+            checkFrameAfter (step.label, recorder, scale);
+        }
+    }
+
+    void runSession (int scale)
+    {
+        runSteps (scale, {
             { "idle tick", [] {} },
             { "MONITOR", [this] { press (editor->monitorButton); } },
             { "signal on the scope", [this] { play (0.1); } },
@@ -56,15 +66,39 @@ protected:
               [this] { engine().recordLimit.store (RecordLimit::octamed); } },
             { "CLEAR", [this] { press (editor->clearButton); } },
             { "MONITOR OFF", [this] { press (editor->monitorButton); } },
-        };
+        });
+    }
 
-        for (const auto& step : steps)
-        {
-            step.act();
-            checkFrameAfter (step.label, recorder, scale);
-        }
+    void runOptionsSession (int scale)
+    {
+        runSteps (scale, {
+            { "OPT", [this] { press (editor->optionsButton); } },
+            { "A500", [this] { press (editor->optionsPage.a500Button); } },
+            { "LED", [this] { press (editor->optionsPage.ledButton); } },
+            { "trigger on", [this] { press (editor->optionsPage.triggerButton); } },
+            { "level", [this] { press (editor->optionsPage.triggerLevelSlider, { 30, 4 }); } },
+            { "pre-roll", [this] { press (editor->optionsPage.preRollSlider, { 70, 4 }); } },
+            { "settings from the host", [this] {
+                  engine().amigaModel.store (AmigaOutputFilter::a1200);
+                  engine().triggerLevel.store (-12.0f);
+                  engine().preRollMs.store (0);
+              } },
+            { "RECORD waits", [this] {
+                  press (editor->recordButton);
+                  h.feed (4410, 441, [] (long long) { return 0.0f; });
+              } },
+            { "the signal comes", [this] { play (0.2); } },
+            { "OPT off: the notes again", [this] { press (editor->optionsButton); } },
+            { "STOP REC", [this] { press (editor->recordButton); } },
+        });
     }
 };
+
+TEST_F (PartialRepaint, KeptFrameEqualsAFullPaintThroughTheOptionsPage)
+{
+    runOptionsSession (1);
+    runOptionsSession (2);
+}
 
 TEST_F (PartialRepaint, KeptFrameEqualsAFullPaintAfterEveryStep)
 {
