@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The stand-alone app used as a musician would: a real JACK server (dummy backend), a virtual X
 # display, a sine fed into the app's inputs and its outputs captured; MONITOR, RECORD until the
-# OKTALYZER limit stops it, PLAY, SAVE IFF and SAVE RAW through the real dialog; then quit,
-# start again and find the settings restored. Every wait is bounded.
+# OKTALYZER limit stops it, PLAY, SAVE IFF and SAVE RAW through the real dialog; the options
+# page: the A500 output model with the LED filter heard on a 10 kHz tone, and a triggered
+# recording whose file begins with its pre-roll; then quit, start again and find the settings
+# restored. Every wait is bounded.
 #
 #   standalone-e2e.sh <app binary> <work folder> <screenshot folder> <analyse_capture.py>
 set -euo pipefail
@@ -74,6 +76,8 @@ start_app() {
 geometry() { # sets wx wy ww wh
     eval "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p; s/^WIDTH=/ww=/p; s/^HEIGHT=/wh=/p')"
 }
+
+filter_analysis="$(dirname "$analyse")/analyse_filter.py"
 
 # The panel sits at the bottom of the window, inside a one-pixel border; scale is 1 or 2.
 scale=1
@@ -192,6 +196,61 @@ grep -q "SMPL_C2" "$work/take.iff" || fail "no sample name SMPL_C2"
 [[ $(stat -c %s "$work/take.raw") -eq 130560 ]] || fail "RAW file size"
 cmp -s <(tail -c 130560 "$work/take.iff") "$work/take.raw" || fail "IFF body and RAW bytes differ"
 
+step "B3, then OPT: A500 and LED filter on a 10 kHz tone"
+jack_disconnect jack_simple_client:output1 QUILLBECK:in_1
+jack_disconnect jack_simple_client:output2 QUILLBECK:in_2
+# Tone bursts of 950 ms every second; their gaps make the bursts a trigger can catch.
+jack_metro -n tone -b 60 -f 10000 -D 950 -a 1 -d 1 -A 0.5 > "$work/tone.log" 2>&1 &
+pids+=($!)
+wait_for 10 has_port tone:60_bpm || fail "no tone client"
+jack_connect tone:60_bpm QUILLBECK:in_1
+jack_connect tone:60_bpm QUILLBECK:in_2
+click_panel 525 188
+expect_pixel 09-b3 507 182 639fab "B3 is lit"
+sleep 0.5
+jack_rec -f "$work/plain.wav" -d 2 -b 16 QUILLBECK:out_1 > "$work/jack_rec-plain.log" 2>&1 || fail "jack_rec failed"
+click_panel 59 220
+click_panel 177 154
+click_panel 276 154
+expect_pixel 10-a500-led 160 148 639fab "A500 is lit"
+expect_pixel 10-a500-led 259 148 639fab "LED is lit"
+sleep 0.5
+jack_rec -f "$work/a500-led.wav" -d 2 -b 16 QUILLBECK:out_1 > "$work/jack_rec-model.log" 2>&1 || fail "jack_rec failed"
+# The circuit: 4420.97 Hz one-pole, LED two-pole at 3090.53 Hz, Q 0.6602, 5.128 Hz high-pass.
+python3 "$filter_analysis" "$work/plain.wav" "$work/a500-led.wav" 10000 -28.42 0.5 \
+    || fail "the monitor is not filtered as an A500 with its LED filter on"
+
+step "TRIGGER: RECORD waits, a burst starts the take with its pre-roll"
+click_panel 136 171
+expect_pixel 11-trigger 119 165 639fab "TRIGGER ON is lit"
+jack_disconnect tone:60_bpm QUILLBECK:in_1
+jack_disconnect tone:60_bpm QUILLBECK:in_2
+sleep 0.5
+click_panel 179 207
+panel_height=231
+sleep 2
+expect_pixel 12-waiting 142 202 bb2200 "RECORD is lit red while waiting"
+jack_connect tone:60_bpm QUILLBECK:in_1
+jack_connect tone:60_bpm QUILLBECK:in_2
+sleep 2.5
+click_panel 179 207
+panel_height=311
+expect_pixel 13-triggered 52 239 000d08 "the take is in the waveform view"
+save_through_dialog 339 "Salva IFF" "triggered.iff" "$work/saves/triggered.iff"
+# 50 ms of pre-roll at B3 PAL (31388.45 Hz) is 1569 bytes of the silence before the burst; the
+# burst's first loud bytes follow (a recording started at RECORD would begin with 2 s of silence).
+python3 - "$work/saves/triggered.iff" <<'PY' || fail "the triggered take does not begin with its pre-roll"
+import sys
+data = open(sys.argv[1], "rb").read()
+at = data.index(b"BODY")
+size = int.from_bytes(data[at + 4:at + 8], "big")
+body = [b - 256 if b > 127 else b for b in data[at + 8:at + 8 + size]]
+first_loud = next(i for i, b in enumerate(body) if abs(b) >= 5)
+print("triggered take: %d bytes, first loud byte at %d" % (len(body), first_loud))
+if not 1569 <= first_loud <= 1650:
+    raise SystemExit("the first loud byte is at %d, expected just after 1569 bytes of pre-roll" % first_loud)
+PY
+
 step "X2, PROTRACKER, then quit"
 click_panel 100 116
 click_panel 541 220
@@ -217,5 +276,8 @@ geometry
 expect_pixel 08-restarted 62 202 639fab "monitoring restored"
 expect_pixel 08-restarted 55 113 639fab "PROTRACKER restored"
 expect_pixel 08-restarted 221 113 7f7444 "OKTALYZER not lit"
+click_panel 59 220
+expect_pixel 08-restarted-options 160 148 639fab "A500 restored"
+expect_pixel 08-restarted-options 119 165 639fab "TRIGGER restored"
 
 echo "end to end: every step passed"
