@@ -1,11 +1,24 @@
 #include "dsp/AmigaOutputFilter.h"
 
+#include <initializer_list>
+
 void AmigaOutputFilter::prepare (double sampleRate) noexcept
 {
     a500LowPass = MatchedFilterDesign::onePoleLowPass (a500LowPassHz, sampleRate);
     led = MatchedFilterDesign::twoPoleLowPass (ledCutoffHz, ledQ, sampleRate);
     a500HighPass = MatchedFilterDesign::onePoleHighPass (a500HighPassHz, sampleRate);
     a1200HighPass = MatchedFilterDesign::onePoleHighPass (a1200HighPassHz, sampleRate);
+
+    const auto chain = [] (std::initializer_list<const MatchedFilterDesign::Coefficients*> stages) {
+        BlockStateSpace::System system;
+        for (const auto* stage : stages)
+            system.append (*stage);
+        return system;
+    };
+    a500Chain.design (chain ({ &a500LowPass, &a500HighPass }));
+    a500LedChain.design (chain ({ &a500LowPass, &led, &a500HighPass }));
+    a1200Chain.design (chain ({ &a1200HighPass }));
+    a1200LedChain.design (chain ({ &led, &a1200HighPass }));
     applySelection();
 }
 
@@ -22,31 +35,25 @@ void AmigaOutputFilter::select (int model, bool ledOn) noexcept
 
 void AmigaOutputFilter::applySelection() noexcept
 {
-    const MatchedFilterDesign::Coefficients passThrough;
-    first.c = selectedModel == a500 ? a500LowPass : passThrough;
-    second.c = selectedLed ? led : passThrough;
-    third.c = selectedModel == a500 ? a500HighPass : a1200HighPass;
+    if (selectedModel == a500)
+        selected = selectedLed ? &a500LedChain : &a500Chain;
+    else if (selectedModel == a1200)
+        selected = selectedLed ? &a1200LedChain : &a1200Chain;
+    else
+        selected = nullptr;
     reset();
 }
 
 void AmigaOutputFilter::reset() noexcept
 {
-    first.clear();
-    second.clear();
-    third.clear();
+    for (auto* chain : { &a500Chain, &a500LedChain, &a1200Chain, &a1200LedChain })
+        chain->reset();
 }
 
 void AmigaOutputFilter::process (float* samples, int count) noexcept
 {
-    // The three stages run side by side on consecutive samples: each one's feedback only
-    // waits for its own previous output, so their chains overlap in the pipeline.
-    // Local copies let the compiler keep all state in registers for the whole loop.
-    Stage a = first, b = second, c = third;
-    for (int i = 0; i < count; ++i)
-        samples[i] = (float) c.run (b.run (a.run ((double) samples[i])));
-    first = a;
-    second = b;
-    third = c;
+    if (selected != nullptr)
+        selected->process (samples, count);
 }
 
 double AmigaOutputFilter::analogueSquaredMagnitude (int model, bool ledOn, double hz) noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/BlockStateSpace.h"
 #include "dsp/MatchedFilterDesign.h"
 
 /** The analogue stages between an Amiga's audio DACs and its output socket, as a filter over
@@ -11,8 +12,9 @@
     - LED filter: a Sallen-Key low-pass with R1 = R2 = 10 kohm, C1 = 6800 pF, C2 = 3900 pF,
       fc = 3090.53 Hz, Q = 0.6602.
 
-    prepare() designs every stage for the device rate (while the audio callback is stopped);
-    the audio thread then only selects stages and runs them, without allocating. */
+    prepare() designs every stage for the device rate and folds each of the four chains into one
+    block state-space system (while the audio callback is stopped); the audio thread then only
+    selects a chain and runs it, without allocating. */
 class AmigaOutputFilter
 {
 public:
@@ -49,29 +51,9 @@ public:
     double designedSquaredMagnitude (int model, bool ledOn, double hz, double sampleRate) const noexcept;
 
 private:
-    /** One stage in direct form I: the feedback term comes last, which keeps the loop-carried
-        path to one multiply and one add. */
-    struct Stage
-    {
-        MatchedFilterDesign::Coefficients c; // pass-through until designed
-        double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-
-        double run (double x) noexcept
-        {
-            const double feedForward = c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a2 * y2;
-            const double y = feedForward - c.a1 * y1;
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            return y;
-        }
-
-        void clear() noexcept { x1 = x2 = y1 = y2 = 0.0; }
-    };
-
     MatchedFilterDesign::Coefficients a500LowPass, led, a500HighPass, a1200HighPass;
-    Stage first, second, third; // the selected chain; unused stages pass the signal through
+    BlockStateSpace a500Chain, a500LedChain, a1200Chain, a1200LedChain;
+    BlockStateSpace* selected = nullptr;
     int selectedModel = off;
     bool selectedLed = false;
 

@@ -1,0 +1,211 @@
+#include "dsp/BlockStateSpace.h"
+
+#include <cstring>
+
+namespace
+{
+/** The block loop for this processor's instruction set. */
+BlockStateSpace::BlockRunner chooseRunner() noexcept;
+} // namespace
+
+bool BlockStateSpace::System::append (const MatchedFilterDesign::Coefficients& k) noexcept
+{
+    // The section in direct form II transposed: y = b0 u + s1; s1' = (b1 - a1 b0) u - a1 s1 + s2;
+    // s2' = (b2 - a2 b0) u - a2 s1. A section without its second pole and tap has one state.
+    const int sectionOrder = k.a2 == 0.0 && k.b2 == 0.0 ? 1 : 2;
+    if (order + sectionOrder > maxOrder)
+        return false;
+
+    double sa[2][2] { { -k.a1, 1.0 }, { -k.a2, 0.0 } };
+    const double sb[2] { k.b1 - k.a1 * k.b0, k.b2 - k.a2 * k.b0 };
+    const double sc[2] { 1.0, 0.0 };
+    const double sd = k.b0;
+    if (sectionOrder == 1)
+        sa[0][1] = 0.0;
+
+    // In series after (A, B, C, D): the section's input is this system's output, so
+    // A' = [[A, 0], [Bs C, As]], B' = [B; Bs D], C' = [Ds C, Cs], D' = Ds D.
+    const int n = order;
+    for (int r = 0; r < sectionOrder; ++r)
+    {
+        for (int col = 0; col < n; ++col)
+            a[n + r][col] = sb[r] * c[col];
+        for (int col = 0; col < sectionOrder; ++col)
+            a[n + r][n + col] = sa[r][col];
+        b[n + r] = sb[r] * d;
+    }
+    for (int col = 0; col < n; ++col)
+        c[col] *= sd;
+    for (int col = 0; col < sectionOrder; ++col)
+        c[n + col] = sc[col];
+    d *= sd;
+    order = n + sectionOrder;
+    return true;
+}
+
+void BlockStateSpace::design (const System& system) noexcept
+{
+    order = system.order;
+    const int n = order;
+
+    // Powers of A, A^0 to A^8, in double.
+    double power[blockLength + 1][maxOrder][maxOrder] {};
+    for (int i = 0; i < n; ++i)
+        power[0][i][i] = 1.0;
+    for (int p = 1; p <= blockLength; ++p)
+        for (int r = 0; r < n; ++r)
+            for (int col = 0; col < n; ++col)
+            {
+                double sum = 0.0;
+                for (int k = 0; k < n; ++k)
+                    sum += power[p - 1][r][k] * system.a[k][col];
+                power[p][r][col] = sum;
+            }
+
+    const auto vectorTimes = [&] (const double (&m)[maxOrder][maxOrder], const double* v, double* out) {
+        for (int r = 0; r < n; ++r)
+        {
+            out[r] = 0.0;
+            for (int k = 0; k < n; ++k)
+                out[r] += m[r][k] * v[k];
+        }
+    };
+    const auto rowTimes = [&] (const double* row, const double (&m)[maxOrder][maxOrder], double* out) {
+        for (int col = 0; col < n; ++col)
+        {
+            out[col] = 0.0;
+            for (int k = 0; k < n; ++k)
+                out[col] += row[k] * m[k][col];
+        }
+    };
+
+    blocks = {};
+    // C A^j: how the state reaches output j.
+    for (int j = 0; j < blockLength; ++j)
+    {
+        double row[maxOrder] {};
+        rowTimes (system.c, power[j], row);
+        for (int i = 0; i < n; ++i)
+            blocks.stateToOutput[i][j] = (float) row[i];
+    }
+    // The impulse response h[0] = D, h[m] = C A^(m-1) B: input k reaches output j > k by h[j - k].
+    double impulse[blockLength] {};
+    impulse[0] = system.d;
+    for (int m = 1; m < blockLength; ++m)
+    {
+        double ab[maxOrder] {};
+        vectorTimes (power[m - 1], system.b, ab);
+        for (int k = 0; k < n; ++k)
+            impulse[m] += system.c[k] * ab[k];
+    }
+    for (int k = 0; k < blockLength; ++k)
+        for (int j = k; j < blockLength; ++j)
+            blocks.inputToOutput[k][j] = (float) impulse[j - k];
+    // The state after the block: A^8 s + sum of A^(7-k) B u[k].
+    for (int i = 0; i < n; ++i)
+        for (int r = 0; r < n; ++r)
+            blocks.stateToState[i][r] = (float) power[blockLength][r][i];
+    for (int k = 0; k < blockLength; ++k)
+    {
+        double ab[maxOrder] {};
+        vectorTimes (power[blockLength - 1 - k], system.b, ab);
+        for (int r = 0; r < n; ++r)
+            blocks.inputToState[k][r] = (float) ab[r];
+    }
+
+    for (int r = 0; r < maxOrder; ++r)
+    {
+        for (int col = 0; col < maxOrder; ++col)
+            stepA[r][col] = r < n && col < n ? (float) system.a[r][col] : 0.0f;
+        stepB[r] = r < n ? (float) system.b[r] : 0.0f;
+        stepC[r] = r < n ? (float) system.c[r] : 0.0f;
+    }
+    stepD = (float) system.d;
+    runner = chooseRunner();
+    reset();
+}
+
+void BlockStateSpace::reset() noexcept
+{
+    state = Vector {};
+}
+
+namespace
+{
+using Vector = BlockStateSpace::Vector;
+using Matrices = BlockStateSpace::BlockMatrices;
+
+/** out = the eight columns weighted by the eight lanes of v, summed as a tree of adds so its
+    levels overlap. Always inlined, so it takes the instruction set of its caller. */
+__attribute__ ((always_inline)) inline void weightedColumns (Vector& out, const Vector (&columns)[8], const Vector& v) noexcept
+{
+    out = ((columns[0] * v[0] + columns[1] * v[1]) + (columns[2] * v[2] + columns[3] * v[3]))
+        + ((columns[4] * v[4] + columns[5] * v[5]) + (columns[6] * v[6] + columns[7] * v[7]));
+}
+
+__attribute__ ((always_inline)) inline void runBlocksBody (const Matrices& m, Vector& state, float* samples, int blocks) noexcept
+{
+    Vector s = state;
+    for (int block = 0; block < blocks; ++block, samples += BlockStateSpace::blockLength)
+    {
+        Vector u, fromState, fromInput;
+        std::memcpy (&u, samples, sizeof u);
+        weightedColumns (fromState, m.stateToOutput, s);
+        weightedColumns (fromInput, m.inputToOutput, u);
+        const Vector y = fromState + fromInput;
+        weightedColumns (fromState, m.stateToState, s);
+        weightedColumns (fromInput, m.inputToState, u);
+        s = fromState + fromInput;
+        std::memcpy (samples, &y, sizeof y);
+    }
+    state = s;
+}
+
+// The same loop for the baseline instruction set (two 4-wide operations for each 8-wide one)
+// and, where the processor has them, for AVX2 with fused multiply-adds (half the instructions).
+void runBlocksBaseline (const Matrices& m, Vector& state, float* samples, int blocks) noexcept
+{
+    runBlocksBody (m, state, samples, blocks);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__ ((target ("avx2,fma"))) void runBlocksAvx2 (const Matrices& m, Vector& state, float* samples,
+                                                          int blocks) noexcept
+{
+    runBlocksBody (m, state, samples, blocks);
+}
+
+BlockStateSpace::BlockRunner chooseRunner() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? runBlocksAvx2 : runBlocksBaseline;
+}
+#else
+BlockStateSpace::BlockRunner chooseRunner() noexcept { return runBlocksBaseline; }
+#endif
+} // namespace
+
+void BlockStateSpace::process (float* samples, int count) noexcept
+{
+    const int whole = count / blockLength;
+    if (whole > 0 && runner != nullptr)
+        runner (blocks, state, samples, whole);
+
+    for (int i = whole * blockLength; i < count; ++i)
+    {
+        const float u = samples[i];
+        float y = stepD * u;
+        float next[maxOrder];
+        for (int r = 0; r < order; ++r)
+        {
+            y += stepC[r] * state[r];
+            float sum = stepB[r] * u;
+            for (int k = 0; k < order; ++k)
+                sum += stepA[r][k] * state[k];
+            next[r] = sum;
+        }
+        for (int r = 0; r < order; ++r)
+            state[r] = next[r];
+        samples[i] = y;
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "dsp/MatchedFilterDesign.h"
+
+/** A linear filter of order up to 8 run eight samples at a time.
+
+    A chain of one- and two-pole sections is turned into one state-space system
+    (s[n+1] = A s[n] + B u[n], y[n] = C s[n] + D u[n]). Eight steps of it are folded into four
+    8 x 8 matrices, so one block of eight outputs and the next state take a few dozen 8-wide
+    multiplies and adds, none waiting for the previous sample. A one-sample-at-a-time recursion
+    is bound by its feedback's latency instead; this form costs several times less.
+
+    design() runs on the message thread (no allocation); process() and reset() on the audio
+    thread. Samples past the last whole block of eight are stepped one by one. The blocks run with
+    AVX2 and fused multiply-adds where the processor has them, else with the baseline SSE. */
+class BlockStateSpace
+{
+public:
+    static constexpr int maxOrder = 8;
+    static constexpr int blockLength = 8;
+
+    /** A state-space system in double precision, while it is being built. */
+    struct System
+    {
+        int order = 0;
+        double a[maxOrder][maxOrder] {};
+        double b[maxOrder] {};
+        double c[maxOrder] {};
+        double d = 1.0; // order 0, d 1: passes the signal through
+
+        /** This system followed by one section (direct form II transposed); false if the
+            order would pass maxOrder. */
+        bool append (const MatchedFilterDesign::Coefficients&) noexcept;
+    };
+
+    /** Prepares the block matrices for a system and clears the state. */
+    void design (const System&) noexcept;
+
+    void reset() noexcept;
+
+    /** Filters count samples in place (passes them through before the first design()). */
+    void process (float* samples, int count) noexcept;
+
+    typedef float Vector __attribute__ ((vector_size (32)));
+
+    struct BlockMatrices
+    {
+        // Column i of each: what state component (or input sample) i adds to the eight outputs
+        // or to the next state's components, lane by lane.
+        Vector stateToOutput[maxOrder];
+        Vector inputToOutput[blockLength];
+        Vector stateToState[maxOrder];
+        Vector inputToState[blockLength];
+    };
+
+    using BlockRunner = void (*) (const BlockMatrices&, Vector& state, float* samples, int blocks) noexcept;
+
+private:
+    BlockMatrices blocks {};
+    BlockRunner runner = nullptr; // chosen for the processor in design()
+    Vector state {};
+
+    // One step, for the samples after the last whole block.
+    float stepA[maxOrder][maxOrder] {};
+    float stepB[maxOrder] {}, stepC[maxOrder] {};
+    float stepD = 1.0f;
+    int order = 0;
+};
