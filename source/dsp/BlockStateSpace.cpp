@@ -4,8 +4,8 @@
 
 namespace
 {
-/** The block loop for this processor's instruction set. */
-BlockStateSpace::BlockRunner chooseRunner() noexcept;
+/** The block loop for this processor's instruction set and a state of this order. */
+BlockStateSpace::BlockRunner chooseRunner (int order) noexcept;
 } // namespace
 
 bool BlockStateSpace::System::append (const MatchedFilterDesign::Coefficients& k) noexcept
@@ -48,7 +48,7 @@ void BlockStateSpace::design (const System& system) noexcept
     order = system.order;
     const int n = order;
 
-    // Powers of A, A^0 to A^8, in double.
+    // Powers of A, A^0 to A^16, in double.
     double power[blockLength + 1][maxOrder][maxOrder] {};
     for (int i = 0; i < n; ++i)
         power[0][i][i] = 1.0;
@@ -86,9 +86,9 @@ void BlockStateSpace::design (const System& system) noexcept
         double row[maxOrder] {};
         rowTimes (system.c, power[j], row);
         for (int i = 0; i < n; ++i)
-            blocks.stateToOutput[i][j] = (float) row[i];
+            blocks.stateToOutput[j / lanes][i][j % lanes] = (float) row[i];
     }
-    // The impulse response h[0] = D, h[m] = C A^(m-1) B: input k reaches output j > k by h[j - k].
+    // The impulse response h[0] = D, h[m] = C A^(m-1) B: input k reaches output j >= k by h[j - k].
     double impulse[blockLength] {};
     impulse[0] = system.d;
     for (int m = 1; m < blockLength; ++m)
@@ -100,8 +100,8 @@ void BlockStateSpace::design (const System& system) noexcept
     }
     for (int k = 0; k < blockLength; ++k)
         for (int j = k; j < blockLength; ++j)
-            blocks.inputToOutput[k][j] = (float) impulse[j - k];
-    // The state after the block: A^8 s + sum of A^(7-k) B u[k].
+            blocks.inputToOutput[j / lanes][k][j % lanes] = (float) impulse[j - k];
+    // The state after the block: A^16 s + sum of A^(15-k) B u[k].
     for (int i = 0; i < n; ++i)
         for (int r = 0; r < n; ++r)
             blocks.stateToState[i][r] = (float) power[blockLength][r][i];
@@ -121,7 +121,7 @@ void BlockStateSpace::design (const System& system) noexcept
         stepC[r] = r < n ? (float) system.c[r] : 0.0f;
     }
     stepD = (float) system.d;
-    runner = chooseRunner();
+    runner = chooseRunner (order);
     reset();
 }
 
@@ -135,53 +135,88 @@ namespace
 using Vector = BlockStateSpace::Vector;
 using Matrices = BlockStateSpace::BlockMatrices;
 
-/** out = the eight columns weighted by the eight lanes of v, summed as a tree of adds so its
+/** out = eight columns weighted by the eight lanes of v, summed as a tree of adds so its
     levels overlap. Always inlined, so it takes the instruction set of its caller. */
-__attribute__ ((always_inline)) inline void weightedColumns (Vector& out, const Vector (&columns)[8], const Vector& v) noexcept
+__attribute__ ((always_inline)) inline void weightedColumns (Vector& out, const Vector* columns, const Vector& v) noexcept
 {
     out = ((columns[0] * v[0] + columns[1] * v[1]) + (columns[2] * v[2] + columns[3] * v[3]))
         + ((columns[4] * v[4] + columns[5] * v[5]) + (columns[6] * v[6] + columns[7] * v[7]));
 }
 
+/** The same for the first four columns, for a state of at most four components. */
+__attribute__ ((always_inline)) inline void weightedColumns4 (Vector& out, const Vector* columns, const Vector& v) noexcept
+{
+    out = (columns[0] * v[0] + columns[1] * v[1]) + (columns[2] * v[2] + columns[3] * v[3]);
+}
+
+template <int stateColumns>
+__attribute__ ((always_inline)) inline void weightedState (Vector& out, const Vector* columns, const Vector& s) noexcept
+{
+    if constexpr (stateColumns == 4)
+        weightedColumns4 (out, columns, s);
+    else
+        weightedColumns (out, columns, s);
+}
+
+template <int stateColumns>
 __attribute__ ((always_inline)) inline void runBlocksBody (const Matrices& m, Vector& state, float* samples, int blocks) noexcept
 {
+    constexpr int lanes = BlockStateSpace::lanes;
     Vector s = state;
     for (int block = 0; block < blocks; ++block, samples += BlockStateSpace::blockLength)
     {
-        Vector u, fromState, fromInput;
-        std::memcpy (&u, samples, sizeof u);
-        weightedColumns (fromState, m.stateToOutput, s);
-        weightedColumns (fromInput, m.inputToOutput, u);
-        const Vector y = fromState + fromInput;
-        weightedColumns (fromState, m.stateToState, s);
-        weightedColumns (fromInput, m.inputToState, u);
-        s = fromState + fromInput;
-        std::memcpy (samples, &y, sizeof y);
+        Vector first, second, fromState, fromFirst, fromSecond;
+        std::memcpy (&first, samples, sizeof first);
+        std::memcpy (&second, samples + lanes, sizeof second);
+
+        // The first half's outputs depend on the first half's inputs only.
+        weightedState<stateColumns> (fromState, m.stateToOutput[0], s);
+        weightedColumns (fromFirst, m.inputToOutput[0], first);
+        const Vector y0 = fromState + fromFirst;
+        weightedState<stateColumns> (fromState, m.stateToOutput[1], s);
+        weightedColumns (fromFirst, m.inputToOutput[1], first);
+        weightedColumns (fromSecond, m.inputToOutput[1] + lanes, second);
+        const Vector y1 = fromState + (fromFirst + fromSecond);
+        weightedState<stateColumns> (fromState, m.stateToState, s);
+        weightedColumns (fromFirst, m.inputToState, first);
+        weightedColumns (fromSecond, m.inputToState + lanes, second);
+        s = fromState + (fromFirst + fromSecond);
+
+        std::memcpy (samples, &y0, sizeof y0);
+        std::memcpy (samples + lanes, &y1, sizeof y1);
     }
     state = s;
 }
 
 // The same loop for the baseline instruction set (two 4-wide operations for each 8-wide one)
-// and, where the processor has them, for AVX2 with fused multiply-adds (half the instructions).
+// and, where the processor has them, for AVX2 with fused multiply-adds (half the instructions);
+// each for states of up to four components and of up to eight.
+template <int stateColumns>
 void runBlocksBaseline (const Matrices& m, Vector& state, float* samples, int blocks) noexcept
 {
-    runBlocksBody (m, state, samples, blocks);
+    runBlocksBody<stateColumns> (m, state, samples, blocks);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+template <int stateColumns>
 __attribute__ ((target ("avx2,fma"))) void runBlocksAvx2 (const Matrices& m, Vector& state, float* samples,
                                                           int blocks) noexcept
 {
-    runBlocksBody (m, state, samples, blocks);
+    runBlocksBody<stateColumns> (m, state, samples, blocks);
 }
 
-BlockStateSpace::BlockRunner chooseRunner() noexcept
+BlockStateSpace::BlockRunner chooseRunner (int order) noexcept
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? runBlocksAvx2 : runBlocksBaseline;
+    if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
+        return order <= 4 ? runBlocksAvx2<4> : runBlocksAvx2<8>;
+    return order <= 4 ? runBlocksBaseline<4> : runBlocksBaseline<8>;
 }
 #else
-BlockStateSpace::BlockRunner chooseRunner() noexcept { return runBlocksBaseline; }
+BlockStateSpace::BlockRunner chooseRunner (int order) noexcept
+{
+    return order <= 4 ? runBlocksBaseline<4> : runBlocksBaseline<8>;
+}
 #endif
 } // namespace
 

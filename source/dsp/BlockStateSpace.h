@@ -2,22 +2,23 @@
 
 #include "dsp/MatchedFilterDesign.h"
 
-/** A linear filter of order up to 8 run eight samples at a time.
+/** A linear filter of order up to 8 run sixteen samples at a time.
 
     A chain of one- and two-pole sections is turned into one state-space system
-    (s[n+1] = A s[n] + B u[n], y[n] = C s[n] + D u[n]). Eight steps of it are folded into four
-    8 x 8 matrices, so one block of eight outputs and the next state take a few dozen 8-wide
-    multiplies and adds, none waiting for the previous sample. A one-sample-at-a-time recursion
-    is bound by its feedback's latency instead; this form costs several times less.
+    (s[n+1] = A s[n] + B u[n], y[n] = C s[n] + D u[n]). Sixteen steps of it are folded into
+    matrices, so one block of sixteen outputs and the next state take a few dozen 8-wide
+    multiplies and adds, none waiting for the previous sample; only the state passes from block
+    to block. A one-sample-at-a-time recursion is bound by its feedback's latency instead.
 
     design() runs on the message thread (no allocation); process() and reset() on the audio
-    thread. Samples past the last whole block of eight are stepped one by one. The blocks run with
+    thread. Samples past the last whole block of sixteen are stepped one by one. The blocks run with
     AVX2 and fused multiply-adds where the processor has them, else with the baseline SSE. */
 class BlockStateSpace
 {
 public:
     static constexpr int maxOrder = 8;
-    static constexpr int blockLength = 8;
+    static constexpr int lanes = 8;        // one vector
+    static constexpr int blockLength = 16; // two vectors of outputs a step
 
     /** A state-space system in double precision, while it is being built. */
     struct System
@@ -45,10 +46,10 @@ public:
 
     struct BlockMatrices
     {
-        // Column i of each: what state component (or input sample) i adds to the eight outputs
-        // or to the next state's components, lane by lane.
-        Vector stateToOutput[maxOrder];
-        Vector inputToOutput[blockLength];
+        // Column i of each: what state component (or input sample) i adds to the outputs of the
+        // first or second half of the block, or to the next state's components, lane by lane.
+        Vector stateToOutput[2][maxOrder];
+        Vector inputToOutput[2][blockLength];
         Vector stateToState[maxOrder];
         Vector inputToState[blockLength];
     };
