@@ -8,6 +8,9 @@ void AmigaOutputFilter::prepare (double sampleRate) noexcept
     led = MatchedFilterDesign::twoPoleLowPass (ledCutoffHz, ledQ, sampleRate);
     a500HighPass = MatchedFilterDesign::onePoleHighPass (a500HighPassHz, sampleRate);
     a1200HighPass = MatchedFilterDesign::onePoleHighPass (a1200HighPassHz, sampleRate);
+    a500LowPassOneZero = MatchedFilterDesign::onePoleLowPassWithOneZero (a500LowPassHz, sampleRate);
+    ledAfterA500LowPass = MatchedFilterDesign::twoPoleLowPassAfter (a500LowPassOneZero, a500LowPassHz, ledCutoffHz, ledQ,
+                                                                    sampleRate);
 
     const auto chain = [] (std::initializer_list<const MatchedFilterDesign::Coefficients*> stages) {
         BlockStateSpace::System system;
@@ -16,7 +19,7 @@ void AmigaOutputFilter::prepare (double sampleRate) noexcept
         return system;
     };
     a500Chain.design (chain ({ &a500LowPass, &a500HighPass }));
-    a500LedChain.design (chain ({ &a500LowPass, &led, &a500HighPass }));
+    a500LedChain.design (chain ({ &a500LowPassOneZero, &ledAfterA500LowPass, &a500HighPass }));
     a1200Chain.design (chain ({ &a1200HighPass }));
     a1200LedChain.design (chain ({ &led, &a1200HighPass }));
     applySelection();
@@ -72,9 +75,9 @@ double AmigaOutputFilter::designedSquaredMagnitude (int model, bool ledOn, doubl
 {
     if (! isModel (model))
         return 1.0;
-    double m = model == a500 ? a500LowPass.squaredMagnitude (hz, sampleRate) * a500HighPass.squaredMagnitude (hz, sampleRate)
-                             : a1200HighPass.squaredMagnitude (hz, sampleRate);
-    if (ledOn)
-        m *= led.squaredMagnitude (hz, sampleRate);
-    return m;
+    if (model == a500)
+        return ledOn ? a500LowPassOneZero.squaredMagnitude (hz, sampleRate) * ledAfterA500LowPass.squaredMagnitude (hz, sampleRate)
+                           * a500HighPass.squaredMagnitude (hz, sampleRate)
+                     : a500LowPass.squaredMagnitude (hz, sampleRate) * a500HighPass.squaredMagnitude (hz, sampleRate);
+    return (ledOn ? led.squaredMagnitude (hz, sampleRate) : 1.0) * a1200HighPass.squaredMagnitude (hz, sampleRate);
 }

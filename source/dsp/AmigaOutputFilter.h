@@ -52,6 +52,9 @@ public:
 
 private:
     MatchedFilterDesign::Coefficients a500LowPass, led, a500HighPass, a1200HighPass;
+    // The A500 with the LED filter: a one-zero low-pass and an LED stage that makes up for it,
+    // so the chain has four states, not five, and runs in the cheaper four-column loop.
+    MatchedFilterDesign::Coefficients a500LowPassOneZero, ledAfterA500LowPass;
     BlockStateSpace a500Chain, a500LedChain, a1200Chain, a1200LedChain;
     BlockStateSpace* selected = nullptr;
     int selectedModel = off;

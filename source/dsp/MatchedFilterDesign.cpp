@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <utility>
 
 namespace MatchedFilterDesign
 {
@@ -133,15 +134,49 @@ Coefficients onePoleLowPass (double cutoffHz, double sampleRate) noexcept
     return matchNumerator (-pole, 0.0, sampleRate, [=] (double hz) { return onePoleLowPassSquared (hz, cutoffHz); });
 }
 
-Coefficients twoPoleLowPass (double cutoffHz, double q, double sampleRate) noexcept
+namespace
+{
+/** The matched-z poles of a two-pole prototype: a1, a2. */
+std::pair<double, double> twoMatchedPoles (double cutoffHz, double q, double sampleRate) noexcept
 {
     const double w0 = 2.0 * pi * cutoffHz / sampleRate;
     const double zeta = 0.5 / q;
     const double decay = std::exp (-zeta * w0);
     const double a1 = zeta < 1.0 ? -2.0 * decay * std::cos (std::sqrt (1.0 - zeta * zeta) * w0)
                                  : -2.0 * decay * std::cosh (std::sqrt (zeta * zeta - 1.0) * w0);
-    const double a2 = decay * decay;
+    return { a1, decay * decay };
+}
+} // namespace
+
+Coefficients twoPoleLowPass (double cutoffHz, double q, double sampleRate) noexcept
+{
+    const auto [a1, a2] = twoMatchedPoles (cutoffHz, q, sampleRate);
     return matchNumerator (a1, a2, sampleRate, [=] (double hz) { return twoPoleLowPassSquared (hz, cutoffHz, q); });
+}
+
+Coefficients onePoleLowPassWithOneZero (double cutoffHz, double sampleRate) noexcept
+{
+    // |b0 + b1 e^-jw|^2 = (b0^2 + b1^2) + 2 b0 b1 c: its values at DC and Nyquist give b0 + b1
+    // and b0 - b1 directly.
+    const double pole = std::exp (-2.0 * pi * cutoffHz / sampleRate);
+    const double atDc = onePoleLowPassSquared (0.0, cutoffHz) * denominatorSquared (-pole, 0.0, 1.0);
+    const double atNyquist = onePoleLowPassSquared (0.5 * sampleRate, cutoffHz) * denominatorSquared (-pole, 0.0, -1.0);
+    const double sum = std::sqrt (atDc), difference = std::sqrt (atNyquist);
+    Coefficients result;
+    result.b0 = 0.5 * (sum + difference);
+    result.b1 = 0.5 * (sum - difference);
+    result.a1 = -pole;
+    return result;
+}
+
+Coefficients twoPoleLowPassAfter (const Coefficients& onePoleBefore, double onePoleCutoffHz, double cutoffHz, double q,
+                                  double sampleRate) noexcept
+{
+    const auto [a1, a2] = twoMatchedPoles (cutoffHz, q, sampleRate);
+    return matchNumerator (a1, a2, sampleRate, [&] (double hz) {
+        return twoPoleLowPassSquared (hz, cutoffHz, q) * onePoleLowPassSquared (hz, onePoleCutoffHz)
+             / onePoleBefore.squaredMagnitude (hz, sampleRate);
+    });
 }
 
 Coefficients onePoleHighPass (double cutoffHz, double sampleRate) noexcept

@@ -33,5 +33,14 @@ double matchFrequency (double sampleRate) noexcept;
 
 Coefficients onePoleLowPass (double cutoffHz, double sampleRate) noexcept;
 Coefficients twoPoleLowPass (double cutoffHz, double q, double sampleRate) noexcept;
+
+/** A one-pole low-pass with a single zero (two taps), matched at DC and Nyquist only: less
+    exact alone, but one state less. */
+Coefficients onePoleLowPassWithOneZero (double cutoffHz, double sampleRate) noexcept;
+
+/** A two-pole low-pass that also makes up for the error of the one-pole low-pass before it:
+    the pair matches both prototypes in series at DC, the match frequency and Nyquist. */
+Coefficients twoPoleLowPassAfter (const Coefficients& onePoleBefore, double onePoleCutoffHz, double cutoffHz, double q,
+                                  double sampleRate) noexcept;
 Coefficients onePoleHighPass (double cutoffHz, double sampleRate) noexcept;
 } // namespace MatchedFilterDesign
