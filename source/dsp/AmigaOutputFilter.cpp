@@ -53,10 +53,15 @@ void AmigaOutputFilter::reset() noexcept
         chain->reset();
 }
 
-void AmigaOutputFilter::process (float* samples, int count) noexcept
+void AmigaOutputFilter::process (const float* input, int count, float gain, float* output, float* secondOutput) noexcept
 {
     if (selected != nullptr)
-        selected->process (samples, count);
+    {
+        selected->process (input, count, gain, output, secondOutput);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        output[i] = secondOutput[i] = input[i] * gain;
 }
 
 double AmigaOutputFilter::analogueSquaredMagnitude (int model, bool ledOn, double hz) noexcept

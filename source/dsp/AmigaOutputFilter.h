@@ -41,8 +41,9 @@ public:
 
     bool isActive() const noexcept { return isModel (selectedModel); }
 
-    /** Filters count samples in place. Audio thread. */
-    void process (float* samples, int count) noexcept;
+    /** Filters count samples of input, times gain, into both outputs (either may be the
+        input). Audio thread. */
+    void process (const float* input, int count, float gain, float* output, float* secondOutput) noexcept;
 
     /** The analogue squared magnitude of a model's chain at hz. */
     static double analogueSquaredMagnitude (int model, bool ledOn, double hz) noexcept;

@@ -159,31 +159,36 @@ __attribute__ ((always_inline)) inline void weightedState (Vector& out, const Ve
 }
 
 template <int stateColumns>
-__attribute__ ((always_inline)) inline void runBlocksBody (const Matrices& m, Vector& state, float* samples, int blocks) noexcept
+__attribute__ ((always_inline)) inline void runBlocksBody (const Matrices& m, Vector& state, const float* input, float gain,
+                                                          float* output, float* secondOutput, int blocks) noexcept
 {
     constexpr int lanes = BlockStateSpace::lanes;
+    constexpr int step = BlockStateSpace::blockLength;
     Vector s = state;
-    for (int block = 0; block < blocks; ++block, samples += BlockStateSpace::blockLength)
+    for (int block = 0; block < blocks; ++block, input += step, output += step, secondOutput += step)
     {
+        // Both halves are read before anything is written: an output may be the input.
         Vector first, second, fromState, fromFirst, fromSecond;
-        std::memcpy (&first, samples, sizeof first);
-        std::memcpy (&second, samples + lanes, sizeof second);
+        std::memcpy (&first, input, sizeof first);
+        std::memcpy (&second, input + lanes, sizeof second);
 
         // The first half's outputs depend on the first half's inputs only.
         weightedState<stateColumns> (fromState, m.stateToOutput[0], s);
         weightedColumns (fromFirst, m.inputToOutput[0], first);
-        const Vector y0 = fromState + fromFirst;
+        const Vector y0 = (fromState + fromFirst) * gain;
         weightedState<stateColumns> (fromState, m.stateToOutput[1], s);
         weightedColumns (fromFirst, m.inputToOutput[1], first);
         weightedColumns (fromSecond, m.inputToOutput[1] + lanes, second);
-        const Vector y1 = fromState + (fromFirst + fromSecond);
+        const Vector y1 = (fromState + (fromFirst + fromSecond)) * gain;
         weightedState<stateColumns> (fromState, m.stateToState, s);
         weightedColumns (fromFirst, m.inputToState, first);
         weightedColumns (fromSecond, m.inputToState + lanes, second);
         s = fromState + (fromFirst + fromSecond);
 
-        std::memcpy (samples, &y0, sizeof y0);
-        std::memcpy (samples + lanes, &y1, sizeof y1);
+        std::memcpy (output, &y0, sizeof y0);
+        std::memcpy (output + lanes, &y1, sizeof y1);
+        std::memcpy (secondOutput, &y0, sizeof y0);
+        std::memcpy (secondOutput + lanes, &y1, sizeof y1);
     }
     state = s;
 }
@@ -192,17 +197,19 @@ __attribute__ ((always_inline)) inline void runBlocksBody (const Matrices& m, Ve
 // and, where the processor has them, for AVX2 with fused multiply-adds (half the instructions);
 // each for states of up to four components and of up to eight.
 template <int stateColumns>
-void runBlocksBaseline (const Matrices& m, Vector& state, float* samples, int blocks) noexcept
+void runBlocksBaseline (const Matrices& m, Vector& state, const float* input, float gain, float* output,
+                        float* secondOutput, int blocks) noexcept
 {
-    runBlocksBody<stateColumns> (m, state, samples, blocks);
+    runBlocksBody<stateColumns> (m, state, input, gain, output, secondOutput, blocks);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 template <int stateColumns>
-__attribute__ ((target ("avx2,fma"))) void runBlocksAvx2 (const Matrices& m, Vector& state, float* samples,
+__attribute__ ((target ("avx2,fma"))) void runBlocksAvx2 (const Matrices& m, Vector& state, const float* input,
+                                                          float gain, float* output, float* secondOutput,
                                                           int blocks) noexcept
 {
-    runBlocksBody<stateColumns> (m, state, samples, blocks);
+    runBlocksBody<stateColumns> (m, state, input, gain, output, secondOutput, blocks);
 }
 
 BlockStateSpace::BlockRunner chooseRunner (int order) noexcept
@@ -220,15 +227,22 @@ BlockStateSpace::BlockRunner chooseRunner (int order) noexcept
 #endif
 } // namespace
 
-void BlockStateSpace::process (float* samples, int count) noexcept
+void BlockStateSpace::process (const float* input, int count, float gain, float* output, float* secondOutput) noexcept
 {
+    if (runner == nullptr)
+    {
+        for (int i = 0; i < count; ++i)
+            output[i] = secondOutput[i] = input[i] * gain;
+        return;
+    }
+
     const int whole = count / blockLength;
-    if (whole > 0 && runner != nullptr)
-        runner (blocks, state, samples, whole);
+    if (whole > 0)
+        runner (blocks, state, input, gain, output, secondOutput, whole);
 
     for (int i = whole * blockLength; i < count; ++i)
     {
-        const float u = samples[i];
+        const float u = input[i];
         float y = stepD * u;
         float next[maxOrder];
         for (int r = 0; r < order; ++r)
@@ -241,6 +255,6 @@ void BlockStateSpace::process (float* samples, int count) noexcept
         }
         for (int r = 0; r < order; ++r)
             state[r] = next[r];
-        samples[i] = y;
+        output[i] = secondOutput[i] = y * gain;
     }
 }

@@ -39,8 +39,13 @@ public:
 
     void reset() noexcept;
 
-    /** Filters count samples in place (passes them through before the first design()). */
-    void process (float* samples, int count) noexcept;
+    /** Filters count samples of input, times gain, into both outputs (either may be the
+        input itself, or the same as the other). Before the first design() it only applies the
+        gain. */
+    void process (const float* input, int count, float gain, float* output, float* secondOutput) noexcept;
+
+    /** Filters count samples in place. */
+    void process (float* samples, int count) noexcept { process (samples, count, 1.0f, samples, samples); }
 
     typedef float Vector __attribute__ ((vector_size (32)));
 
@@ -54,7 +59,8 @@ public:
         Vector inputToState[blockLength];
     };
 
-    using BlockRunner = void (*) (const BlockMatrices&, Vector& state, float* samples, int blocks) noexcept;
+    using BlockRunner = void (*) (const BlockMatrices&, Vector& state, const float* input, float gain, float* output,
+                                  float* secondOutput, int blocks) noexcept;
 
 private:
     BlockMatrices blocks {};

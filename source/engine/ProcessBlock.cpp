@@ -172,10 +172,12 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
     scopeWritePos.store (scopePos, std::memory_order_relaxed);
     peakLevel.store (state.peak, std::memory_order_relaxed);
 
-    if (monitored)
+    if (monitored && filtered)
     {
-        if (filtered)
-            outputFilter.process (blockBuffer.data(), numSamples);
+        writeFiltered (buffer, start, numSamples, state.outGain);
+    }
+    else if (monitored)
+    {
         for (int channel = 0; channel < numChannels; ++channel)
             writeScaled (buffer.getWritePointer (channel, start), blockBuffer.data(), state.outGain, numSamples);
     }
@@ -184,9 +186,7 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
         const int produced = finishPlaybackPiece (numSamples, state, playback, playbackLeft, playbackRight);
         if (filtered)
         {
-            outputFilter.process (blockBuffer.data(), produced);
-            for (int channel = 0; channel < numChannels; ++channel)
-                writeScaled (buffer.getWritePointer (channel, start), blockBuffer.data(), state.outGain, produced);
+            writeFiltered (buffer, start, produced, state.outGain);
         }
         else
         {
@@ -204,6 +204,16 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
         if (mode == TransportMode::recording)
             recordPhase.store (state.recordPhase, std::memory_order_relaxed);
     }
+}
+
+void QuillbeckAudioProcessor::writeFiltered (juce::AudioBuffer<float>& buffer, int start, int count, float gain) noexcept
+{
+    // The filter writes the first two channels itself, times the gain; any others copy the first.
+    float* const left = buffer.getWritePointer (0, start);
+    float* const right = buffer.getNumChannels() >= 2 ? buffer.getWritePointer (1, start) : left;
+    outputFilter.process (blockBuffer.data(), count, gain, left, right);
+    for (int channel = 2; channel < buffer.getNumChannels(); ++channel)
+        juce::FloatVectorOperations::copy (buffer.getWritePointer (channel, start), left, count);
 }
 
 template <QuillbeckAudioProcessor::RecorderTicks Recorder, QuillbeckAudioProcessor::HoldOutput Output>

@@ -234,6 +234,9 @@ private:
         watching the level; returns the index after the sample that fired, or to. */
     int runArmed (PieceState&, const RunBuffers&, int to, ArmedPiece&) noexcept;
 
+    /** The block buffer through the output model, times the gain, into the outputs. */
+    void writeFiltered (juce::AudioBuffer<float>&, int start, int count, float gain) noexcept;
+
     /** Appends one byte to the capture; false once the tracker limit stopped the recording. */
     bool appendToCapture (int8_t byte) noexcept;
     void bumpCommandGeneration() noexcept { commandGeneration.fetch_add (1); }
