@@ -12,7 +12,25 @@ rm -rf "$work" && mkdir -p "$work"
 export LV2_PATH="$bundles" JACK_DEFAULT_SERVER="quillbeck-lv2" JACK_NO_AUDIO_RESERVATION=1
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true' EXIT
+# Every helper gets 10 s to end on TERM; one that does not is named and killed, so a host that
+# hangs in its shutdown cannot hold the test until its time-out.
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    for _ in $(seq 50); do
+        local alive=0
+        for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && alive=1; done
+        ((alive)) || break
+        sleep 0.2
+    done
+    for p in "${pids[@]}"; do
+        if kill -0 "$p" 2>/dev/null; then
+            echo "note: $(ps -o args= -p "$p" | cut -c1-60) did not end on TERM within 10 s; killed" >&2
+            kill -9 "$p" 2>/dev/null || true
+        fi
+    done
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
 
 lv2ls | grep -qxF "$uri" || fail "lv2ls does not list $uri: $(lv2ls)"
 
