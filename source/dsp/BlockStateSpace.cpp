@@ -143,6 +143,14 @@ __attribute__ ((always_inline)) inline void weightedColumns (Vector& out, const 
         + ((columns[4] * v[4] + columns[5] * v[5]) + (columns[6] * v[6] + columns[7] * v[7]));
 }
 
+/** The same with the weights read from memory: each is broadcast straight from its load, where
+    taking it out of a vector register costs a shuffle or two. */
+__attribute__ ((always_inline)) inline void weightedSamples (Vector& out, const Vector* columns, const float* u) noexcept
+{
+    out = ((columns[0] * u[0] + columns[1] * u[1]) + (columns[2] * u[2] + columns[3] * u[3]))
+        + ((columns[4] * u[4] + columns[5] * u[5]) + (columns[6] * u[6] + columns[7] * u[7]));
+}
+
 /** The same for the first four columns, for a state of at most four components. */
 __attribute__ ((always_inline)) inline void weightedColumns4 (Vector& out, const Vector* columns, const Vector& v) noexcept
 {
@@ -167,22 +175,21 @@ __attribute__ ((always_inline)) inline void runBlocksBody (const Matrices& m, Ve
     Vector s = state;
     for (int block = 0; block < blocks; ++block, input += step, output += step, secondOutput += step)
     {
-        // Both halves are read before anything is written: an output may be the input.
-        Vector first, second, fromState, fromFirst, fromSecond;
-        std::memcpy (&first, input, sizeof first);
-        std::memcpy (&second, input + lanes, sizeof second);
+        // The block's inputs are all read before its outputs are written: an output may be the
+        // input.
+        Vector fromState, fromFirst, fromSecond;
 
         // The first half's outputs depend on the first half's inputs only.
         weightedState<stateColumns> (fromState, m.stateToOutput[0], s);
-        weightedColumns (fromFirst, m.inputToOutput[0], first);
+        weightedSamples (fromFirst, m.inputToOutput[0], input);
         const Vector y0 = (fromState + fromFirst) * gain;
         weightedState<stateColumns> (fromState, m.stateToOutput[1], s);
-        weightedColumns (fromFirst, m.inputToOutput[1], first);
-        weightedColumns (fromSecond, m.inputToOutput[1] + lanes, second);
+        weightedSamples (fromFirst, m.inputToOutput[1], input);
+        weightedSamples (fromSecond, m.inputToOutput[1] + lanes, input + lanes);
         const Vector y1 = (fromState + (fromFirst + fromSecond)) * gain;
         weightedState<stateColumns> (fromState, m.stateToState, s);
-        weightedColumns (fromFirst, m.inputToState, first);
-        weightedColumns (fromSecond, m.inputToState + lanes, second);
+        weightedSamples (fromFirst, m.inputToState, input);
+        weightedSamples (fromSecond, m.inputToState + lanes, input + lanes);
         s = fromState + (fromFirst + fromSecond);
 
         std::memcpy (output, &y0, sizeof y0);
