@@ -4,8 +4,10 @@
 
 namespace
 {
-/** The block loop for this processor's instruction set and a state of this order. */
-BlockStateSpace::BlockRunner chooseRunner (int order) noexcept;
+/** The block loop for a state of this order with the widest instructions allowed that the
+    processor has; sets chosen to the instructions it uses. */
+BlockStateSpace::BlockRunner chooseRunner (int order, BlockStateSpace::InstructionSet widest,
+                                           BlockStateSpace::InstructionSet& chosen) noexcept;
 } // namespace
 
 bool BlockStateSpace::System::append (const MatchedFilterDesign::Coefficients& k) noexcept
@@ -43,7 +45,7 @@ bool BlockStateSpace::System::append (const MatchedFilterDesign::Coefficients& k
     return true;
 }
 
-void BlockStateSpace::design (const System& system) noexcept
+void BlockStateSpace::design (const System& system, InstructionSet widest) noexcept
 {
     order = system.order;
     const int n = order;
@@ -113,6 +115,25 @@ void BlockStateSpace::design (const System& system) noexcept
             blocks.inputToState[k][r] = (float) ab[r];
     }
 
+    // The same for the sixteen-lane loop, for states of up to four components.
+    wideBlocks = {};
+    if (n <= 4)
+    {
+        for (int j = 0; j < blockLength; ++j)
+        {
+            for (int i = 0; i < n; ++i)
+                wideBlocks.stateToOutput[i][j] = blocks.stateToOutput[j / lanes][i][j % lanes];
+            for (int k = 0; k < blockLength; ++k)
+                wideBlocks.inputToOutput[k][j] = blocks.inputToOutput[j / lanes][k][j % lanes];
+        }
+        for (int k = 0; k < blockLength; ++k)
+            for (int r = 0; r < n; ++r)
+                wideBlocks.inputToState[k % 4][(k / 4) * 4 + r] = blocks.inputToState[k][r];
+        for (int i = 0; i < n; ++i)
+            for (int r = 0; r < n; ++r)
+                wideBlocks.stateToState[i][r] = blocks.stateToState[i][r];
+    }
+
     for (int r = 0; r < maxOrder; ++r)
     {
         for (int col = 0; col < maxOrder; ++col)
@@ -121,8 +142,24 @@ void BlockStateSpace::design (const System& system) noexcept
         stepC[r] = r < n ? (float) system.c[r] : 0.0f;
     }
     stepD = (float) system.d;
-    runner = chooseRunner (order);
+    runner = chooseRunner (order, widest, chosenSet);
     reset();
+}
+
+bool BlockStateSpace::processorSupports (InstructionSet set) noexcept
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    switch (set)
+    {
+        case InstructionSet::baseline: return true;
+        case InstructionSet::avx2: return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+        case InstructionSet::avx512: return __builtin_cpu_supports ("avx512f") && processorSupports (InstructionSet::avx2);
+    }
+    return false;
+#else
+    return set == InstructionSet::baseline;
+#endif
 }
 
 void BlockStateSpace::reset() noexcept
@@ -204,34 +241,99 @@ __attribute__ ((always_inline)) inline void runBlocksBody (const Matrices& m, Ve
 // and, where the processor has them, for AVX2 with fused multiply-adds (half the instructions);
 // each for states of up to four components and of up to eight.
 template <int stateColumns>
-void runBlocksBaseline (const Matrices& m, Vector& state, const float* input, float gain, float* output,
-                        float* secondOutput, int blocks) noexcept
+void runBlocksBaseline (const Matrices& m, const BlockStateSpace::WideMatrices&, Vector& state, const float* input,
+                        float gain, float* output, float* secondOutput, int blocks) noexcept
 {
     runBlocksBody<stateColumns> (m, state, input, gain, output, secondOutput, blocks);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 template <int stateColumns>
-__attribute__ ((target ("avx2,fma"))) void runBlocksAvx2 (const Matrices& m, Vector& state, const float* input,
-                                                          float gain, float* output, float* secondOutput,
-                                                          int blocks) noexcept
+__attribute__ ((target ("avx2,fma"))) void runBlocksAvx2 (const Matrices& m, const BlockStateSpace::WideMatrices&,
+                                                          Vector& state, const float* input, float gain,
+                                                          float* output, float* secondOutput, int blocks) noexcept
 {
     runBlocksBody<stateColumns> (m, state, input, gain, output, secondOutput, blocks);
 }
 
-BlockStateSpace::BlockRunner chooseRunner (int order) noexcept
+/** Sixteen lanes: a block's outputs are one vector, and the matrices (25 vectors) fit in the 32
+    registers, so a block costs 16 + 4 fused multiply-adds for its outputs, four for the inputs'
+    share of the next state (the inputs spread four ways, the quarters then summed) and four
+    more for the state's own share, where the eight-lane loop needs 52. */
+__attribute__ ((target ("avx512f,avx2,fma"))) void runBlocksAvx512 (const Matrices&,
+                                                                     const BlockStateSpace::WideMatrices& m,
+                                                                     Vector& state, const float* input, float gain,
+                                                                     float* output, float* secondOutput,
+                                                                     int blocks) noexcept
 {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
-        return order <= 4 ? runBlocksAvx2<4> : runBlocksAvx2<8>;
-    return order <= 4 ? runBlocksBaseline<4> : runBlocksBaseline<8>;
-}
-#else
-BlockStateSpace::BlockRunner chooseRunner (int order) noexcept
-{
-    return order <= 4 ? runBlocksBaseline<4> : runBlocksBaseline<8>;
+    using Wide = BlockStateSpace::WideVector;
+    using Quarter = BlockStateSpace::QuarterVector;
+    typedef int WideIndices __attribute__ ((vector_size (64)));
+    constexpr int step = BlockStateSpace::blockLength;
+
+    // Input 4g + c spread over the four lanes of quarter g.
+    const WideIndices spread0 { 0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12 };
+    const WideIndices spread1 = spread0 + 1, spread2 = spread0 + 2, spread3 = spread0 + 3;
+
+    Quarter s;
+    std::memcpy (&s, &state, sizeof s);
+    for (int block = 0; block < blocks; ++block, input += step, output += step, secondOutput += step)
+    {
+        // All of the block's inputs are read before its outputs are written: an output may be
+        // the input.
+        Wide u;
+        std::memcpy (&u, input, sizeof u);
+
+        const Wide fromInput = ((m.inputToOutput[0] * input[0] + m.inputToOutput[1] * input[1])
+                                + (m.inputToOutput[2] * input[2] + m.inputToOutput[3] * input[3]))
+                             + ((m.inputToOutput[4] * input[4] + m.inputToOutput[5] * input[5])
+                                + (m.inputToOutput[6] * input[6] + m.inputToOutput[7] * input[7]))
+                             + (((m.inputToOutput[8] * input[8] + m.inputToOutput[9] * input[9])
+                                 + (m.inputToOutput[10] * input[10] + m.inputToOutput[11] * input[11]))
+                                + ((m.inputToOutput[12] * input[12] + m.inputToOutput[13] * input[13])
+                                   + (m.inputToOutput[14] * input[14] + m.inputToOutput[15] * input[15])));
+        const Wide fromState = (m.stateToOutput[0] * s[0] + m.stateToOutput[1] * s[1])
+                             + (m.stateToOutput[2] * s[2] + m.stateToOutput[3] * s[3]);
+        const Wide y = (fromState + fromInput) * gain;
+
+        const Wide spreadSum = (m.inputToState[0] * __builtin_shuffle (u, spread0)
+                                + m.inputToState[1] * __builtin_shuffle (u, spread1))
+                             + (m.inputToState[2] * __builtin_shuffle (u, spread2)
+                                + m.inputToState[3] * __builtin_shuffle (u, spread3));
+        const auto halves = __builtin_shufflevector (spreadSum, spreadSum, 0, 1, 2, 3, 4, 5, 6, 7)
+                          + __builtin_shufflevector (spreadSum, spreadSum, 8, 9, 10, 11, 12, 13, 14, 15);
+        const Quarter inputShare = __builtin_shufflevector (halves, halves, 0, 1, 2, 3)
+                                 + __builtin_shufflevector (halves, halves, 4, 5, 6, 7);
+        s = ((m.stateToState[0] * s[0] + m.stateToState[1] * s[1]) + (m.stateToState[2] * s[2] + m.stateToState[3] * s[3]))
+          + inputShare;
+
+        std::memcpy (output, &y, sizeof y);
+        std::memcpy (secondOutput, &y, sizeof y);
+    }
+    std::memcpy (&state, &s, sizeof s);
 }
 #endif
+
+BlockStateSpace::BlockRunner chooseRunner (int order, BlockStateSpace::InstructionSet widest,
+                                           BlockStateSpace::InstructionSet& chosen) noexcept
+{
+    using Set = BlockStateSpace::InstructionSet;
+    const auto allowed = [&] (Set set) { return widest >= set && BlockStateSpace::processorSupports (set); };
+#if defined(__x86_64__) || defined(__i386__)
+    if (order <= 4 && allowed (Set::avx512))
+    {
+        chosen = Set::avx512;
+        return runBlocksAvx512;
+    }
+    if (allowed (Set::avx2))
+    {
+        chosen = Set::avx2;
+        return order <= 4 ? runBlocksAvx2<4> : runBlocksAvx2<8>;
+    }
+#endif
+    chosen = Set::baseline;
+    return order <= 4 ? runBlocksBaseline<4> : runBlocksBaseline<8>;
+}
 } // namespace
 
 void BlockStateSpace::process (const float* input, int count, float gain, float* output, float* secondOutput) noexcept
@@ -245,7 +347,7 @@ void BlockStateSpace::process (const float* input, int count, float gain, float*
 
     const int whole = count / blockLength;
     if (whole > 0)
-        runner (blocks, state, input, gain, output, secondOutput, whole);
+        runner (blocks, wideBlocks, state, input, gain, output, secondOutput, whole);
 
     for (int i = whole * blockLength; i < count; ++i)
     {

@@ -12,7 +12,9 @@
 
     design() runs on the message thread (no allocation); process() and reset() on the audio
     thread. Samples past the last whole block of sixteen are stepped one by one. The blocks run with
-    AVX2 and fused multiply-adds where the processor has them, else with the baseline SSE. */
+    AVX-512 where the processor has it and the state has at most four components (all sixteen
+    outputs in one vector, the matrices held in registers), else with AVX2 and fused
+    multiply-adds, else with the baseline SSE. */
 class BlockStateSpace
 {
 public:
@@ -34,8 +36,17 @@ public:
         bool append (const MatchedFilterDesign::Coefficients&) noexcept;
     };
 
+    /** The widest instructions a filter may use; the processor's own limit always applies. */
+    enum class InstructionSet { baseline, avx2, avx512 };
+
     /** Prepares the block matrices for a system and clears the state. */
-    void design (const System&) noexcept;
+    void design (const System&, InstructionSet widest = InstructionSet::avx512) noexcept;
+
+    /** The instructions the blocks run with after design(). */
+    InstructionSet instructionSet() const noexcept { return chosenSet; }
+
+    /** Whether this processor can run the instructions of a set. */
+    static bool processorSupports (InstructionSet) noexcept;
 
     void reset() noexcept;
 
@@ -59,12 +70,28 @@ public:
         Vector inputToState[blockLength];
     };
 
-    using BlockRunner = void (*) (const BlockMatrices&, Vector& state, const float* input, float gain, float* output,
-                                  float* secondOutput, int blocks) noexcept;
+    typedef float WideVector __attribute__ ((vector_size (64)));
+    typedef float QuarterVector __attribute__ ((vector_size (16)));
+
+    /** The same for a state of at most four components, a whole block of outputs in one vector. */
+    struct WideMatrices
+    {
+        WideVector stateToOutput[4];          // column i: lane j is what state i adds to output j
+        WideVector inputToOutput[blockLength]; // column k: lane j is what input k adds to output j
+        // Group c: lane 4g + r is what input 4g + c adds to the next state's component r, so that
+        // four products with the inputs spread accordingly and a sum of the four quarters give it.
+        WideVector inputToState[4];
+        QuarterVector stateToState[4];         // column i: what state i adds to each next component
+    };
+
+    using BlockRunner = void (*) (const BlockMatrices&, const WideMatrices&, Vector& state, const float* input,
+                                  float gain, float* output, float* secondOutput, int blocks) noexcept;
 
 private:
     BlockMatrices blocks {};
+    WideMatrices wideBlocks {};
     BlockRunner runner = nullptr; // chosen for the processor in design()
+    InstructionSet chosenSet = InstructionSet::baseline;
     Vector state {};
 
     // One step, for the samples after the last whole block.

@@ -1,5 +1,5 @@
 // The block state-space filter against the plain recursion of its sections, sample by sample,
-// however the signal is cut into calls.
+// however the signal is cut into calls, with each instruction set this processor has.
 
 #include "dsp/BlockStateSpace.h"
 
@@ -36,7 +36,12 @@ TEST (BlockStateSpace, EqualsItsSectionsInSeriesForAnyCutOfTheSignal)
     const double fs = 48000.0;
     const std::vector<std::vector<Coefficients>> chains {
         { onePoleLowPass (4420.97, fs), twoPoleLowPass (3090.53, 0.6602, fs), onePoleHighPass (5.128, fs) }, // order 5
+        { onePoleLowPassWithOneZero (4420.97, fs),
+          twoPoleLowPassAfter (onePoleLowPassWithOneZero (4420.97, fs), 4420.97, 3090.53, 0.6602, fs),
+          onePoleHighPass (5.128, fs) },                                                                   // order 4
+        { twoPoleLowPass (1000.0, 4.0, fs), twoPoleLowPass (8000.0, 0.5, fs) },                             // order 4, resonant
         { twoPoleLowPass (3090.53, 0.6602, fs), onePoleHighPass (5.319, fs) },                             // order 3
+        { onePoleLowPass (4420.97, fs), onePoleHighPass (5.128, fs) },                                     // order 2
         { onePoleHighPass (5.319, fs) },                                                                   // order 1
         { twoPoleLowPass (1000.0, 4.0, fs), twoPoleLowPass (5000.0, 2.0, fs), twoPoleLowPass (300.0, 0.7, fs),
           twoPoleLowPass (8000.0, 0.5, fs) },                                                              // order 8, resonant
@@ -50,13 +55,19 @@ TEST (BlockStateSpace, EqualsItsSectionsInSeriesForAnyCutOfTheSignal)
     input[5000] = 1.0f; // and an impulse after silence
     std::fill (input.begin() + 4000, input.begin() + 5000, 0.0f);
 
+    using Set = BlockStateSpace::InstructionSet;
+    for (const auto set : { Set::baseline, Set::avx2, Set::avx512 })
     for (const auto& sections : chains)
     {
+        if (! BlockStateSpace::processorSupports (set))
+            continue;
         BlockStateSpace::System system;
         for (const auto& k : sections)
             ASSERT_TRUE (system.append (k));
         BlockStateSpace filter;
-        filter.design (system);
+        filter.design (system, set);
+        // The sixteen-lane loop takes states of up to four components; larger ones fall back.
+        EXPECT_EQ (filter.instructionSet(), set == Set::avx512 && system.order > 4 ? Set::avx2 : set);
         const auto expected = referenceOutput (sections, input);
 
         for (const int chunk : { 1, 7, 16, 32, 100, 4096 })
@@ -72,7 +83,8 @@ TEST (BlockStateSpace, EqualsItsSectionsInSeriesForAnyCutOfTheSignal)
                 worst = std::max (worst, std::abs ((double) output[i] - expected[i]));
                 peak = std::max (peak, std::abs (expected[i]));
             }
-            EXPECT_LT (worst, 1.0e-4 * peak) << "order " << system.order << ", chunks of " << chunk;
+            EXPECT_LT (worst, 1.0e-4 * peak) << "order " << system.order << ", chunks of " << chunk
+                                             << ", instruction set " << (int) set;
         }
     }
 }
