@@ -25,16 +25,6 @@ void AmigaOutputFilter::prepare (double sampleRate) noexcept
     applySelection();
 }
 
-void AmigaOutputFilter::select (int model, bool ledOn) noexcept
-{
-    if (! isModel (model))
-        model = off;
-    if (model == selectedModel && ledOn == selectedLed)
-        return;
-    selectedModel = model;
-    selectedLed = ledOn;
-    applySelection();
-}
 
 void AmigaOutputFilter::applySelection() noexcept
 {

@@ -33,8 +33,18 @@ public:
     void prepare (double sampleRate) noexcept;
 
     /** Chooses the stages for a model (anything but a500 or a1200 is off) and the LED switch.
-        A choice different from the current one starts from silence. Audio thread. */
-    void select (int model, bool ledOn) noexcept;
+        A choice different from the current one starts from silence. Audio thread, every block:
+        inline, as the usual case is the same choice again. */
+    void select (int model, bool ledOn) noexcept
+    {
+        if (! isModel (model))
+            model = off;
+        if (model == selectedModel && ledOn == selectedLed)
+            return;
+        selectedModel = model;
+        selectedLed = ledOn;
+        applySelection();
+    }
 
     /** Starts from silence: what was heard before no longer rings on. Audio thread. */
     void reset() noexcept;

@@ -33,27 +33,3 @@ void RecordedTake::replace (const int8_t* source, int count) noexcept
     liveIndex.store (target);
 }
 
-RecordedTake::View RecordedTake::claimForPlayback() noexcept
-{
-    int index = liveIndex.load();
-
-    // Only this thread stores a claim, so it may read its own with a relaxed load. A claim that
-    // was confirmed once stays valid until it is changed: every publication made since saw it.
-    if (index == claimedIndex.load (std::memory_order_relaxed))
-    {
-        const auto& slot = slots[(size_t) index];
-        return { slot.bytes.get(), slot.size.load (std::memory_order_relaxed) };
-    }
-
-    for (;;)
-    {
-        claimedIndex.store (index);
-        const int now = liveIndex.load();
-        if (now == index)
-            break;
-        index = now;
-    }
-
-    const auto& slot = slots[(size_t) index];
-    return { slot.bytes.get(), slot.size.load() };
-}

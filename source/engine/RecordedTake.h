@@ -67,3 +67,29 @@ private:
     std::atomic<int> liveIndex { 0 };
     std::atomic<int> claimedIndex { noClaim };
 };
+
+// Inline: it runs at the start of every playback block, where a call costs more than its body.
+inline RecordedTake::View RecordedTake::claimForPlayback() noexcept
+{
+    int index = liveIndex.load();
+
+    // Only this thread stores a claim, so it may read its own with a relaxed load. A claim that
+    // was confirmed once stays valid until it is changed: every publication made since saw it.
+    if (index == claimedIndex.load (std::memory_order_relaxed))
+    {
+        const auto& slot = slots[(size_t) index];
+        return { slot.bytes.get(), slot.size.load (std::memory_order_relaxed) };
+    }
+
+    for (;;)
+    {
+        claimedIndex.store (index);
+        const int now = liveIndex.load();
+        if (now == index)
+            break;
+        index = now;
+    }
+
+    const auto& slot = slots[(size_t) index];
+    return { slot.bytes.get(), slot.size.load() };
+}
