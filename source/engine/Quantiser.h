@@ -2,6 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
+#if JUCE_INTEL && JUCE_USE_SSE_INTRINSICS
+ #include <xmmintrin.h>
+#endif
+
 namespace Quantiser
 {
 /** Signed 8-bit value of a mono sample: clipped to [-1, 1], times 127 in single precision,
@@ -15,7 +19,13 @@ inline int toByte (float mono) noexcept
     else
         x = mono < -1.0f ? -1.0f : 0.0f;
 
+    // Both round to nearest, ties to even, in the thread's rounding mode: the single conversion
+    // instruction where there is one, else the sum with 1.5 * 2^52.
+#if JUCE_INTEL && JUCE_USE_SSE_INTRINSICS
+    return _mm_cvtss_si32 (_mm_set_ss (x * 127.0f));
+#else
     return juce::roundToInt (x * 127.0f);
+#endif
 }
 
 namespace detail

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -111,6 +112,26 @@ TEST (CapturePath, QuantiserRoundsToNearestEvenAndClips)
     EXPECT_EQ (Quantiser::toByte (-7.0f), -127);
     EXPECT_EQ (Quantiser::toByte (std::numeric_limits<float>::quiet_NaN()), 0);
     EXPECT_EQ (Quantiser::toByte (-std::numeric_limits<float>::infinity()), -127);
+}
+
+TEST (CapturePath, QuantiserGivesTheRoundedProductForEveryFloatInRange)
+{
+    // Every float from 0 to 1 and its negative, against rounding the product in double, ties to
+    // even: whichever instruction does the rounding, no value may come out otherwise.
+    int mismatches = 0;
+    for (uint32_t bits = 0; bits <= 0x3F800000u; ++bits)
+    {
+        float x;
+        std::memcpy (&x, &bits, sizeof x);
+        for (const float v : { x, -x })
+        {
+            const double product = (double) (v * 127.0f);
+            const int expected = (int) std::nearbyint (product); // the default mode: ties to even
+            if (Quantiser::toByte (v) != expected && ++mismatches <= 5)
+                ADD_FAILURE() << "toByte (" << v << ") = " << Quantiser::toByte (v) << ", expected " << expected;
+        }
+    }
+    EXPECT_EQ (mismatches, 0);
 }
 
 TEST (CapturePath, InputGainDrivesTheClipOutputGainOnlyScalesTheOutputs)
