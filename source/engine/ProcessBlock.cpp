@@ -341,12 +341,22 @@ __attribute__ ((always_inline)) inline QuillbeckAudioProcessor::PlaybackCursor Q
     // the other, and a pair read across its writes must not give a fraction outside [0, 1).
     playback.phase = playPhase.load (std::memory_order_relaxed);
 
-    // The samples whose read index certainly has a next byte inside the take need neither the
-    // end check nor the clamp of the next index. Two steps of margin cover the rounding that
-    // adding the step a few thousand times can gather.
+    // The loop is read after the take is claimed: a new take is published after its old loop
+    // was cleared, so a loop seen here never belongs to an older take. It is checked all the
+    // same, as it is used to index the take.
+    const auto loop = TakeLoop::unpacked (playbackLoop.load (std::memory_order_relaxed));
+    if (loop.isOn() && loop.start >= 0 && loop.end <= playback.size)
+    {
+        playback.loopStart = loop.start;
+        playback.loopEnd = loop.end;
+    }
+
+    // The samples whose read index certainly has a next byte inside the take (and before the
+    // loop's end) need neither the end check nor the clamp of the next index. Two steps of
+    // margin cover the rounding that adding the step a few thousand times can gather.
     if (playback.phase >= 0.0 && playback.step > 0.0 && playback.size >= 2)
     {
-        const double lastSafePhase = (double) (playback.size - 1);
+        const double lastSafePhase = (double) ((playback.loopEnd > 0 ? playback.loopEnd : playback.size) - 1);
         if (playback.phase + playback.step * (numSamples + 2) < lastSafePhase)
         {
             playback.unchecked = numSamples; // the usual case, without a division
@@ -370,20 +380,32 @@ __attribute__ ((always_inline)) inline int QuillbeckAudioProcessor::finishPlayba
     double phase = playback.phase;
     const float gain = state.playbackGain;
 
-    // The rest of the piece, sample by sample up to the end of the take.
+    // The rest of the piece, sample by sample up to the end of the take; with a loop, the phase
+    // goes back by the loop's length each time it reaches the loop's end, and the loop's last
+    // byte is blended into its first, so the repeat is seamless.
+    const int loopStart = playback.loopStart;
+    const int loopEnd = playback.loopEnd;
+    const bool looped = loopEnd > 0;
     int produced = juce::jmin (playback.unchecked, numSamples);
     int position = phase < 0.0 ? -1 : (int) phase;
     bool ended = false;
 
     for (; produced < numSamples; ++produced)
     {
+        if (looped && phase >= (double) loopEnd)
+        {
+            // Exact: phase - loopStart, its remainder and the sum are all representable.
+            phase = (double) loopStart + std::fmod (phase - (double) loopStart, (double) (loopEnd - loopStart));
+            position = (int) phase;
+        }
+
         if ((unsigned) position >= (unsigned) size)
         {
             ended = true;
             break;
         }
 
-        const int next = juce::jmin (position + 1, size - 1);
+        const int next = looped && position + 1 == loopEnd ? loopStart : juce::jmin (position + 1, size - 1);
         const auto frac = (float) (phase - (double) position);
         const float value = (levels[bytes[position]] * (1.0f - frac) + levels[bytes[next]] * frac) * gain;
         outLeft[produced] = value;

@@ -63,6 +63,10 @@ void QuillbeckAudioProcessor::finishRecording()
     recordedRate.store (getAmigaRate(), std::memory_order_relaxed);
     recordedPal = AmigaRate::isPal (rawValues.palMode.load());
 
+    // The loop belonged to the previous take. It goes before the new take is published, so no
+    // playback block reads the new take with the old loop.
+    setTakeLoop ({});
+
     // Every byte below the published length is complete (the recorder releases after storing).
     const int length = captureBuffer != nullptr ? captureLength.load (std::memory_order_acquire) : 0;
     recordedSample.replace (captureBuffer.get(), length);
@@ -96,8 +100,15 @@ void QuillbeckAudioProcessor::clearRecording()
     playPosition.exchange (0);
     playPhase.store (0.0, std::memory_order_relaxed);
     bumpCommandGeneration();
+    setTakeLoop ({});
     recordedSample.clear();
     captureLength.exchange (0);
+}
+
+void QuillbeckAudioProcessor::setTakeLoop (TakeLoop requested) noexcept
+{
+    takeLoop = requested.constrainedTo (startPoint.load(), recordedSample.size());
+    playbackLoop.store (takeLoop.packed());
 }
 
 int QuillbeckAudioProcessor::clampedStartPoint() const noexcept
@@ -111,8 +122,13 @@ int QuillbeckAudioProcessor::clampedStartPoint() const noexcept
 SampleFileWriter::Take QuillbeckAudioProcessor::takeFromStartPoint() const noexcept
 {
     const int start = clampedStartPoint();
-    return { recordedSample.data() + start, recordedSample.size() - start,
-             recordedRate.load (std::memory_order_relaxed), recordedNote };
+    SampleFileWriter::Take take { recordedSample.data() + start, recordedSample.size() - start,
+                                  recordedRate.load (std::memory_order_relaxed), recordedNote };
+    const auto loop = takeLoop.constrainedTo (start, recordedSample.size());
+    take.loopStart = loop.isOn() ? loop.start - start : 0;
+    take.loopLength = loop.length();
+    take.protrackerSafe = ptSafe.load();
+    return take;
 }
 
 bool QuillbeckAudioProcessor::writeIffFile (const juce::File& file) const

@@ -26,6 +26,8 @@ void QuillbeckAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         xml->setAttribute ("triggerLevel", (double) level);
     if (const int ms = preRollMs.load(); ms != defaultPreRollMs)
         xml->setAttribute ("preRollMs", ms);
+    if (ptSafe.load())
+        xml->setAttribute ("ptSafe", 1);
     copyXmlToBinary (*xml, destData);
 }
 
@@ -55,5 +57,6 @@ void QuillbeckAudioProcessor::setStateInformation (const void* data, int sizeInB
     preRollMs.exchange (ms.containsOnly ("-+0123456789") && ms.containsAnyOf ("0123456789")
                             ? juce::jlimit (0, maximumPreRollMs, ms.getIntValue())
                             : defaultPreRollMs);
+    ptSafe.exchange (xml->getIntAttribute ("ptSafe", 0) == 1);
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
 }

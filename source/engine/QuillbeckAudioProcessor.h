@@ -6,6 +6,7 @@
 #include "engine/PreRollRing.h"
 #include "engine/ParameterIds.h"
 #include "engine/RecordedTake.h"
+#include "engine/TakeLoop.h"
 #include "engine/TransportTypes.h"
 #include "dsp/AmigaOutputFilter.h"
 #include "files/SampleFileWriter.h"
@@ -81,6 +82,15 @@ public:
     /** Writes the recording from startPoint on as bare signed bytes; false if empty or failed. */
     bool writeRawFile (const juce::File& file) const;
 
+    // ---- the take's loop (message thread) -----------------------------------------------
+    /** The loop of the take; off after every new take and after clearRecording. */
+    TakeLoop getTakeLoop() const noexcept { return takeLoop; }
+    /** Sets the loop, moved to the nearest usable place for the take and startPoint (see
+        TakeLoop); playback repeats it from its next block on. */
+    void setTakeLoop (TakeLoop requested) noexcept;
+    /** Keeps the loop usable after startPoint moved. */
+    void keepTakeLoopInsideSavedPart() noexcept { setTakeLoop (takeLoop); }
+
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     // ---- members shared with the editor, the displays and the writers ----------------------
@@ -139,6 +149,9 @@ public:
     std::atomic<bool> triggerEnabled { false };
     std::atomic<float> triggerLevel { defaultTriggerLevel };
     std::atomic<int32_t> preRollMs { defaultPreRollMs };
+
+    // File option, stored as "ptSafe": saved files get an even length and a zero first word.
+    std::atomic<bool> ptSafe { false };
 
     std::atomic<bool> isPlaying { false };
     std::atomic<int32_t> playPosition { 0 };
@@ -210,6 +223,8 @@ private:
         double phase = 0.0;
         double step = 0.0;
         int unchecked = 0;
+        int loopStart = 0;
+        int loopEnd = 0; // 0: no loop
     };
 
     void processPiece (juce::AudioBuffer<float>&, int startSample, int numSamples) noexcept;
@@ -247,6 +262,9 @@ private:
     // on copies during a block and writes them back only if no command intervened, so a reset made
     // during a block is not overwritten by the block's own progress.
     std::atomic<uint32_t> commandGeneration { 0 };
+
+    TakeLoop takeLoop;                            // message thread
+    std::atomic<uint64_t> playbackLoop { 0 };     // the same, packed, for the audio thread
 
     // Non-zero while a triggered recording waits: a number new for every arming, set by
     // startRecording and cleared by whichever comes first, the trigger (audio thread) or

@@ -65,12 +65,18 @@ size_t imageSize (int count, int noteIndex) noexcept
     return (size_t) (headerBytesBeforeName + nameLength + 8) + (size_t) evenLength (count);
 }
 
-void fill (uint8_t* dest, const int8_t* samples, int count, float rate, int noteIndex) noexcept
+size_t bodyDataOffset (int noteIndex) noexcept
+{
+    return (size_t) (headerBytesBeforeName + evenLength (sampleName (noteIndex).length()) + 8);
+}
+
+void fill (uint8_t* dest, const int8_t* samples, int count, float rate, int noteIndex, VoiceParts parts) noexcept
 {
     const auto name = sampleName (noteIndex);
     const int nameLength = name.length();
     const int paddedNameLength = evenLength (nameLength);
-    const auto formLength = (uint32_t) (headerBytesBeforeName + paddedNameLength + count + (count & 1));
+    const int bodyLength = parts.oneShot + parts.repeat;
+    const auto formLength = (uint32_t) (headerBytesBeforeName + paddedNameLength + bodyLength + (bodyLength & 1));
 
     BigEndianWriter w { dest };
     w.id ("FORM");
@@ -79,8 +85,8 @@ void fill (uint8_t* dest, const int8_t* samples, int count, float rate, int note
 
     w.id ("VHDR");
     w.u32 (20);
-    w.u32 ((uint32_t) count); // oneShotHiSamples
-    w.u32 (0);                // repeatHiSamples
+    w.u32 ((uint32_t) parts.oneShot); // oneShotHiSamples
+    w.u32 ((uint32_t) parts.repeat);  // repeatHiSamples
     w.u32 (0);                // samplesPerHiCycle
     w.u16 (rateField (rate)); // samplesPerSec
     w.u8 (1);                 // ctOctave
@@ -93,8 +99,8 @@ void fill (uint8_t* dest, const int8_t* samples, int count, float rate, int note
     w.skip ((size_t) (paddedNameLength - nameLength)); // zero byte inside the chunk
 
     w.id ("BODY");
-    w.u32 ((uint32_t) count);
+    w.u32 ((uint32_t) bodyLength);
     w.bytes (samples, (size_t) count);
-    // The pad byte after odd data is already zero.
+    // The zeros after the samples and the pad byte after odd data are already there.
 }
 } // namespace IffImage

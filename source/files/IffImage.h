@@ -23,6 +23,18 @@ uint16_t rateField (float rate) noexcept;
 /** Bytes of the whole file for count samples at this note: FORM length + 8. */
 size_t imageSize (int count, int noteIndex) noexcept;
 
-/** Fills dest, which holds imageSize (count, noteIndex) zeroed bytes, field by field. */
-void fill (uint8_t* dest, const int8_t* samples, int count, float rate, int noteIndex) noexcept;
+/** The voice header's split of the samples: the part played once and the part repeated after
+    it (oneShotHiSamples and repeatHiSamples); together they are the whole BODY. */
+struct VoiceParts
+{
+    int oneShot = 0;
+    int repeat = 0;
+};
+
+/** Where the BODY's data begins in the image. */
+size_t bodyDataOffset (int noteIndex) noexcept;
+
+/** Fills dest, which holds imageSize (parts.oneShot + parts.repeat, noteIndex) zeroed bytes,
+    field by field: the BODY holds the count samples and zeros after them up to its length. */
+void fill (uint8_t* dest, const int8_t* samples, int count, float rate, int noteIndex, VoiceParts parts) noexcept;
 } // namespace IffImage

@@ -2,22 +2,51 @@
 
 #include "files/IffImage.h"
 
+#include <cstring>
+
 namespace SampleFileWriter
 {
+FileBody bodyOf (const Take& take) noexcept
+{
+    FileBody body;
+    if (take.bytes == nullptr || take.count <= 0)
+        return body;
+
+    const bool looped = take.loopLength > 0;
+    body.count = looped ? take.loopStart + take.loopLength : take.count;
+    body.padding = take.protrackerSafe ? (body.count & 1) : 0;
+    body.zeroFirstWord = take.protrackerSafe && ! (looped && take.loopStart == 0);
+    body.oneShot = looped ? take.loopStart : body.length();
+    body.repeat = looped ? take.loopLength : 0;
+    return body;
+}
+
+namespace
+{
+void zeroFirstWord (uint8_t* data, int length) noexcept
+{
+    std::memset (data, 0, (size_t) juce::jmin (2, length));
+}
+} // namespace
+
 bool writeIff (const juce::File& file, const Take& take)
 {
     if (take.bytes == nullptr || take.count <= 0)
         return false;
 
-    const auto size = IffImage::imageSize (take.count, take.note);
+    const auto body = bodyOf (take);
+    const auto size = IffImage::imageSize (body.length(), take.note);
 
-    // One zero-filled allocation of the final size; when it fails the file is left alone.
+    // One zero-filled allocation of the final size; when it fails the file is left alone. The
+    // padding byte is already zero.
     juce::HeapBlock<uint8_t> image;
     image.calloc (size);
     if (image == nullptr)
         return false;
 
-    IffImage::fill (image.get(), take.bytes, take.count, take.rate, take.note);
+    IffImage::fill (image.get(), take.bytes, body.count, take.rate, take.note, { body.oneShot, body.repeat });
+    if (body.zeroFirstWord)
+        zeroFirstWord (image.get() + IffImage::bodyDataOffset (take.note), body.length());
     return file.replaceWithData (image.get(), size);
 }
 
@@ -26,6 +55,17 @@ bool writeRaw (const juce::File& file, const Take& take)
     if (take.bytes == nullptr || take.count <= 0)
         return false;
 
-    return file.replaceWithData (take.bytes, (size_t) take.count);
+    const auto body = bodyOf (take);
+    if (! body.changesBytes())
+        return file.replaceWithData (take.bytes, (size_t) body.count);
+
+    juce::HeapBlock<uint8_t> data;
+    data.calloc ((size_t) body.length());
+    if (data == nullptr)
+        return false;
+    std::memcpy (data.get(), take.bytes, (size_t) body.count);
+    if (body.zeroFirstWord)
+        zeroFirstWord (data.get(), body.length());
+    return file.replaceWithData (data.get(), (size_t) body.length());
 }
 } // namespace SampleFileWriter

@@ -7,14 +7,43 @@
 /** Writes a recording to disk as IFF 8SVX or as bare signed bytes. Message thread. */
 namespace SampleFileWriter
 {
-/** The bytes to save (already from the start point on) and what the recording was made at. */
+/** The bytes to save (already from the start point on), what the recording was made at, its
+    loop and the file options. */
 struct Take
 {
     const int8_t* bytes = nullptr;
     int count = 0;
     float rate = 0.0f; // Hz
     int note = 0;      // note index, names the sample
+
+    // The loop, in bytes from the first byte saved: the file ends where the loop ends, as a
+    // tracker never plays past it. loopLength 0: no loop. The caller keeps the loop inside the
+    // bytes (loopStart + loopLength <= count).
+    int loopStart = 0;
+    int loopLength = 0;
+
+    // ProTracker-safe: an even number of bytes (a zero byte after an odd count) and the first
+    // two bytes zero, since ProTracker plays a one-shot sample's first word on and on after it
+    // ends. A loop that begins at the first byte keeps its bytes: that sample is not one-shot.
+    bool protrackerSafe = false;
 };
+
+/** What a file holds of a take: how many of its bytes (cut at the loop's end), the zero byte
+    that makes the count even and the zeroed first word when ProTracker-safe, and the part
+    played once and the part repeated (oneShot + repeat = length()). */
+struct FileBody
+{
+    int count = 0;             // bytes taken from the take
+    int padding = 0;           // zero bytes after them
+    bool zeroFirstWord = false; // the first two bytes written as zero
+    int oneShot = 0;
+    int repeat = 0;
+
+    int length() const noexcept { return count + padding; }
+    bool changesBytes() const noexcept { return padding > 0 || zeroFirstWord; }
+};
+
+FileBody bodyOf (const Take& take) noexcept;
 
 /** Builds the whole IFF image in one allocation and writes it with one call. Returns false, and
     touches no file, when the take is empty or the image cannot be allocated; otherwise the result

@@ -1,4 +1,5 @@
 #include "files/IffImage.h"
+#include "support/IffReader.h"
 #include "support/ProcessorHarness.h"
 #include "support/TempFiles.h"
 #include "support/WrittenTakeCase.h"
@@ -180,4 +181,68 @@ TEST (SampleFiles, AStartPointOutsideTheTakeNeverReadsOutsideIt)
     h.processor.startPoint = -20;
     ASSERT_TRUE (h.processor.writeRawFile (temp / "early.raw"));
     EXPECT_EQ (readFileBytes (temp / "early.raw").size(), 100u);
+}
+
+// A loop cuts the file at the loop's end and splits the voice header into the part played once
+// and the part repeated; ProTracker-safe files get an even length and a zero first word. The
+// IFF is read back with a loader of its own, and the RAW file holds the same bytes.
+TEST (SampleFiles, LoopsAndProtrackerSafeFiles)
+{
+    struct Case
+    {
+        const char* label;
+        int count, startPoint;
+        TakeLoop loop;
+        bool ptSafe;
+        int expectedLength, expectedOneShot, expectedRepeat;
+        bool firstWordZeroed;
+    };
+    const Case cases[] = {
+        { "no loop, as before", 1001, 0, {}, false, 1001, 1001, 0, false },
+        { "loop in the middle: the file ends at its end", 3000, 0, { 1000, 2000 }, false, 2000, 1000, 1000, false },
+        { "loop counted from the start point", 3000, 101, { 301, 701 }, false, 600, 200, 400, false },
+        { "loop over everything saved", 3001, 1, { 1, 3001 }, false, 3000, 0, 3000, false },
+        { "PT SAFE, odd length: a zero byte more", 1001, 0, {}, true, 1002, 1002, 0, true },
+        { "PT SAFE, even length", 1000, 10, {}, true, 990, 990, 0, true },
+        { "PT SAFE with a loop: offsets unchanged", 5000, 100, { 600, 4100 }, true, 4000, 500, 3500, true },
+        { "PT SAFE with a loop from the first byte keeps its bytes", 5000, 100, { 100, 4100 }, true, 4000, 0, 4000, false },
+        { "PT SAFE, one byte", 1, 0, {}, true, 2, 2, 0, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        ProcessorHarness h;
+        const auto bytes = patternBytes (c.count);
+        h.installRecording (bytes);
+        h.processor.startPoint = c.startPoint;
+        h.processor.setTakeLoop (c.loop);
+        ASSERT_EQ (h.processor.getTakeLoop(), c.loop);
+        h.processor.ptSafe = c.ptSafe;
+
+        std::vector<int8_t> expected (bytes.begin() + c.startPoint, bytes.begin() + c.startPoint
+                                                                  + std::min (c.expectedLength, c.count - c.startPoint));
+        expected.resize ((size_t) c.expectedLength, 0);
+        if (c.firstWordZeroed)
+            std::fill (expected.begin(), expected.begin() + std::min (2, c.expectedLength), (int8_t) 0);
+
+        TempFolder temp;
+        ASSERT_TRUE (h.processor.writeIffFile (temp / "t.iff"));
+        const auto file = readFileBytes (temp / "t.iff");
+        const auto voice = IffVoice::read (file);
+        ASSERT_TRUE (voice.ok);
+        EXPECT_EQ (voice.oneShotHiSamples, (uint32_t) c.expectedOneShot);
+        EXPECT_EQ (voice.repeatHiSamples, (uint32_t) c.expectedRepeat);
+        EXPECT_EQ (voice.oneShotHiSamples + voice.repeatHiSamples, voice.body.size());
+        EXPECT_EQ (voice.samplesPerHiCycle, 0u);
+        EXPECT_EQ (voice.name, "SMPL_C2");
+        EXPECT_EQ (voice.body, expected);
+        EXPECT_EQ (file.size(), IffImage::imageSize (c.expectedLength, 12));
+
+        ASSERT_TRUE (h.processor.writeRawFile (temp / "t.raw"));
+        EXPECT_EQ (readFileBytes<int8_t> (temp / "t.raw"), expected);
+
+        // The take itself is untouched.
+        EXPECT_EQ (0, std::memcmp (h.processor.recordedSample.data(), bytes.data(), bytes.size()));
+    }
 }

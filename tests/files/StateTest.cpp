@@ -161,3 +161,45 @@ TEST (State, RestoringDoesNotTouchTheTransportOrTheRecording)
     EXPECT_EQ (h.processor.transportMode.load(), TransportMode::monitoring);
     EXPECT_EQ (h.processor.recordedSample.size(), 300);
 }
+
+TEST (State, TheProtrackerSafeOptionIsStoredLastOnlyWhenOnAndReadSafely)
+{
+    const auto xmlTextOf = [] (QuillbeckAudioProcessor& p) {
+        juce::MemoryBlock block;
+        p.getStateInformation (block);
+        return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize())
+            ->toString (juce::XmlElement::TextFormat().singleLine());
+    };
+
+    QuillbeckAudioProcessor fresh;
+    EXPECT_FALSE (xmlTextOf (fresh).contains ("ptSafe"));
+
+    QuillbeckAudioProcessor source;
+    source.preRollMs = 250;
+    source.ptSafe = true;
+    EXPECT_TRUE (xmlTextOf (source).contains ("preRollMs=\"250\" ptSafe=\"1\">")) << xmlTextOf (source);
+
+    juce::MemoryBlock block;
+    source.getStateInformation (block);
+    QuillbeckAudioProcessor restored;
+    restored.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_TRUE (restored.ptSafe.load());
+
+    for (const char* bad : { "2", "true", "", "-1" })
+    {
+        auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+        xml->setAttribute ("ptSafe", bad);
+        juce::MemoryBlock edited;
+        juce::AudioProcessor::copyXmlToBinary (*xml, edited);
+        restored.ptSafe = true;
+        restored.setStateInformation (edited.getData(), (int) edited.getSize());
+        EXPECT_FALSE (restored.ptSafe.load()) << bad;
+    }
+
+    // An older block brings the default back.
+    juce::MemoryBlock old;
+    fresh.getStateInformation (old);
+    restored.ptSafe = true;
+    restored.setStateInformation (old.getData(), (int) old.getSize());
+    EXPECT_FALSE (restored.ptSafe.load());
+}

@@ -43,6 +43,10 @@ const WrittenTakeCase readerCases[] = {
     { "odd length, sharp note, NTSC, highest note", 777, 0, 34, false, "SMPL_AS3", 29829 },
     { "start point, lowest note", 5000, 1234, 0, true, "SMPL_C1", 4143 },
     { "start point leaving an odd count, B3 NTSC", 3000, 1, 35, false, "SMPL_B3", 31677 },
+    { "loop in the middle", 3000, 0, 12, true, "SMPL_C2", 8287, 1000, 2000 },
+    { "loop from the start point", 3001, 1, 24, true, "SMPL_C3", 16574, 1, 3001 },
+    { "PT SAFE, odd count", 1001, 0, 12, true, "SMPL_C2", 8287, 0, 0, true },
+    { "PT SAFE with a loop after the start point", 5000, 100, 12, true, "SMPL_C2", 8287, 600, 4100, true },
 };
 
 class IndependentReaders : public testing::TestWithParam<WrittenTakeCase>
@@ -66,16 +70,31 @@ protected:
             take[(size_t) i] = (int8_t) (std::lround (127.0 * std::sin (i * 0.07)) ^ (i % 3));
         h.installRecording (take);
         h.processor.startPoint = c.startPoint;
+        h.processor.setTakeLoop ({ c.loopStart, c.loopEnd });
+        ASSERT_EQ (h.processor.getTakeLoop().end, c.loopEnd);
+        h.processor.ptSafe = c.ptSafe;
 
         iff = folder.getChildFile ("take.iff");
         ASSERT_TRUE (h.processor.writeIffFile (iff));
-        expected.assign (take.begin() + c.startPoint, take.end());
+
+        // The saved part up to the loop's end; ProTracker-safe: even, with a zero first word
+        // unless the loop begins there.
+        expected.assign (take.begin() + c.startPoint, c.loopEnd > 0 ? take.begin() + c.loopEnd : take.end());
+        if (c.ptSafe)
+        {
+            if (expected.size() & 1)
+                expected.push_back (0);
+            if (c.loopEnd == 0 || c.loopStart != c.startPoint)
+                expected[0] = expected[1] = 0;
+        }
+        oneShot = c.loopEnd > 0 ? c.loopStart - c.startPoint : (int) expected.size();
     }
 
     void TearDown() override { folder.deleteRecursively(); }
 
     juce::File folder, iff;
     std::vector<int8_t> expected;
+    int oneShot = 0; // the voice header's part played once
 };
 } // namespace
 
@@ -106,7 +125,8 @@ TEST_P (IndependentReaders, Libsndfile)
     ASSERT_FALSE (info.output.contains ("Error")) << info.output;
     EXPECT_EQ (field (info.output, "Sample Rate"), juce::String (c.rate));
     EXPECT_EQ (field (info.output, "Channels"), "1");
-    EXPECT_EQ (field (info.output, "OneShotHiSamples"), juce::String ((int) expected.size()));
+    EXPECT_EQ (field (info.output, "OneShotHiSamples"), juce::String (oneShot));
+    EXPECT_EQ (field (info.output, "RepeatHiSamples"), juce::String ((int) expected.size() - oneShot));
     EXPECT_EQ (field (info.output, "NAME"), "8");
     EXPECT_EQ (field (info.output, "Format"), "0x00060001"); // IFF 8SVX, signed 8-bit PCM
 

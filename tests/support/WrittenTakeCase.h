@@ -13,6 +13,9 @@ struct WrittenTakeCase
     bool pal;
     const char* name; // sample name in the NAME chunk
     int rate;         // samplesPerSec in the header
+    int loopStart = 0; // the take's loop, in bytes of the take; loopEnd 0: none
+    int loopEnd = 0;
+    bool ptSafe = false;
 };
 
 // Names the case in test output instead of dumping its bytes.
