@@ -105,7 +105,7 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
 
     while (std::chrono::steady_clock::now() < end)
     {
-        switch (random() % 17)
+        switch (random() % 18)
         {
             case 0: p.startMonitoring(); break;
             case 1: p.stopTransport(); break;
@@ -118,7 +118,10 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
             case 5: p.startPlayback(); break;
             case 6: p.stopPlayback(); break;
             case 7: p.clearRecording(); break;
-            case 8: p.startPoint = (int) (random() % 4000); break;
+            case 8:
+                p.startPoint = (int) (random() % 4000);
+                p.keepTakeLoopInsideSavedPart();
+                break;
             case 9: p.recordLimit = (int) (random() % 3); break;
             case 10: h.setParameter ("noteIdx", (float) (random() % 36)); break;
             case 11: h.setParameter ("palMode", (float) (random() % 2)); break;
@@ -146,6 +149,12 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
                     p.ledFilter = random() % 2 == 0;
                 }
                 break;
+            case 17: // loops of every size, set and cleared while playback runs over them
+            {
+                const int loopStart = (int) (random() % 5000);
+                p.setTakeLoop (random() % 4 == 0 ? TakeLoop {} : TakeLoop { loopStart, loopStart + 1 + (int) (random() % 3000) });
+                break;
+            }
         }
         ++commands;
 
