@@ -51,7 +51,7 @@ int QuillbeckAudioProcessor::runArmed (PieceState& state, const RunBuffers& buff
             const int byte = Quantiser::toByte (mono);
             held = Quantiser::toLevel (byte);
             peak = std::max (peak, std::abs (held));
-            preRoll->push ((int8_t) byte, armedSamples);
+            preRoll->push ((int8_t) byte, mono, armedSamples);
         }
         buffers.scope[i].store (held, std::memory_order_relaxed);
         buffers.held[i] = held;
@@ -67,8 +67,8 @@ int QuillbeckAudioProcessor::runArmed (PieceState& state, const RunBuffers& buff
                 // The take is what a recording started earlier would hold from the pre-roll's
                 // first sample on, this sample's byte included.
                 bool running = true;
-                preRoll->forEachSince (now - armed.preRollSamples, [&] (int8_t byte) {
-                    running = running && appendToCapture (byte);
+                preRoll->forEachSince (now - armed.preRollSamples, [&] (int8_t byte, float level) {
+                    running = running && appendToCapture (byte, level);
                 });
                 state.recorderRunning = running;
                 armed.session = 0;

@@ -257,7 +257,7 @@ void QuillbeckAudioProcessor::runHold (PieceState& state, const RunBuffers& buff
 
             if constexpr (Recorder == RecorderTicks::withTheHold)
             {
-                if (recorderRunning && ! appendToCapture ((int8_t) byte))
+                if (recorderRunning && ! appendToCapture ((int8_t) byte, mono))
                 {
                     recorderRunning = false;
                     recorderPhase = phase; // a stopped recorder's phase stays where it stopped
@@ -286,7 +286,7 @@ void QuillbeckAudioProcessor::runHold (PieceState& state, const RunBuffers& buff
                 {
                     recorderPhase -= 1.0;
                     const float mono = (left[i] + right[i]) * 0.5f * inGain;
-                    recorderRunning = appendToCapture ((int8_t) Quantiser::toByte (mono));
+                    recorderRunning = appendToCapture ((int8_t) Quantiser::toByte (mono), mono);
                 }
             }
         }
@@ -301,7 +301,7 @@ void QuillbeckAudioProcessor::runHold (PieceState& state, const RunBuffers& buff
         playback.phase = reader.getPhase();
 }
 
-bool QuillbeckAudioProcessor::appendToCapture (int8_t byte) noexcept
+bool QuillbeckAudioProcessor::appendToCapture (int8_t byte, float level) noexcept
 {
     // Acquire: a reset to 0 by startRecording must also hand over the end of the message
     // thread's last copy out of the buffer before byte 0 is rewritten.
@@ -309,6 +309,7 @@ bool QuillbeckAudioProcessor::appendToCapture (int8_t byte) noexcept
     if (length >= 0 && length < captureCapacity)
     {
         captureBuffer[(size_t) length] = byte;
+        captureLevels[(size_t) length] = level;
         ++length;
         captureLength.store (length, std::memory_order_release);
     }

@@ -70,6 +70,9 @@ void QuillbeckAudioProcessor::finishRecording()
     // Every byte below the published length is complete (the recorder releases after storing).
     const int length = captureBuffer != nullptr ? captureLength.load (std::memory_order_acquire) : 0;
     recordedSample.replace (captureBuffer.get(), length);
+    takeAsRecorded.assign (captureBuffer.get(), captureBuffer.get() + length);
+    takeLevels.assign (captureLevels.get(), captureLevels.get() + length);
+    takeNormalised = false;
 }
 
 void QuillbeckAudioProcessor::startPlayback()
@@ -102,6 +105,9 @@ void QuillbeckAudioProcessor::clearRecording()
     bumpCommandGeneration();
     setTakeLoop ({});
     recordedSample.clear();
+    takeAsRecorded.clear();
+    takeLevels.clear();
+    takeNormalised = false;
     captureLength.exchange (0);
 }
 

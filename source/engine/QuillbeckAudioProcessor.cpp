@@ -15,6 +15,8 @@ QuillbeckAudioProcessor::QuillbeckAudioProcessor()
 {
     for (auto& entry : scopeBuffer)
         entry.store (0.0f, std::memory_order_relaxed);
+    takeAsRecorded.reserve ((size_t) recordingReserveBytes);
+    takeLevels.reserve ((size_t) recordingReserveBytes);
 }
 
 QuillbeckAudioProcessor::~QuillbeckAudioProcessor() = default;
@@ -59,6 +61,7 @@ void QuillbeckAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBl
 
     captureCapacity = captureBufferBytes;
     captureBuffer.reset (new int8_t[(size_t) captureBufferBytes]());
+    captureLevels.reset (new float[(size_t) captureBufferBytes]());
     captureLength.store (0);
 
     holdPhase.store (0.0, std::memory_order_relaxed);

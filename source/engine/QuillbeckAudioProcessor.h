@@ -15,6 +15,7 @@
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 /** Turns the live input into what an Amiga plays for the chosen tracker note, records it and
@@ -91,6 +92,18 @@ public:
     /** Keeps the loop usable after startPoint moved. */
     void keepTakeLoopInsideSavedPart() noexcept { setTakeLoop (takeLoop); }
 
+    // ---- normalising the take (message thread) ------------------------------------------
+    /** Scales the whole take so that its largest unquantised level reaches full scale (127),
+        quantising again from the levels kept beside the bytes while recording, so no rounding
+        is added. Returns the gain in decibels, or nothing for an empty or silent take (every
+        byte zero), which is left alone. The loop and the start point stay. */
+    std::optional<float> normaliseTake();
+    /** Puts back the take as it was recorded. */
+    void restoreTakeAsRecorded();
+    bool isTakeNormalised() const noexcept { return takeNormalised; }
+    /** The unquantised level of each byte of the take as recorded. */
+    const std::vector<float>& getTakeLevels() const noexcept { return takeLevels; }
+
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     // ---- members shared with the editor, the displays and the writers ----------------------
@@ -125,6 +138,7 @@ public:
     std::atomic<float> heldValue { 0.0f };
 
     std::unique_ptr<int8_t[]> captureBuffer;
+    std::unique_ptr<float[]> captureLevels; // beside each byte, the mono level it was quantised from
     std::atomic<int32_t> captureLength { 0 };
     int captureCapacity = 0;
     std::atomic<double> recordPhase { 0.0 };
@@ -252,8 +266,9 @@ private:
     /** The block buffer through the output model, times the gain, into the outputs. */
     void writeFiltered (juce::AudioBuffer<float>&, int start, int count, float gain) noexcept;
 
-    /** Appends one byte to the capture; false once the tracker limit stopped the recording. */
-    bool appendToCapture (int8_t byte) noexcept;
+    /** Appends one byte and the unquantised level it was made from to the capture; false once
+        the tracker limit stopped the recording. */
+    bool appendToCapture (int8_t byte, float level) noexcept;
     void bumpCommandGeneration() noexcept { commandGeneration.fetch_add (1); }
     int clampedStartPoint() const noexcept;
     SampleFileWriter::Take takeFromStartPoint() const noexcept;
@@ -264,6 +279,12 @@ private:
     std::atomic<uint32_t> commandGeneration { 0 };
 
     TakeLoop takeLoop;                            // message thread
+
+    // The take as recorded and the unquantised level of each of its bytes; reserved at
+    // construction, so finishing a recording copies them without allocating. Message thread.
+    std::vector<int8_t> takeAsRecorded;
+    std::vector<float> takeLevels;
+    bool takeNormalised = false;
     std::atomic<uint64_t> playbackLoop { 0 };     // the same, packed, for the audio thread
 
     // Non-zero while a triggered recording waits: a number new for every arming, set by

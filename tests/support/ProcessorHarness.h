@@ -2,6 +2,7 @@
 
 #include "engine/QuillbeckAudioProcessor.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -61,11 +62,13 @@ public:
         installRecording (bytes);
     }
 
-    /** Puts exactly these bytes into the finished recording through the real finish path. */
+    /** Puts exactly these bytes into the finished recording through the real finish path, each
+        with the level it stands for beside it. */
     void installRecording (const std::vector<int8_t>& bytes)
     {
         processor.startRecording();
         std::copy (bytes.begin(), bytes.end(), processor.captureBuffer.get());
+        std::transform (bytes.begin(), bytes.end(), processor.captureLevels.get(), [] (int8_t b) { return (float) b / 127.0f; });
         processor.captureLength.store ((int) bytes.size());
         processor.finishRecording();
     }
