@@ -40,8 +40,56 @@ void QuillbeckAudioProcessorEditor::onStartSliderMoved()
 {
     const int n = audioProcessor.recordedSample.size();
     const auto position = (int) ((double) n * startSlider.value);
-    audioProcessor.startPoint.exchange (n > 0 ? juce::jlimit (0, n - 1, position) : 0);
+    const int start = n > 0 ? sampleTools.startPointFor (juce::jlimit (0, n - 1, position)) : 0;
+    audioProcessor.startPoint.exchange (start);
+    audioProcessor.keepTakeLoopInsideSavedPart();
     waveform.repaint();
+
+    // While the slider moves, the start as ProTracker's 9xx command in the upper bar; with SNAP
+    // also in the sample information, where it stays.
+    showSampleToolText (PanelTexts::sampleOffset (start));
+    if (sampleTools.snapToSteps)
+        updateSampleInfo();
+}
+
+void QuillbeckAudioProcessorEditor::installSampleTools()
+{
+    startSlider.onDragEnd = [this] { showSampleToolText ({}); };
+    sampleTools.onMessage = [this] (const juce::String& text) { showSampleToolText (text); };
+    sampleTools.onTakeChanged = [this] { waveform.loadOverview(); };
+    sampleTools.onSnapChanged = [this] {
+        if (! audioProcessor.recordedSample.empty())
+            onStartSliderMoved(); // the start point takes its step at once
+        showSampleToolText ({});
+        updateSampleInfo();
+    };
+    waveform.onLoopMoved = [this] {
+        const auto loop = audioProcessor.getTakeLoop();
+        showSampleToolText (PanelTexts::loopInfo (loop.start - audioProcessor.startPoint.load(), loop.length()));
+        sampleTools.refresh();
+    };
+}
+
+void QuillbeckAudioProcessorEditor::showSampleToolText (const juce::String& text)
+{
+    if (text == sampleToolText)
+        return;
+    sampleToolText = text;
+    if (sampleViewVisible)
+        repaint (statusLineArea());
+}
+
+void QuillbeckAudioProcessorEditor::updateSampleInfo()
+{
+    auto text = PanelTexts::sampleInfo (audioProcessor.recordedPal, audioProcessor.recordedRate.load (std::memory_order_relaxed),
+                                        audioProcessor.recordedSample.size());
+    if (sampleTools.snapToSteps)
+        text << " | " << PanelTexts::sampleOffset (audioProcessor.startPoint.load());
+    if (text != sampleInfoText)
+    {
+        sampleInfoText = text;
+        repaint (infoLineArea());
+    }
 }
 
 void QuillbeckAudioProcessorEditor::onMonitorPressed()
@@ -111,6 +159,7 @@ void QuillbeckAudioProcessorEditor::restoreAfterDisarm()
         const int start = startPointBeforeRecording;
         audioProcessor.startPoint.exchange (start);
         startSlider.setValue ((double) start / (double) audioProcessor.recordedSample.size());
+        updateSampleInfo();
         waveform.repaint();
     }
     setStatus ("TRIGGER DISARMED", false);

@@ -60,6 +60,8 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
     // The options come after the notes: the page is drawn over the grid it replaces.
     addAndMakeVisible (optionsButton);
     addChildComponent (optionsPage);
+    sampleTools.addTo (*this);
+    installSampleTools();
     resized();
 
     if (audioProcessor.zoomed.load())
@@ -123,6 +125,7 @@ void QuillbeckAudioProcessorEditor::initialiseLook()
     zoomButton.setup (&largeFont, "X2", juce::Colours::white, litBlue);
     optionsButton.setup (&smallFont, "OPT", juce::Colours::white, litBlue);
     optionsPage.setFonts (&smallFont, &largeFont);
+    sampleTools.setFont (&smallFont);
 
     for (int i = 0; i < noteButtons.size(); ++i)
         noteButtons[i]->setup (&largeFont, AmigaRate::NoteNames[(size_t) i], offText, litBlue);
@@ -176,5 +179,6 @@ void QuillbeckAudioProcessorEditor::resized()
         waveform.setBounds (51, 237, w - 102, 40);
         startSlider.setBounds (96, 284, w - 148, 8);
         zoomSlider.setBounds (96, 296, w - 148, 8);
+        sampleTools.layout (w);
     }
 }

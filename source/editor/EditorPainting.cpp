@@ -40,5 +40,9 @@ void QuillbeckAudioProcessorEditor::paint (juce::Graphics& g)
         g.fillRect (statusBar);
         g.fillRect (infoBar);
         smallFont.drawTextCentred (g, sampleInfoText, { 0, infoLineY + 1, w, 8 }, statusGreen);
+
+        // The upper bar says what a sample tool did, or where START stands while it moves.
+        if (sampleToolText.isNotEmpty())
+            smallFont.drawText (g, sampleToolText, 54, statusLineY + 1, statusGreen);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/AmigaRate.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace PanelTexts
@@ -35,5 +36,29 @@ juce::String sampleInfo (bool pal, float recordedRate, int sampleCount)
     const double seconds = recordedRate > 0.0f ? (double) sampleCount / (double) recordedRate : 0.0;
     return juce::String (pal ? "PAL" : "NTSC") + " | " + juce::String ((int) recordedRate) + " Hz | "
          + juce::String (sampleCount) + " samples | " + fixed (seconds, 2) + "s";
+}
+
+juce::String sampleOffset (int startPoint)
+{
+    constexpr int stepBytes = 256, lastStep = 0xFF;
+    const int step = startPoint / stepBytes;
+    const auto text = "START " + juce::String (startPoint);
+    if (step > lastStep)
+        return text + " > 9FF";
+    const auto command = " = 9" + juce::String::toHexString (step).paddedLeft ('0', 2).toUpperCase();
+    const int past = startPoint - step * stepBytes;
+    return text + command + (past > 0 ? " + " + juce::String (past) : juce::String());
+}
+
+juce::String normalised (float gainDb)
+{
+    // Rounded first, so a gain of -0.04 dB reads +0.0, not -0.0.
+    const double tenths = std::round ((double) gainDb * 10.0) / 10.0 + 0.0;
+    return "NORMALISED: " + juce::String (tenths >= 0.0 ? "+" : "") + fixed (tenths == 0.0 ? 0.0 : tenths, 1) + " DB";
+}
+
+juce::String loopInfo (int offset, int length)
+{
+    return "LOOP " + juce::String (offset) + " LEN " + juce::String (length);
 }
 } // namespace PanelTexts

@@ -17,6 +17,17 @@ juce::String infoLine (bool pal, float rate, int noteIndex);
 /** "PAL | 8287 Hz | 24862 samples | 3.00s" for the finished recording. */
 juce::String sampleInfo (bool pal, float recordedRate, int sampleCount);
 
+/** The start point as ProTracker's sample-offset command 9xx, xx being offset / 256 in hex:
+    "START 2560 = 90A"; between two steps, the bytes past the step the command reaches
+    ("START 2600 = 90A + 40"); beyond the last step (65280 = 9FF): "START 70000 > 9FF". */
+juce::String sampleOffset (int startPoint);
+
+/** "NORMALISED: +8.4 DB" for the gain a normalise applied. */
+juce::String normalised (float gainDb);
+
+/** "LOOP 1000 LEN 1000": the loop's start, counted from the first byte saved, and its length. */
+juce::String loopInfo (int offset, int length);
+
 /** A number with exactly this many decimals, rounded. */
 juce::String fixed (double value, int decimals);
 } // namespace PanelTexts

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/OptionsPage.h"
+#include "editor/SampleViewTools.h"
 #include "widgets/AmigaScope.h"
 #include "widgets/CrispImage.h"
 #include "widgets/PixelButton.h"
@@ -76,6 +77,9 @@ public:
     PixelButton optionsButton;                  // OPT: the options page in the note grid's place
     OptionsPage optionsPage { audioProcessor };
     bool optionsVisible = false;
+    SampleViewTools sampleTools { audioProcessor }; // LOOP, NORM and SNAP in the sample view
+    // The sample view's upper bar, blank until a tool or the start slider has something to say.
+    juce::String sampleToolText;
     std::unique_ptr<juce::FileChooser> fileChooser;
     PixelFont smallFont, largeFont;
     juce::Image panelImage;
@@ -98,6 +102,9 @@ private:
     void setPanelHeight (int height);
     void onNotePressed (int noteIndex);
     void onStartSliderMoved();
+    void installSampleTools();
+    void showSampleToolText (const juce::String& text);
+    void updateSampleInfo();
     void setParameter (const char* id, float normalised);
     void announceFinishedRecording();
     void refreshButtons (int32_t mode, bool pal);

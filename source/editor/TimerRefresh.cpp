@@ -32,7 +32,10 @@ void QuillbeckAudioProcessorEditor::timerCallback()
     // a button when its look changes, a text bar when its text does.
     scope.refresh();
     if (sampleViewVisible)
+    {
         waveform.refresh();
+        sampleTools.refresh();
+    }
 
     // One snapshot of the engine and the parameters serves the buttons and the info line.
     const auto& parameters = audioProcessor.parameters;
@@ -135,13 +138,14 @@ void QuillbeckAudioProcessorEditor::showSampleView()
     zoomSlider.setValue (1.0);
     zoomSlider.setVisible (true);
     waveform.loadOverview();
-    sampleInfoText = PanelTexts::sampleInfo (audioProcessor.recordedPal,
-                                             audioProcessor.recordedRate.load (std::memory_order_relaxed),
-                                             audioProcessor.recordedSample.size());
     sampleViewVisible = true;
+    updateSampleInfo();
+    sampleToolText.clear();
     waveform.setVisible (true);
     startSlider.setValue (0.0);
     startSlider.setVisible (true);
+    sampleTools.setVisible (true);
+    sampleTools.refresh();
     setPanelHeight (sampleViewHeight);
     resized();
     repaint();
@@ -152,7 +156,9 @@ void QuillbeckAudioProcessorEditor::hideSampleView()
     zoomSlider.setVisible (false);
     sampleViewVisible = false;
     waveform.setVisible (false);
+    sampleTools.setVisible (false);
     sampleInfoText.clear();
+    sampleToolText.clear();
     setPanelHeight (compactHeight);
     resized();
     repaint();

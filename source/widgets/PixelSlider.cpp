@@ -54,6 +54,12 @@ void PixelSlider::followPointer (const juce::MouseEvent& e)
 void PixelSlider::mouseDown (const juce::MouseEvent& e) { followPointer (e); }
 void PixelSlider::mouseDrag (const juce::MouseEvent& e) { followPointer (e); }
 
+void PixelSlider::mouseUp (const juce::MouseEvent&)
+{
+    if (onDragEnd != nullptr)
+        onDragEnd();
+}
+
 void PixelSlider::mouseDoubleClick (const juce::MouseEvent&)
 {
     setValue (defaultValue);

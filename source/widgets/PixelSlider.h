@@ -27,10 +27,12 @@ public:
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
 
     std::function<void()> onValueChange;
+    std::function<void()> onDragEnd; // the pointer let go of the slider
     double defaultValue = 0.0;
     bool isVertical = false;
     juce::Image knobImage;

@@ -11,13 +11,60 @@ WaveformPlayer::WaveformPlayer (QuillbeckAudioProcessor& processorToShow) : proc
 
 WaveformPlayer::Shown WaveformPlayer::shownNow() const noexcept
 {
-    return { processor.startPoint.load(), processor.recordedSample.size(), zoom };
+    const auto loop = processor.getTakeLoop();
+    return { processor.startPoint.load(), processor.recordedSample.size(), zoom, loop.start, loop.end };
 }
 
 void WaveformPlayer::refresh()
 {
+    setInterceptsMouseClicks (processor.getTakeLoop().isOn(), false);
     if (! (shownNow() == shown))
         repaint();
+}
+
+WaveformPlayer::View WaveformPlayer::viewOf (const Shown& s) const noexcept
+{
+    const float fraction = s.takeSize > 0 ? (float) s.startPoint / (float) s.takeSize : 0.0f;
+    const float span = 1.0f / zoom;
+    const float m = fraction - span * 0.1f;
+    return { m < 0.0f ? 0.0f : juce::jmin (1.0f - span, m), span };
+}
+
+float WaveformPlayer::positionOf (int offset, const Shown& s, const View& view) const noexcept
+{
+    const float fraction = s.takeSize > 0 ? (float) offset / (float) s.takeSize : 0.0f;
+    return (fraction - view.start) / view.span;
+}
+
+void WaveformPlayer::mouseDown (const juce::MouseEvent& e)
+{
+    // The nearer marker follows the pointer.
+    const auto loop = processor.getTakeLoop();
+    if (! loop.isOn())
+        return;
+    const auto now = shownNow();
+    const auto view = viewOf (now);
+    const float w = (float) getWidth();
+    const float startX = w * positionOf (loop.start, now, view), endX = w * positionOf (loop.end, now, view);
+    draggingLoopEnd = std::abs ((float) e.x - endX) < std::abs ((float) e.x - startX);
+    mouseDrag (e);
+}
+
+void WaveformPlayer::mouseDrag (const juce::MouseEvent& e)
+{
+    auto loop = processor.getTakeLoop();
+    if (! loop.isOn() || getWidth() <= 0)
+        return;
+    const auto now = shownNow();
+    const auto view = viewOf (now);
+    const float fraction = view.start + juce::jlimit (0.0f, 1.0f, (float) e.x / (float) getWidth()) * view.span;
+    const int offset = (int) (fraction * (float) now.takeSize);
+    (draggingLoopEnd ? loop.end : loop.start) = offset;
+    // The processor keeps the loop usable: even offsets from the start point, two bytes at least.
+    processor.setTakeLoop (loop);
+    refresh();
+    if (onLoopMoved != nullptr)
+        onLoopMoved();
 }
 
 void WaveformPlayer::loadOverview()
@@ -51,10 +98,9 @@ void WaveformPlayer::paint (juce::Graphics& g)
     {
         const int sp = shown.startPoint;
         const int size = shown.takeSize;
-        const float fraction = size > 0 ? (float) sp / (float) size : 0.0f;
-        const float span = 1.0f / zoom;
-        const float m = fraction - span * 0.1f;
-        const float viewStart = m < 0.0f ? 0.0f : juce::jmin (1.0f - span, m);
+        const auto view = viewOf (shown);
+        const float span = view.span;
+        const float viewStart = view.start;
 
         const int n = (int) overview.size();
         const auto indexAt = [&] (int x) {
@@ -76,7 +122,7 @@ void WaveformPlayer::paint (juce::Graphics& g)
         if (sp > 0 && size > 0)
         {
             juce::Graphics marks (picture.image);
-            const float pos = (fraction - viewStart) / span;
+            const float pos = positionOf (sp, shown, view);
             if (pos >= 0.0f && pos <= 1.0f)
             {
                 const int mx = (int) ((float) w * pos);
@@ -85,6 +131,31 @@ void WaveformPlayer::paint (juce::Graphics& g)
                 marks.setColour (juce::Colour (0xFFFFDD00));
                 marks.fillRect (mx, 0, 1, h);
                 marks.fillRect (mx, 0, 3, 6);
+            }
+        }
+
+        if (shown.loopEnd > shown.loopStart && size > 0)
+        {
+            // What lies after the loop's end is never saved nor played: shaded like the part
+            // before the start point. The flags stand at the foot, clear of the start's.
+            juce::Graphics marks (picture.image);
+            const float endPos = positionOf (shown.loopEnd, shown, view);
+            const float startPos = positionOf (shown.loopStart, shown, view);
+            const int endX = endPos < 0.0f ? -1 : (endPos > 1.0f ? w : (int) ((float) w * endPos));
+            marks.setColour (juce::Colour (0x88000000));
+            if (endX + 1 < w)
+                marks.fillRect (endX + 1, 0, w - endX - 1, h);
+            marks.setColour (juce::Colour (loopMarkerColour));
+            if (startPos >= 0.0f && startPos <= 1.0f)
+            {
+                const int x = (int) ((float) w * startPos);
+                marks.fillRect (x, 0, 1, h);
+                marks.fillRect (x, h - 6, 3, 6);
+            }
+            if (endPos >= 0.0f && endPos <= 1.0f)
+            {
+                marks.fillRect (endX, 0, 1, h);
+                marks.fillRect (endX - 2, h - 6, 3, 6);
             }
         }
     }

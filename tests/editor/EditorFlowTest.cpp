@@ -78,7 +78,11 @@ TEST_F (EditorFixture, LayoutAtFullWidth)
     // After the 36 notes: OPT and the options page it shows in the grid's place.
     EXPECT_EQ (e.getIndexOfChildComponent (&e.optionsButton), 54);
     EXPECT_EQ (e.getIndexOfChildComponent (&e.optionsPage), 55);
-    EXPECT_EQ (e.getNumChildComponents(), 56);
+    // Then the sample view's tools.
+    EXPECT_EQ (e.getIndexOfChildComponent (&e.sampleTools.loopButton), 56);
+    EXPECT_EQ (e.getIndexOfChildComponent (&e.sampleTools.normaliseButton), 57);
+    EXPECT_EQ (e.getIndexOfChildComponent (&e.sampleTools.snapButton), 58);
+    EXPECT_EQ (e.getNumChildComponents(), 59);
 }
 
 TEST_F (EditorFixture, RecordWhileMonitoringThenStopByTheButton)

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "widgets/PixelButton.h"
+#include "widgets/PixelFont.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+class QuillbeckAudioProcessor;
+
+/** The sample view's tools, for a take made ready for a tracker before it is saved:
+    - LOOP puts a loop on the take, over everything that is saved, or takes it off; its ends are
+      then dragged in the waveform view.
+    - NORM normalises the take (its peak to full scale) or puts it back as recorded.
+    - SNAP makes START move in whole 256-byte steps, the steps ProTracker's sample-offset command
+      9xx reaches.
+    LOOP and NORM stand left of the waveform, SNAP right of the start slider. What a tool did is
+    handed to onMessage, for the sample view's upper bar. Message thread. */
+class SampleViewTools
+{
+public:
+    static constexpr int snapStepBytes = 256;
+
+    explicit SampleViewTools (QuillbeckAudioProcessor&);
+
+    /** Adds the buttons to the panel, hidden. */
+    void addTo (juce::Component& panel);
+    void setFont (PixelFont* captions);
+    void setVisible (bool shouldBeVisible);
+    void layout (int panelWidth);
+
+    /** Lights the buttons as the take and the view are; repaints only what changed. */
+    void refresh();
+
+    /** The start point for a position in the take: whole steps while SNAP is lit. */
+    int startPointFor (int position) const noexcept;
+
+    PixelButton loopButton, normaliseButton, snapButton;
+    bool snapToSteps = false;
+
+    std::function<void (const juce::String&)> onMessage;
+    std::function<void()> onTakeChanged; // the take's bytes changed
+    std::function<void()> onSnapChanged;
+
+private:
+    QuillbeckAudioProcessor& processor;
+
+    void onLoopPressed();
+    void onNormalisePressed();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SampleViewTools)
+};

@@ -1,0 +1,250 @@
+// The sample view's tools as a user drives them with the mouse: LOOP and its markers in the
+// waveform, NORM and its undo, SNAP and the start shown as ProTracker's 9xx, with what the panel
+// draws for each.
+
+#include "editor/EditorFixture.h"
+#include "editor/GoldenPictures.h"
+#include "editor/PanelTexts.h"
+
+namespace
+{
+const juce::Colour statusGreen { 0xFF00FF66 };
+
+/** The upper bar as the panel draws it in the sample view (x 50 to 473). */
+juce::Image upperBarOf (const juce::Image& panel) { return panel.getClippedImage ({ 50, 122, 424, 10 }).createCopy(); }
+
+juce::Image upperBarReference (const PixelFont& font, const juce::String& text)
+{
+    auto image = blankImage (424, 10, juce::Colours::black);
+    juce::Graphics g (image);
+    font.drawText (g, text, 4, 1, statusGreen);
+    return image;
+}
+
+void drag (juce::Component& control, juce::Point<int> from, juce::Point<int> to)
+{
+    control.mouseDown (mouseEventAt (control, from));
+    control.mouseDrag (mouseEventAt (control, to));
+    control.mouseUp (mouseEventAt (control, to));
+}
+} // namespace
+
+class SampleTools : public EditorFixture
+{
+protected:
+    /** A take of about 1.5 s at C2 (12000-odd bytes), the sample view open. */
+    void recordATake (float inputGainDb = 0.0f)
+    {
+        h.setParameter ("micGain", inputGainDb);
+        tick();
+        press (editor->recordButton);
+        play (1.5);
+        press (editor->recordButton);
+        tick();
+        ASSERT_TRUE (editor->sampleViewVisible);
+    }
+
+    int takeSize() { return engine().recordedSample.size(); }
+};
+
+TEST_F (SampleTools, LoopIsSetWithTheButtonMovedWithTheMouseAndPlayedUntilStopped)
+{
+    recordATake();
+    auto& tools = editor->sampleTools;
+    EXPECT_TRUE (tools.loopButton.isVisible());
+    const auto takesClicks = [&] {
+        bool self = false, children = false;
+        editor->waveform.getInterceptsMouseClicks (self, children);
+        return self;
+    };
+    EXPECT_FALSE (takesClicks()) << "no loop: the view ignores the mouse";
+
+    // LOOP: over everything saved.
+    press (tools.loopButton);
+    const int size = takeSize();
+    EXPECT_EQ (engine().getTakeLoop(), (TakeLoop { 0, size - (size & 1) }));
+    EXPECT_TRUE (tools.loopButton.isOn);
+    EXPECT_EQ (editor->sampleToolText, PanelTexts::loopInfo (0, size - (size & 1)));
+    tick();
+    EXPECT_TRUE (takesClicks());
+
+    // The end marker (at the right edge) dragged to the middle of the view, the start marker to
+    // a quarter: the nearer marker follows, on even offsets.
+    auto& view = editor->waveform;
+    drag (view, { view.getWidth() - 1, 20 }, { view.getWidth() / 2, 20 });
+    drag (view, { 2, 20 }, { view.getWidth() / 4, 20 });
+    const auto loop = engine().getTakeLoop();
+    EXPECT_NEAR (loop.end, size / 2, size / 100);
+    EXPECT_NEAR (loop.start, size / 4, size / 100);
+    EXPECT_EQ (loop.start % 2, 0);
+    EXPECT_EQ (loop.end % 2, 0);
+    EXPECT_EQ (editor->sampleToolText, PanelTexts::loopInfo (loop.start, loop.length()));
+
+    // PLAY goes on past the take's length, inside the loop, until STOP.
+    press (editor->playButton);
+    play (3.0);
+    tick();
+    EXPECT_TRUE (engine().isPlaying.load());
+    EXPECT_GE (engine().playPosition.load(), loop.start);
+    EXPECT_LE (engine().playPosition.load(), loop.end);
+    press (editor->playButton);
+    EXPECT_FALSE (engine().isPlaying.load());
+
+    press (tools.loopButton);
+    EXPECT_FALSE (engine().getTakeLoop().isOn());
+    EXPECT_EQ (editor->sampleToolText, "LOOP OFF");
+    tick();
+    EXPECT_FALSE (tools.loopButton.isOn);
+
+    // A new take brings no loop along.
+    press (tools.loopButton);
+    recordATake();
+    EXPECT_FALSE (engine().getTakeLoop().isOn());
+    EXPECT_FALSE (tools.loopButton.isOn);
+}
+
+TEST_F (SampleTools, NormaliseTellsTheGainAndUndoes)
+{
+    recordATake (-12.0f);
+    const std::vector<int8_t> asRecorded (engine().recordedSample.begin(), engine().recordedSample.end());
+    auto& tools = editor->sampleTools;
+
+    press (tools.normaliseButton);
+    ASSERT_TRUE (engine().isTakeNormalised());
+    EXPECT_TRUE (tools.normaliseButton.isOn);
+    EXPECT_TRUE (editor->sampleToolText.startsWith ("NORMALISED: +")) << editor->sampleToolText;
+    EXPECT_EQ (*std::max_element (engine().recordedSample.begin(), engine().recordedSample.end()), 127);
+    // The view shows the new bytes: the overview is built again.
+    EXPECT_EQ (*std::max_element (editor->waveform.overview.begin(), editor->waveform.overview.end()),
+               (float) *std::max_element (engine().recordedSample.begin(), engine().recordedSample.end()) / 127.0f);
+
+    // The message is drawn in the upper bar, which is blank in the sample view otherwise.
+    tick();
+    EXPECT_TRUE (imagesEqual (upperBarOf (renderComponent (*editor)), upperBarReference (editor->smallFont, editor->sampleToolText)));
+
+    press (tools.normaliseButton);
+    EXPECT_FALSE (engine().isTakeNormalised());
+    EXPECT_EQ (editor->sampleToolText, "TAKE AS RECORDED");
+    EXPECT_EQ (std::vector<int8_t> (engine().recordedSample.begin(), engine().recordedSample.end()), asRecorded);
+}
+
+TEST_F (SampleTools, ASilentTakeIsLeftAloneWithAMessage)
+{
+    tick();
+    press (editor->recordButton);
+    h.feed (44100, 512, [] (long long) { return 0.0f; });
+    press (editor->recordButton);
+    tick();
+    press (editor->sampleTools.normaliseButton);
+    EXPECT_FALSE (engine().isTakeNormalised());
+    EXPECT_FALSE (editor->sampleTools.normaliseButton.isOn);
+    EXPECT_EQ (editor->sampleToolText, "SILENT TAKE: NOTHING TO NORMALISE");
+}
+
+TEST_F (SampleTools, TheStartShowsAs9xxWhileItMovesAndSnapMakesItReachable)
+{
+    recordATake();
+    ASSERT_GT (takeSize(), 10000);
+    auto& start = editor->startSlider;
+    const auto pointerFor = [&] (int offset) {
+        // The slider's pixel whose value lands on this offset or just after.
+        for (int x = 0; x < start.getWidth(); ++x)
+        {
+            start.setValueFromX (x);
+            if (engine().startPoint.load() >= offset)
+                return x;
+        }
+        return start.getWidth() - 1;
+    };
+    const int x = pointerFor (2600);
+    const int offset = engine().startPoint.load();
+
+    // While the pointer holds the slider, the upper bar shows the start as 9xx; released, the
+    // bar is blank again.
+    start.mouseDown (mouseEventAt (start, { x, 4 }));
+    EXPECT_EQ (editor->sampleToolText, PanelTexts::sampleOffset (offset));
+    EXPECT_TRUE (editor->sampleToolText.startsWith ("START " + juce::String (offset) + " = 90A")) << editor->sampleToolText;
+    start.mouseUp (mouseEventAt (start, { x, 4 }));
+    EXPECT_TRUE (editor->sampleToolText.isEmpty());
+
+    // SNAP: the start point takes whole 256-byte steps, at once and as the slider moves, and the
+    // sample information shows its 9xx.
+    press (editor->sampleTools.snapButton);
+    EXPECT_TRUE (editor->sampleTools.snapButton.isOn);
+    EXPECT_EQ (engine().startPoint.load(), 2560);
+    EXPECT_TRUE (editor->sampleInfoText.endsWith (" | START 2560 = 90A")) << editor->sampleInfoText;
+    for (int px = 0; px < start.getWidth(); px += 37)
+    {
+        press (start, { px, 4 });
+        EXPECT_EQ (engine().startPoint.load() % 256, 0) << px;
+        EXPECT_TRUE (editor->sampleInfoText.endsWith (PanelTexts::sampleOffset (engine().startPoint.load())));
+    }
+    press (editor->sampleTools.snapButton);
+    EXPECT_FALSE (editor->sampleInfoText.contains ("START"));
+}
+
+TEST (PanelTexts, SampleOffsetsAs9xx)
+{
+    EXPECT_EQ (PanelTexts::sampleOffset (0), "START 0 = 900");
+    EXPECT_EQ (PanelTexts::sampleOffset (2560), "START 2560 = 90A");
+    EXPECT_EQ (PanelTexts::sampleOffset (2600), "START 2600 = 90A + 40");
+    EXPECT_EQ (PanelTexts::sampleOffset (65280), "START 65280 = 9FF");
+    EXPECT_EQ (PanelTexts::sampleOffset (65535), "START 65535 = 9FF + 255");
+    EXPECT_EQ (PanelTexts::sampleOffset (65536), "START 65536 > 9FF");
+    EXPECT_EQ (PanelTexts::normalised (8.44f), "NORMALISED: +8.4 DB");
+    EXPECT_EQ (PanelTexts::normalised (-0.04f), "NORMALISED: +0.0 DB");
+    EXPECT_EQ (PanelTexts::normalised (-2.06f), "NORMALISED: -2.1 DB");
+}
+
+// The loop's markers as pixels: a blue line and a foot flag at each end, everything after the
+// end shaded as the part before the start point is; the rest of the view is untouched.
+TEST_F (SampleTools, TheLoopIsDrawnOverTheWaveform)
+{
+    recordATake();
+    auto& view = editor->waveform;
+    const auto plain = renderComponent (view);
+
+    const int size = takeSize();
+    engine().setTakeLoop ({ size / 5, size / 2 });
+    const auto loop = engine().getTakeLoop();
+    const auto marked = renderComponent (view);
+
+    const int w = view.getWidth(), h = view.getHeight();
+    const auto columnOf = [&] (int offset) { return (int) ((float) w * ((float) offset / (float) size)); };
+    const int startX = columnOf (loop.start), endX = columnOf (loop.end);
+
+    auto expected = plain.createCopy();
+    {
+        juce::Graphics g (expected);
+        g.setColour (juce::Colour (0x88000000));
+        g.fillRect (endX + 1, 0, w - endX - 1, h);
+        g.setColour (juce::Colour (WaveformPlayer::loopMarkerColour));
+        g.fillRect (startX, 0, 1, h);
+        g.fillRect (startX, h - 6, 3, 6);
+        g.fillRect (endX, 0, 1, h);
+        g.fillRect (endX - 2, h - 6, 3, 6);
+    }
+    EXPECT_TRUE (imagesEqual (marked, expected));
+    for (int y = 0; y < h; ++y)
+    {
+        ASSERT_EQ (marked.getPixelAt (startX, y), juce::Colour (WaveformPlayer::loopMarkerColour)) << y;
+        ASSERT_EQ (marked.getPixelAt (endX, y), juce::Colour (WaveformPlayer::loopMarkerColour)) << y;
+    }
+}
+
+TEST_F (SampleTools, GoldenPicturesWithALoopAndAfterNormalise)
+{
+    recordATake (-9.0f);
+    const int size = takeSize();
+    press (editor->startSlider, { 40, 4 });
+    engine().setTakeLoop ({ size / 3, (size * 3) / 4 });
+    press (editor->sampleTools.normaliseButton); // NORMALISED in the upper bar, NORM lit
+    tick();
+    EXPECT_TRUE (matchesGolden (renderComponent (*editor), "sample-loop-normalised"));
+    EXPECT_TRUE (matchesGolden (renderComponent (*editor, 2), "sample-loop-normalised-double-size"));
+    // The sample view and its bars double pixel for pixel (the scope's meter gradients above do
+    // not, and are not the tools' business).
+    const auto single = renderComponent (*editor, 1), doubled = renderComponent (*editor, 2);
+    EXPECT_TRUE (isDoubledExactly (single.getClippedImage ({ 0, 120, 600, 191 }).createCopy(),
+                                   doubled.getClippedImage ({ 0, 240, 1200, 382 }).createCopy()));
+}
