@@ -28,6 +28,7 @@ OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
     a1200Button.onClick = [this] { processor.amigaModel.exchange (AmigaOutputFilter::a1200); refresh(); };
     ledButton.onClick = [this] { processor.ledFilter.exchange (! processor.ledFilter.load()); refresh(); };
     triggerButton.onClick = [this] { processor.triggerEnabled.exchange (! processor.triggerEnabled.load()); refresh(); };
+    ptSafeButton.onClick = [this] { processor.ptSafe.exchange (! processor.ptSafe.load()); refresh(); };
 
     for (auto* slider : { &triggerLevelSlider, &preRollSlider })
     {
@@ -53,7 +54,7 @@ OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
         refresh();
     };
 
-    for (auto* button : { &modelOffButton, &a500Button, &a1200Button, &ledButton, &triggerButton })
+    for (auto* button : { &modelOffButton, &a500Button, &a1200Button, &ledButton, &triggerButton, &ptSafeButton })
         addAndMakeVisible (button);
     addAndMakeVisible (triggerLevelSlider);
     addAndMakeVisible (preRollSlider);
@@ -67,6 +68,7 @@ void OptionsPage::setFonts (PixelFont* labels, PixelFont* captions)
     a1200Button.setup (captions, "A1200", labelCream, litBlue);
     ledButton.setup (captions, "LED", labelCream, litBlue);
     triggerButton.setup (captions, "ON", labelCream, litBlue);
+    ptSafeButton.setup (captions, "PT SAFE", labelCream, litBlue);
     for (auto* slider : { &triggerLevelSlider, &preRollSlider })
         slider->loadKnobImage();
     repaint();
@@ -94,6 +96,7 @@ void OptionsPage::refresh()
     show (a1200Button, model == AmigaOutputFilter::a1200);
     show (ledButton, processor.ledFilter.load());
     show (triggerButton, processor.triggerEnabled.load());
+    show (ptSafeButton, processor.ptSafe.load());
 
     const float level = processor.triggerLevel.load();
     const int preRoll = processor.preRollMs.load();
@@ -141,6 +144,8 @@ void OptionsPage::resized()
     const int sliderY = rowPitch + (rowHeight - sliderHeight) / 2;
     triggerLevelSlider.setBounds (levelSliderX, sliderY, levelSliderWidth, sliderHeight);
     preRollSlider.setBounds (preRollSliderX, sliderY, preRollSliderWidth, sliderHeight);
+
+    ptSafeButton.setBounds (firstButtonX, 2 * rowPitch, 64, rowHeight);
 }
 
 void OptionsPage::paint (juce::Graphics& g)
@@ -155,4 +160,5 @@ void OptionsPage::paint (juce::Graphics& g)
     labelFont->drawText (g, shownLevel, levelTextX, rowPitch + textOffset, labelCream);
     labelFont->drawText (g, "PRE-ROLL", preRollLabelX, rowPitch + textOffset, labelCream);
     labelFont->drawText (g, shownPreRoll, preRollTextX, rowPitch + textOffset, labelCream);
+    labelFont->drawText (g, "FILES", labelX, 2 * rowPitch + textOffset, labelCream);
 }

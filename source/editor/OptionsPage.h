@@ -13,7 +13,7 @@ class QuillbeckAudioProcessor;
 /** The options page, shown in the note grid's place while OPT is lit: one row per topic.
     - AMIGA OUT: OFF / A500 / A1200, and LED.
     - TRIGGER: ON, the level in dBFS and the pre-roll in milliseconds, each a slider with its value.
-    - The third row is free.
+    - FILES: PT SAFE, ProTracker-safe sample files.
     It writes the settings straight to the processor and follows them on every tick, so a state
     restored by the host shows at once. Message thread. */
 class OptionsPage : public juce::Component
@@ -33,7 +33,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    PixelButton modelOffButton, a500Button, a1200Button, ledButton, triggerButton;
+    PixelButton modelOffButton, a500Button, a1200Button, ledButton, triggerButton, ptSafeButton;
     PixelSlider triggerLevelSlider, preRollSlider;
 
     static juce::String levelText (float decibels);

@@ -172,3 +172,27 @@ TEST_F (EditorFixture, ATriggeredRecordingWaitsThenStartsAndRecordDisarmsIt)
                               blankImage (1, 1, juce::Colours::black)));
     EXPECT_EQ (editor->statusText, "TRIGGER DISARMED");
 }
+
+TEST_F (EditorFixture, PtSafeIsOnTheThirdRowAndShowsARestoredState)
+{
+    tick();
+    press (editor->optionsButton);
+    auto& page = editor->optionsPage;
+    EXPECT_EQ (page.ptSafeButton.getBounds(), juce::Rectangle<int> (62, 34, 64, 16));
+    EXPECT_FALSE (page.ptSafeButton.isOn);
+
+    press (page.ptSafeButton);
+    EXPECT_TRUE (engine().ptSafe.load());
+    EXPECT_TRUE (page.ptSafeButton.isOn);
+    press (page.ptSafeButton);
+    EXPECT_FALSE (engine().ptSafe.load());
+
+    // Set by a restored state while the page is open: lit at the next tick.
+    QuillbeckAudioProcessor source;
+    source.ptSafe = true;
+    juce::MemoryBlock block;
+    source.getStateInformation (block);
+    engine().setStateInformation (block.getData(), (int) block.getSize());
+    tick();
+    EXPECT_TRUE (page.ptSafeButton.isOn);
+}
