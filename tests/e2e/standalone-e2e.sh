@@ -3,8 +3,9 @@
 # display, a sine fed into the app's inputs and its outputs captured; MONITOR, RECORD until the
 # OKTALYZER limit stops it, PLAY, SAVE IFF and SAVE RAW through the real dialog; the options
 # page: the A500 output model with the LED filter heard on a 10 kHz tone, and a triggered
-# recording whose file begins with its pre-roll; then quit, start again and find the settings
-# restored. Every wait is bounded.
+# recording whose file begins with its pre-roll; that take made ready for a tracker (PT SAFE, a
+# loop dragged with the mouse and heard repeating, NORM) and saved; then quit, start again and
+# find the settings restored. Every wait is bounded.
 #
 #   standalone-e2e.sh <app binary> <work folder> <screenshot folder> <analyse_capture.py>
 set -euo pipefail
@@ -250,6 +251,70 @@ print("triggered take: %d bytes, first loud byte at %d" % (len(body), first_loud
 if not 1569 <= first_loud <= 1650:
     raise SystemExit("the first loud byte is at %d, expected just after 1569 bytes of pre-roll" % first_loud)
 PY
+
+step "the take made ready: PT SAFE, a loop set with the mouse and heard repeating, NORM"
+loop_analysis="$(dirname "$analyse")/analyse_loop.py"
+click_panel 136 154   # AMIGA OUT: OFF, so the capture is the bare take
+click_panel 148 188   # PT SAFE
+expect_pixel 14-pt-safe 118 188 639fab "PT SAFE is lit"
+jack_disconnect tone:60_bpm QUILLBECK:in_1
+jack_disconnect tone:60_bpm QUILLBECK:in_2
+click_panel 24 244    # LOOP: over the whole take
+expect_pixel 15-loop 6 244 639fab "LOOP is lit"
+# The loop goes round the take's first gap between two bursts, so its repeats can be heard:
+# the markers' columns in the 498-pixel view, from the take saved above.
+read -r loop_start_x loop_end_x < <(python3 - "$work/saves/triggered.iff" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+at = data.index(b"BODY")
+size = int.from_bytes(data[at + 4:at + 8], "big")
+body = [b - 256 if b > 127 else b for b in data[at + 8:at + 8 + size]]
+rate, quiet, gap = 31388, 0, None
+first_loud = next(i for i, b in enumerate(body) if abs(b) >= 5)
+for i in range(first_loud, size):
+    quiet = quiet + 1 if abs(body[i]) < 5 else 0
+    if quiet == rate // 50:  # 20 ms of silence
+        gap = i
+        break
+start, end = max(first_loud, gap - rate // 4), min(size - 1, gap + rate // 4)
+print(int(498 * start / size) + 1, int(498 * end / size) + 1)
+PY
+)
+panel_origin
+# The end marker (at the right edge) first, then the start marker (at the left edge).
+xdotool mousemove $((px + 548)) $((py + 257)) mousedown 1 mousemove $((px + 51 + loop_end_x)) $((py + 257)) mouseup 1
+sleep 0.3
+xdotool mousemove $((px + 51)) $((py + 257)) mousedown 1 mousemove $((px + 51 + loop_start_x)) $((py + 257)) mouseup 1
+sleep 0.3
+shot 16-loop-set
+jack_rec -f "$work/looped.wav" -d 5 -b 16 QUILLBECK:out_1 > "$work/jack_rec-loop.log" 2>&1 &
+rec_pid=$!
+sleep 0.3
+click_panel 259 207   # PLAY
+wait "$rec_pid" || fail "jack_rec failed"
+click_panel 259 207   # STOP
+click_panel 24 258    # NORM
+expect_pixel 17-normalised 6 258 639fab "NORM is lit"
+save_through_dialog 339 "Salva IFF" "ready.iff" "$work/saves/ready.iff"
+python3 "$loop_analysis" "$work/looped.wav" "$work/saves/ready.iff" || fail "PLAY did not repeat the loop"
+python3 - "$work/saves/ready.iff" <<'PY' || fail "the saved file is not the looped, normalised, ProTracker-safe take"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+at = data.index(b"VHDR") + 8
+one_shot, repeat = struct.unpack(">II", data[at:at + 8])
+at = data.index(b"BODY")
+size = struct.unpack(">I", data[at + 4:at + 8])[0]
+body = [b - 256 if b > 127 else b for b in data[at + 8:at + 8 + size]]
+print("ready take: one-shot %d, repeat %d, body %d, first word %s, peak %d"
+      % (one_shot, repeat, size, body[:2], max(abs(b) for b in body)))
+assert one_shot > 0 and repeat >= 2 and one_shot % 2 == 0 and repeat % 2 == 0, "loop fields"
+assert size == one_shot + repeat, "the BODY ends at the loop's end"
+assert body[:2] == [0, 0], "PT SAFE: the first word is zero"
+assert max(abs(b) for b in body) >= 120, "normalised: the tone at half scale now reaches full scale"
+PY
+sox_info=$(sox --i "$work/saves/ready.iff") || fail "sox cannot read the ready take"
+grep -q "Channels *: 1" <<< "$sox_info" || fail "sox: $sox_info"
+click_panel 177 154   # AMIGA OUT: A500 again, as the restart below expects
 
 step "X2, PROTRACKER, then quit"
 click_panel 100 116

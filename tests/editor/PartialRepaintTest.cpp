@@ -92,7 +92,38 @@ protected:
             { "STOP REC", [this] { press (editor->recordButton); } },
         });
     }
+
+    void runSampleToolsSession (int scale)
+    {
+        auto& view = editor->waveform;
+        auto& start = editor->startSlider;
+        runSteps (scale, {
+            { "RECORD", [this] { press (editor->recordButton); play (1.0); } },
+            { "STOP REC", [this] { press (editor->recordButton); } },
+            { "LOOP", [this] { press (editor->sampleTools.loopButton); } },
+            { "loop end dragged", [&] {
+                  view.mouseDown (mouseEventAt (view, { view.getWidth() - 1, 10 }));
+                  view.mouseDrag (mouseEventAt (view, { 300, 10 }));
+              } },
+            { "loop end let go", [&] { view.mouseUp (mouseEventAt (view, { 300, 10 })); } },
+            { "START held: its 9xx shows", [&] { start.mouseDown (mouseEventAt (start, { 60, 4 })); } },
+            { "START let go", [&] { start.mouseUp (mouseEventAt (start, { 60, 4 })); } },
+            { "SNAP", [this] { press (editor->sampleTools.snapButton); } },
+            { "NORM", [this] { press (editor->sampleTools.normaliseButton); } },
+            { "NORM again", [this] { press (editor->sampleTools.normaliseButton); } },
+            { "loop set by the engine's owner", [this] { engine().setTakeLoop ({ 100, 400 }); } },
+            { "LOOP off", [this] { press (editor->sampleTools.loopButton); } },
+            { "SNAP off", [this] { press (editor->sampleTools.snapButton); } },
+            { "CLEAR", [this] { press (editor->clearButton); } },
+        });
+    }
 };
+
+TEST_F (PartialRepaint, KeptFrameEqualsAFullPaintThroughTheSampleTools)
+{
+    runSampleToolsSession (1);
+    runSampleToolsSession (2);
+}
 
 TEST_F (PartialRepaint, KeptFrameEqualsAFullPaintThroughTheOptionsPage)
 {
