@@ -10,8 +10,8 @@ packages=(
     libxrandr-dev libxcursor-dev libpng-dev libjpeg-dev zlib1g-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev
-    # independent readers of the files we write
-    sox sndfile-programs ffmpeg
+    # independent readers of the files we write, and a tracker engine that plays them
+    sox sndfile-programs ffmpeg openmpt123
     # a real audio server and a virtual display for the end-to-end runs (xvfb-run needs xauth;
     # the scripts also use xwininfo and pkill, which a minimal system lacks)
     jackd2 xvfb xauth x11-utils procps xdotool imagemagick python3

@@ -1,0 +1,173 @@
+// Takes as a tracker plays them: the IFF file written by the real processor is put into a small
+// ProTracker module (its one sample, the loop taken from the voice header, one note), rendered by
+// libopenmpt's openmpt123, and the rendered sound measured. A take recorded at C-2 PAL must sound
+// at its recorded pitch when the module plays it at C-2, and its loop must repeat for as long as
+// the note lasts.
+
+#include "support/IffReader.h"
+#include "support/ProcessorHarness.h"
+#include "support/TempFiles.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr int c2Period = 428; // ProTracker's period for C-2; PAL clock / 428 = 8287.14 Hz
+
+/** A ProTracker "M.K." module: one sample (the voice's BODY, loop from its header), one pattern
+    that plays it at C-2 on the first row, the rest of the 64 rows empty (about 7.7 s). */
+std::vector<uint8_t> moduleWith (const IffVoice& voice)
+{
+    std::vector<uint8_t> m;
+    const auto put = [&] (std::initializer_list<uint8_t> bytes) { m.insert (m.end(), bytes); };
+    const auto putWord = [&] (int v) { put ({ (uint8_t) (v >> 8), (uint8_t) v }); };
+    const auto putText = [&] (const char* text, size_t length) {
+        for (size_t i = 0; i < length; ++i)
+            m.push_back (i < std::strlen (text) ? (uint8_t) text[i] : 0);
+    };
+
+    putText ("quillbeck take", 20);
+    const bool looped = voice.repeatHiSamples > 0;
+    putText ("take", 22);
+    putWord ((int) voice.body.size() / 2);                       // length in words
+    put ({ 0, 64 });                                            // finetune 0, volume 64
+    putWord (looped ? (int) voice.oneShotHiSamples / 2 : 0);    // loop start in words
+    putWord (looped ? (int) voice.repeatHiSamples / 2 : 1);     // loop length in words; 1: none
+    for (int i = 1; i < 31; ++i)
+    {
+        putText ("", 22);
+        put ({ 0, 0, 0, 0, 0, 0, 0, 1 });
+    }
+    put ({ 1, 127 }); // one position in the song
+    for (int i = 0; i < 128; ++i)
+        m.push_back (0);
+    putText ("M.K.", 4);
+
+    std::vector<uint8_t> pattern (64 * 4 * 4, 0);
+    pattern[0] = (uint8_t) (c2Period >> 8); // sample 1's high nibble is 0
+    pattern[1] = (uint8_t) (c2Period & 0xFF);
+    pattern[2] = 0x10; // sample 1
+    m.insert (m.end(), pattern.begin(), pattern.end());
+    for (const auto b : voice.body)
+        m.push_back ((uint8_t) b);
+    return m;
+}
+
+struct Rendered
+{
+    std::vector<float> samples;
+    double rate = 0.0;
+
+    /** Frequency from the upward zero crossings between two times, and the peak level there. */
+    std::pair<double, float> toneBetween (double from, double to) const
+    {
+        const auto a = (size_t) (from * rate), b = std::min (samples.size(), (size_t) (to * rate));
+        float peak = 0.0f;
+        std::vector<double> crossings;
+        for (size_t i = a + 1; i < b; ++i)
+        {
+            peak = std::max (peak, std::abs (samples[i]));
+            if (samples[i - 1] < 0.0f && samples[i] >= 0.0f)
+                crossings.push_back ((double) i - samples[i] / (samples[i] - samples[i - 1]));
+        }
+        if (crossings.size() < 3)
+            return { 0.0, peak };
+        return { (double) (crossings.size() - 1) * rate / (crossings.back() - crossings.front()), peak };
+    }
+};
+
+Rendered renderWithOpenmpt (const juce::File& module)
+{
+    juce::ChildProcess openmpt;
+    Rendered rendered;
+    if (! openmpt.start (juce::StringArray { "openmpt123", "--render", "--samplerate", "48000", "--channels", "1",
+                                             "--no-float", "--force", module.getFullPathName() }))
+        return rendered;
+    openmpt.readAllProcessOutput();
+    openmpt.waitForProcessToFinish (60000);
+
+    const auto wav = module.getSiblingFile (module.getFileName() + ".wav");
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (wav.createInputStream().release(), true));
+    if (reader == nullptr)
+        return rendered;
+    juce::AudioBuffer<float> buffer (1, (int) reader->lengthInSamples);
+    reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, false);
+    rendered.rate = reader->sampleRate;
+    rendered.samples.assign (buffer.getReadPointer (0), buffer.getReadPointer (0) + buffer.getNumSamples());
+    return rendered;
+}
+
+/** A square wave of a period in bytes, as a take's bytes. */
+void square (std::vector<int8_t>& bytes, int from, int to, int period, int level)
+{
+    for (int i = from; i < to; ++i)
+        bytes[(size_t) i] = (int8_t) (((i - from) % period) < period / 2 ? level : -level);
+}
+} // namespace
+
+TEST (TrackerPlayback, ATakeSoundsAtItsRecordedPitchAndItsLoopRepeatsInOpenmpt)
+{
+    juce::ChildProcess probe;
+    ASSERT_TRUE (probe.start (juce::StringArray { "sh", "-c", "command -v openmpt123" }));
+    probe.waitForProcessToFinish (10000);
+    ASSERT_EQ (probe.getExitCode(), 0u) << "openmpt123 is missing: run tools/install-deps.sh";
+
+    // Recorded at C-2 PAL: 3000 bytes of a 40-byte square (207.2 Hz at the recorded rate), then
+    // 2000 of a 20-byte square (414.4 Hz), then bytes that are never saved.
+    ProcessorHarness h;
+    h.setParameter ("noteIdx", 12.0f);
+    h.setParameter ("palMode", 1.0f);
+    std::vector<int8_t> bytes (6000, 0);
+    square (bytes, 0, 3000, 40, 60);
+    square (bytes, 3000, 5000, 20, 90);
+    square (bytes, 5000, 6000, 6, 127);
+    h.installRecording (bytes);
+    const double rate = (double) h.processor.recordedRate.load();
+    ASSERT_NEAR (rate, 3546895.0 / c2Period, 0.01);
+
+    struct Case
+    {
+        const char* label;
+        TakeLoop loop;
+        bool ptSafe;
+    };
+    for (const auto& c : { Case { "looped, ProTracker-safe", { 3000, 5000 }, true }, Case { "one-shot", {}, false } })
+    {
+        SCOPED_TRACE (c.label);
+        h.processor.setTakeLoop (c.loop);
+        h.processor.ptSafe = c.ptSafe;
+        TempFolder temp;
+        ASSERT_TRUE (h.processor.writeIffFile (temp / "take.iff"));
+        const auto voice = IffVoice::read (readFileBytes (temp / "take.iff"));
+        ASSERT_TRUE (voice.ok);
+        EXPECT_EQ (voice.samplesPerSec, 8287);
+
+        const auto module = temp / "take.mod";
+        const auto image = moduleWith (voice);
+        ASSERT_TRUE (module.replaceWithData (image.data(), image.size()));
+        const auto rendered = renderWithOpenmpt (module);
+        ASSERT_GT (rendered.samples.size(), 48000u * 7) << "openmpt123 rendered nothing";
+
+        // The first part at its recorded pitch: the note plays the take at 8287.14 Hz.
+        const auto [firstPitch, firstLevel] = rendered.toneBetween (0.05, 0.3);
+        EXPECT_NEAR (firstPitch, rate / 40.0, rate / 40.0 * 0.002);
+        EXPECT_GT (firstLevel, 0.05f); // the player mixes four channels with headroom
+
+        const auto [laterPitch, laterLevel] = rendered.toneBetween (1.0, 7.0);
+        if (c.loop.isOn())
+        {
+            // Long after the saved bytes (0.6 s) have played once, the loop still sounds, at its
+            // own level (90 against the first part's 60).
+            EXPECT_NEAR (laterPitch, rate / 20.0, rate / 20.0 * 0.002);
+            EXPECT_NEAR (laterLevel / firstLevel, 1.5f, 0.1f);
+        }
+        else
+        {
+            EXPECT_LT (laterLevel, 0.001f) << "a one-shot take ends";
+        }
+    }
+}
