@@ -1,6 +1,7 @@
 // The take's loop: where a requested loop may lie, and playback repeating it as a tracker does,
 // sample for sample against a model worked out on its own.
 
+#include "support/PlaybackModel.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -9,28 +10,6 @@
 
 namespace
 {
-/** Playback of bytes from start with a loop [loopStart, loopEnd): the phase steps back by the
-    loop's length whenever it reaches the loop's end, and the loop's last byte blends into its
-    first. */
-std::vector<float> loopedPlayback (const std::vector<int8_t>& s, double start, double step, int numSamples,
-                                   int loopStart, int loopEnd)
-{
-    std::vector<float> out;
-    double phase = start;
-    const double length = loopEnd - loopStart;
-    for (int j = 0; j < numSamples; ++j)
-    {
-        while (phase >= loopEnd)
-            phase -= length;
-        const auto pos = (size_t) phase;
-        const auto next = (int) pos + 1 == loopEnd ? (size_t) loopStart : std::min (pos + 1, s.size() - 1);
-        const auto frac = (float) (phase - std::floor (phase));
-        out.push_back ((float) s[pos] / 127.0f * (1.0f - frac) + (float) s[next] / 127.0f * frac);
-        phase += step;
-    }
-    return out;
-}
-
 std::vector<int8_t> pattern (int count)
 {
     std::vector<int8_t> bytes ((size_t) count);
@@ -111,7 +90,7 @@ TEST (LoopedPlayback, RepeatsTheLoopUntilStoppedAtEveryRateAndBlockSize)
         const double step = (double) h.processor.getAmigaRate() / c.deviceRate;
         // Through the first pass and then ten times round the loop at least.
         const int total = (int) ((c.loopEnd - c.startPoint + 10 * (c.loopEnd - c.loopStart)) / step) + 2 * c.blockSize;
-        const auto expected = loopedPlayback (bytes, (double) c.startPoint, step, total, c.loopStart, c.loopEnd);
+        const auto expected = playbackModel (bytes, (double) c.startPoint, step, total, { c.loopStart, c.loopEnd });
 
         int produced = 0;
         while (produced < total)

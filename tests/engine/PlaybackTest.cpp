@@ -1,3 +1,4 @@
+#include "support/PlaybackModel.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -6,24 +7,6 @@
 
 namespace
 {
-/** What playback of these bytes must give from a start position, worked out sample by sample. */
-std::vector<float> interpolated (const std::vector<int8_t>& s, double start, double step, int numSamples)
-{
-    std::vector<float> out;
-    double phase = start;
-    for (int j = 0; j < numSamples; ++j)
-    {
-        const auto pos = (size_t) phase;
-        if (pos >= s.size())
-            break;
-        const auto next = std::min (pos + 1, s.size() - 1);
-        const auto frac = (float) (phase - std::floor (phase));
-        out.push_back ((float) s[pos] / 127.0f * (1.0f - frac) + (float) s[next] / 127.0f * frac);
-        phase += step;
-    }
-    return out;
-}
-
 std::vector<int8_t> ramp (int count)
 {
     std::vector<int8_t> bytes ((size_t) count);
@@ -45,7 +28,7 @@ TEST (Playback, InterpolatesAtTheRecordedRateFromTheStartPoint)
     h.processor.startPlayback();
 
     const auto out = h.run (std::vector<float> (512, 9.0f));
-    const auto expected = interpolated (bytes, 100.0, c2PalStep, 512);
+    const auto expected = playbackModel (bytes, 100.0, c2PalStep, 512);
     ASSERT_EQ (expected.size(), 512u);
     EXPECT_EQ (out.getSample (0, 0), (float) bytes[100] / 127.0f);
     for (int j = 0; j < 512; ++j)
@@ -93,7 +76,7 @@ TEST (Playback, EndsMidBlockAndLeavesTheRestOfTheBlockUntouched)
     for (int i = 0; i < 512; ++i)
         input[(size_t) i] = 0.001f * (float) i;
     const auto out = h.run (input);
-    const auto expected = interpolated (bytes, 20.0, c2PalStep, 512);
+    const auto expected = playbackModel (bytes, 20.0, c2PalStep, 512);
 
     // Ten bytes left at 0.187917 bytes a sample: playback ends after 54 samples.
     ASSERT_EQ (expected.size(), 54u);
@@ -171,7 +154,7 @@ TEST (Playback, PausesWhileMonitoringOrRecordingAndResumesOverTheNewTake)
     const double phase = h.processor.playPhase.load();
 
     const auto out = h.run (std::vector<float> (4, 0.0f));
-    const auto expected = interpolated (newTake, phase, c2PalStep, 4);
+    const auto expected = playbackModel (newTake, phase, c2PalStep, 4);
     for (int j = 0; j < 4; ++j)
         EXPECT_EQ (out.getSample (0, j), expected[(size_t) j]) << j;
 }
@@ -202,7 +185,7 @@ TEST (Playback, APhaseAndPositionWrittenApartNeverLeaveTheRange)
     h.processor.playPosition.store (3);
 
     const auto out = h.run (std::vector<float> (64, 0.0f));
-    const auto expected = interpolated (bytes, 600.25, c2PalStep, 64);
+    const auto expected = playbackModel (bytes, 600.25, c2PalStep, 64);
     for (int j = 0; j < 64; ++j)
     {
         ASSERT_LE (std::abs (out.getSample (0, j)), 1.0f) << j;
@@ -259,7 +242,7 @@ TEST (Playback, MatchesTheSampleBySampleModelAtEveryRateAndBlockSize)
 
         const double step = (double) h.processor.getAmigaRate() / c.deviceRate;
         const int total = (int) ((c.takeSize - c.startPoint) / step) + 3 * c.blockSize;
-        const auto expected = interpolated (bytes, (double) c.startPoint, step, total);
+        const auto expected = playbackModel (bytes, (double) c.startPoint, step, total);
 
         // A live input beside it: the scope and the rest of the block must not disturb playback.
         int produced = 0;

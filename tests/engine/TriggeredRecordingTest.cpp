@@ -2,6 +2,7 @@
 // recording started earlier would hold from the pre-roll's first sample on.
 
 #include "support/ProcessorHarness.h"
+#include "support/StateBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -163,23 +164,16 @@ TEST (TriggeredRecording, WhileWaitingTheMonitorSoundsAsWhileRecording)
 
 TEST (TriggeredRecording, SettingsAreStoredAfterTheOthersOnlyWhenChangedAndReadSafely)
 {
-    const auto xmlTextOf = [] (QuillbeckAudioProcessor& p) {
-        juce::MemoryBlock block;
-        p.getStateInformation (block);
-        return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize())
-            ->toString (juce::XmlElement::TextFormat().singleLine());
-    };
-
     QuillbeckAudioProcessor fresh;
     for (const char* name : { "trigger=", "triggerLevel=", "preRollMs=" })
-        EXPECT_FALSE (xmlTextOf (fresh).contains (name)) << name;
+        EXPECT_FALSE (stateXmlTextOf (fresh).contains (name)) << name;
 
     QuillbeckAudioProcessor source;
     source.triggerEnabled = true;
     source.triggerLevel = -42.5f;
     source.preRollMs = 250;
-    EXPECT_TRUE (xmlTextOf (source).contains ("recLimit=\"1\" trigger=\"1\" triggerLevel=\"-42.5\" preRollMs=\"250\">"))
-        << xmlTextOf (source);
+    EXPECT_TRUE (stateXmlTextOf (source).contains ("recLimit=\"1\" trigger=\"1\" triggerLevel=\"-42.5\" preRollMs=\"250\">"))
+        << stateXmlTextOf (source);
 
     juce::MemoryBlock block;
     source.getStateInformation (block);

@@ -164,20 +164,13 @@ TEST (State, RestoringDoesNotTouchTheTransportOrTheRecording)
 
 TEST (State, TheProtrackerSafeOptionIsStoredLastOnlyWhenOnAndReadSafely)
 {
-    const auto xmlTextOf = [] (QuillbeckAudioProcessor& p) {
-        juce::MemoryBlock block;
-        p.getStateInformation (block);
-        return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize())
-            ->toString (juce::XmlElement::TextFormat().singleLine());
-    };
-
     QuillbeckAudioProcessor fresh;
-    EXPECT_FALSE (xmlTextOf (fresh).contains ("ptSafe"));
+    EXPECT_FALSE (stateXmlTextOf (fresh).contains ("ptSafe"));
 
     QuillbeckAudioProcessor source;
     source.preRollMs = 250;
     source.ptSafe = true;
-    EXPECT_TRUE (xmlTextOf (source).contains ("preRollMs=\"250\" ptSafe=\"1\">")) << xmlTextOf (source);
+    EXPECT_TRUE (stateXmlTextOf (source).contains ("preRollMs=\"250\" ptSafe=\"1\">")) << stateXmlTextOf (source);
 
     juce::MemoryBlock block;
     source.getStateInformation (block);

@@ -10,6 +10,14 @@ inline juce::MemoryBlock stateOf (QuillbeckAudioProcessor& p)
     return block;
 }
 
+/** The processor's state block as one line of XML text. */
+inline juce::String stateXmlTextOf (QuillbeckAudioProcessor& p)
+{
+    const auto block = stateOf (p);
+    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize())
+        ->toString (juce::XmlElement::TextFormat().singleLine());
+}
+
 /** Wraps XML text in the host block format: magic, little-endian length, text, zero byte. */
 inline juce::MemoryBlock stateBlockWithXml (const juce::String& xml)
 {
