@@ -52,9 +52,9 @@ juce::String sampleOffset (int startPoint)
 
 juce::String normalised (float gainDb)
 {
-    // Rounded first, so a gain of -0.04 dB reads +0.0, not -0.0.
+    // Rounded first, so a gain of -0.04 dB reads +0.0, not -0.0 (adding 0.0 turns -0.0 into 0.0).
     const double tenths = std::round ((double) gainDb * 10.0) / 10.0 + 0.0;
-    return "NORMALISED: " + juce::String (tenths >= 0.0 ? "+" : "") + fixed (tenths == 0.0 ? 0.0 : tenths, 1) + " DB";
+    return "NORMALISED: " + juce::String (tenths >= 0.0 ? "+" : "") + fixed (tenths, 1) + " DB";
 }
 
 juce::String loopInfo (int offset, int length)
