@@ -38,11 +38,12 @@ void QuillbeckAudioProcessorEditor::timerCallback()
     }
 
     // One snapshot of the engine and the parameters serves the buttons and the info line.
-    const auto& parameters = audioProcessor.parameters;
+    // The parameters through the processor's references, not a search of the tree by name.
+    const auto& parameters = audioProcessor.rawValues;
     const auto mode = audioProcessor.transportMode.load();
     const bool recording = mode == TransportMode::recording;
-    const bool pal = AmigaRate::isPal (parameters.getRawParameterValue (ParameterIds::palMode)->load());
-    const int note = AmigaRate::noteFromRaw (parameters.getRawParameterValue (ParameterIds::noteIdx)->load());
+    const bool pal = AmigaRate::isPal (parameters.palMode.load());
+    const int note = AmigaRate::noteFromRaw (parameters.noteIdx.load());
 
     refreshButtons (mode, pal);
 
