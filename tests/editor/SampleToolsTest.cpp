@@ -237,7 +237,18 @@ TEST_F (SampleTools, GoldenPicturesWithALoopAndAfterNormalise)
     recordATake (-9.0f);
     const int size = takeSize();
     press (editor->startSlider, { 40, 4 });
-    engine().setTakeLoop ({ size / 3, (size * 3) / 4 });
+    press (editor->sampleTools.loopButton); // LOOP lit, its length in the upper bar
+    auto& view = editor->waveform;
+    const int w = view.getWidth();
+    const int startColumn = (int) ((float) w * (float) engine().startPoint.load() / (float) size);
+    drag (view, { w - 1, 20 }, { (w * 3) / 4, 20 });
+    drag (view, { startColumn, 20 }, { w / 3, 20 });
+    ASSERT_NEAR (engine().getTakeLoop().start, size / 3, size / 100);
+    ASSERT_NEAR (engine().getTakeLoop().end, (size * 3) / 4, size / 100);
+    tick();
+    EXPECT_TRUE (matchesGolden (renderComponent (*editor), "sample-loop"));
+    EXPECT_TRUE (matchesGolden (renderComponent (*editor, 2), "sample-loop-double-size"));
+
     press (editor->sampleTools.normaliseButton); // NORMALISED in the upper bar, NORM lit
     tick();
     EXPECT_TRUE (matchesGolden (renderComponent (*editor), "sample-loop-normalised"));
