@@ -124,7 +124,8 @@ geometry
 # The artwork's top-left screw proves where the panel is.
 expect_pixel 01-started 5 5 9aa3c8 "panel origin"
 # The window carries the application icon (48 x 48, as the desktop entry's icon set has it).
-icon=$(xprop -id "$window" _NET_WM_ICON 2> /dev/null | head -c 200)
+# (head closes the pipe early: xprop may then end on SIGPIPE, which pipefail must not count)
+icon=$(xprop -id "$window" _NET_WM_ICON 2> /dev/null | head -c 200 || true)
 [[ $icon == *"Icon (48 x 48)"* ]] || fail "the window has no 48 x 48 icon: ${icon:-none}"
 
 step "a sine into the inputs"
