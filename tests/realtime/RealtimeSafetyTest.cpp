@@ -79,6 +79,13 @@ TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocksInAnyMode)
               h.processor.startPlayback();
           },
           60 },
+        { "looped playback, round a short loop many times",
+          [] (ProcessorHarness& h) {
+              h.makeRecording (20000);
+              h.processor.setTakeLoop ({ 1000, 1400 });
+              h.processor.startPlayback();
+          },
+          30 },
         { "playback paused under monitoring",
           [] (ProcessorHarness& h) {
               h.makeRecording (2000);
