@@ -172,26 +172,34 @@ namespace
 using Vector = BlockStateSpace::Vector;
 using Matrices = BlockStateSpace::BlockMatrices;
 
+/** x in every lane. Spelled out, so the baseline build broadcasts with shuffles in registers:
+    a vector times a scalar made it store the scalar eight times and load it back as vectors,
+    stalling on every load (13 ns a sample instead of about 2). */
+__attribute__ ((always_inline)) inline Vector splat (float x) noexcept
+{
+    return Vector { x, x, x, x, x, x, x, x };
+}
+
 /** out = eight columns weighted by the eight lanes of v, summed as a tree of adds so its
     levels overlap. Always inlined, so it takes the instruction set of its caller. */
 __attribute__ ((always_inline)) inline void weightedColumns (Vector& out, const Vector* columns, const Vector& v) noexcept
 {
-    out = ((columns[0] * v[0] + columns[1] * v[1]) + (columns[2] * v[2] + columns[3] * v[3]))
-        + ((columns[4] * v[4] + columns[5] * v[5]) + (columns[6] * v[6] + columns[7] * v[7]));
+    out = ((columns[0] * splat (v[0]) + columns[1] * splat (v[1])) + (columns[2] * splat (v[2]) + columns[3] * splat (v[3])))
+        + ((columns[4] * splat (v[4]) + columns[5] * splat (v[5])) + (columns[6] * splat (v[6]) + columns[7] * splat (v[7])));
 }
 
 /** The same with the weights read from memory: each is broadcast straight from its load, where
     taking it out of a vector register costs a shuffle or two. */
 __attribute__ ((always_inline)) inline void weightedSamples (Vector& out, const Vector* columns, const float* u) noexcept
 {
-    out = ((columns[0] * u[0] + columns[1] * u[1]) + (columns[2] * u[2] + columns[3] * u[3]))
-        + ((columns[4] * u[4] + columns[5] * u[5]) + (columns[6] * u[6] + columns[7] * u[7]));
+    out = ((columns[0] * splat (u[0]) + columns[1] * splat (u[1])) + (columns[2] * splat (u[2]) + columns[3] * splat (u[3])))
+        + ((columns[4] * splat (u[4]) + columns[5] * splat (u[5])) + (columns[6] * splat (u[6]) + columns[7] * splat (u[7])));
 }
 
 /** The same for the first four columns, for a state of at most four components. */
 __attribute__ ((always_inline)) inline void weightedColumns4 (Vector& out, const Vector* columns, const Vector& v) noexcept
 {
-    out = (columns[0] * v[0] + columns[1] * v[1]) + (columns[2] * v[2] + columns[3] * v[3]);
+    out = (columns[0] * splat (v[0]) + columns[1] * splat (v[1])) + (columns[2] * splat (v[2]) + columns[3] * splat (v[3]));
 }
 
 template <int stateColumns>
@@ -210,6 +218,9 @@ __attribute__ ((always_inline)) inline void runBlocksBody (const Matrices& m, Ve
     constexpr int lanes = BlockStateSpace::lanes;
     constexpr int step = BlockStateSpace::blockLength;
     Vector s = state;
+    Vector gains;
+    for (int lane = 0; lane < lanes; ++lane)
+        gains[lane] = gain;
     for (int block = 0; block < blocks; ++block, input += step, output += step, secondOutput += step)
     {
         // The block's inputs are all read before its outputs are written: an output may be the
@@ -219,11 +230,11 @@ __attribute__ ((always_inline)) inline void runBlocksBody (const Matrices& m, Ve
         // The first half's outputs depend on the first half's inputs only.
         weightedState<stateColumns> (fromState, m.stateToOutput[0], s);
         weightedSamples (fromFirst, m.inputToOutput[0], input);
-        const Vector y0 = (fromState + fromFirst) * gain;
+        const Vector y0 = (fromState + fromFirst) * gains;
         weightedState<stateColumns> (fromState, m.stateToOutput[1], s);
         weightedSamples (fromFirst, m.inputToOutput[1], input);
         weightedSamples (fromSecond, m.inputToOutput[1] + lanes, input + lanes);
-        const Vector y1 = (fromState + (fromFirst + fromSecond)) * gain;
+        const Vector y1 = (fromState + (fromFirst + fromSecond)) * gains;
         weightedState<stateColumns> (fromState, m.stateToState, s);
         weightedSamples (fromFirst, m.inputToState, input);
         weightedSamples (fromSecond, m.inputToState + lanes, input + lanes);
