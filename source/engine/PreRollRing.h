@@ -5,8 +5,7 @@
 
 /** The bytes an armed recorder would have captured, each with its unquantised level and the
     sample it was taken at, so that a triggered take can begin with the last moments before the
-    trigger. Audio thread only;
-    fixed size, nothing allocated after construction.
+    trigger. Audio thread only; fixed size, nothing allocated after construction.
 
     Capacity: 500 ms at the highest Amiga rate (31677 Hz) is 15839 bytes; there is never more
     than one byte per device sample. */

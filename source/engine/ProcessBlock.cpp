@@ -330,7 +330,8 @@ bool QuillbeckAudioProcessor::appendToCapture (int8_t byte, float level) noexcep
 // The two playback helpers are inlined into processPiece: as calls they made the compiler keep
 // the piece's values on the stack around them and pass the cursor through memory, about a fifth
 // of the cost of a 32-sample playback block.
-__attribute__ ((always_inline)) inline QuillbeckAudioProcessor::PlaybackCursor QuillbeckAudioProcessor::startPlaybackPiece (int numSamples) noexcept
+__attribute__ ((always_inline)) inline QuillbeckAudioProcessor::PlaybackCursor
+    QuillbeckAudioProcessor::startPlaybackPiece (int numSamples) noexcept
 {
     PlaybackCursor playback;
     const auto take = recordedSample.claimForPlayback();
@@ -371,7 +372,8 @@ __attribute__ ((always_inline)) inline QuillbeckAudioProcessor::PlaybackCursor Q
     return playback;
 }
 
-__attribute__ ((always_inline)) inline int QuillbeckAudioProcessor::finishPlaybackPiece (int numSamples, const PieceState& state, const PlaybackCursor& playback,
+__attribute__ ((always_inline)) inline int
+    QuillbeckAudioProcessor::finishPlaybackPiece (int numSamples, const PieceState& state, const PlaybackCursor& playback,
                                                   float* outLeft, float* outRight) noexcept
 {
     const int size = playback.size;

@@ -279,13 +279,13 @@ private:
     std::atomic<uint32_t> commandGeneration { 0 };
 
     TakeLoop takeLoop;                            // message thread
+    std::atomic<uint64_t> playbackLoop { 0 };     // the same, packed, for the audio thread
 
     // The take as recorded and the unquantised level of each of its bytes; reserved at
     // construction, so finishing a recording copies them without allocating. Message thread.
     std::vector<int8_t> takeAsRecorded;
     std::vector<float> takeLevels;
     bool takeNormalised = false;
-    std::atomic<uint64_t> playbackLoop { 0 };     // the same, packed, for the audio thread
 
     // Non-zero while a triggered recording waits: a number new for every arming, set by
     // startRecording and cleared by whichever comes first, the trigger (audio thread) or
