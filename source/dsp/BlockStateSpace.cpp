@@ -267,6 +267,60 @@ __attribute__ ((target ("avx2,fma"))) void runBlocksAvx2 (const Matrices& m, con
     runBlocksBody<stateColumns> (m, state, input, gain, output, secondOutput, blocks);
 }
 
+/** AVX2 for a state of at most four components: as the eight-lane body, but the inputs' share
+    of the next state takes eight products with the inputs spread per quarter (from the sixteen-
+    lane layout's halves) and a sum of the two quarters, instead of sixteen broadcasts. */
+__attribute__ ((target ("avx2,fma"))) void runBlocksAvx2Four (const Matrices& m, const BlockStateSpace::WideMatrices& wide,
+                                                              Vector& state, const float* input, float gain,
+                                                              float* output, float* secondOutput, int blocks) noexcept
+{
+    typedef int Indices __attribute__ ((vector_size (32)));
+    constexpr int lanes = BlockStateSpace::lanes;
+    constexpr int step = BlockStateSpace::blockLength;
+
+    Vector first[4], second[4]; // inputs 0-7 and 8-15, spread as the sixteen-lane matrices have them
+    for (int c = 0; c < 4; ++c)
+    {
+        std::memcpy (&first[c], &wide.inputToState[c], sizeof (Vector));
+        std::memcpy (&second[c], reinterpret_cast<const float*> (&wide.inputToState[c]) + lanes, sizeof (Vector));
+    }
+    const Indices spread0 { 0, 0, 0, 0, 4, 4, 4, 4 };
+    const Indices spread1 = spread0 + 1, spread2 = spread0 + 2, spread3 = spread0 + 3;
+    const Indices swapHalves { 4, 5, 6, 7, 0, 1, 2, 3 };
+
+    Vector s = state;
+    Vector gains;
+    for (int lane = 0; lane < lanes; ++lane)
+        gains[lane] = gain;
+    for (int block = 0; block < blocks; ++block, input += step, output += step, secondOutput += step)
+    {
+        Vector fromState, fromFirst, fromSecond;
+        weightedState<4> (fromState, m.stateToOutput[0], s);
+        weightedSamples (fromFirst, m.inputToOutput[0], input);
+        const Vector y0 = (fromState + fromFirst) * gains;
+        weightedState<4> (fromState, m.stateToOutput[1], s);
+        weightedSamples (fromFirst, m.inputToOutput[1], input);
+        weightedSamples (fromSecond, m.inputToOutput[1] + lanes, input + lanes);
+        const Vector y1 = (fromState + (fromFirst + fromSecond)) * gains;
+
+        Vector u0, u1;
+        std::memcpy (&u0, input, sizeof u0);
+        std::memcpy (&u1, input + lanes, sizeof u1);
+        const Vector quarters = ((first[0] * __builtin_shuffle (u0, spread0) + first[1] * __builtin_shuffle (u0, spread1))
+                                 + (first[2] * __builtin_shuffle (u0, spread2) + first[3] * __builtin_shuffle (u0, spread3)))
+                              + ((second[0] * __builtin_shuffle (u1, spread0) + second[1] * __builtin_shuffle (u1, spread1))
+                                 + (second[2] * __builtin_shuffle (u1, spread2) + second[3] * __builtin_shuffle (u1, spread3)));
+        weightedState<4> (fromState, m.stateToState, s);
+        s = fromState + (quarters + __builtin_shuffle (quarters, swapHalves)); // lanes 0-3 are the state
+
+        std::memcpy (output, &y0, sizeof y0);
+        std::memcpy (output + lanes, &y1, sizeof y1);
+        std::memcpy (secondOutput, &y0, sizeof y0);
+        std::memcpy (secondOutput + lanes, &y1, sizeof y1);
+    }
+    state = s;
+}
+
 /** Sixteen lanes: a block's outputs are one vector, and the matrices (25 vectors) fit in the 32
     registers, so a block costs 16 + 4 fused multiply-adds for its outputs, four for the inputs'
     share of the next state (the inputs spread four ways, the quarters then summed) and four
@@ -339,7 +393,7 @@ BlockStateSpace::BlockRunner chooseRunner (int order, BlockStateSpace::Instructi
     if (allowed (Set::avx2))
     {
         chosen = Set::avx2;
-        return order <= 4 ? runBlocksAvx2<4> : runBlocksAvx2<8>;
+        return order <= 4 ? runBlocksAvx2Four : runBlocksAvx2<8>;
     }
 #endif
     chosen = Set::baseline;
