@@ -211,6 +211,43 @@ __attribute__ ((always_inline)) inline void weightedState (Vector& out, const Ve
         weightedColumns (out, columns, s);
 }
 
+/** The gain in every lane. */
+__attribute__ ((always_inline)) inline Vector gainVector (float gain) noexcept
+{
+    Vector gains;
+    for (int lane = 0; lane < BlockStateSpace::lanes; ++lane)
+        gains[lane] = gain;
+    return gains;
+}
+
+/** A block's sixteen outputs, times the gains, from the state and the block's inputs: the first
+    half depends on the first half's inputs only. */
+template <int stateColumns>
+__attribute__ ((always_inline)) inline void blockOutputs (const Matrices& m, const Vector& s, const float* input,
+                                                         const Vector& gains, Vector& y0, Vector& y1) noexcept
+{
+    constexpr int lanes = BlockStateSpace::lanes;
+    Vector fromState, fromFirst, fromSecond;
+    weightedState<stateColumns> (fromState, m.stateToOutput[0], s);
+    weightedSamples (fromFirst, m.inputToOutput[0], input);
+    y0 = (fromState + fromFirst) * gains;
+    weightedState<stateColumns> (fromState, m.stateToOutput[1], s);
+    weightedSamples (fromFirst, m.inputToOutput[1], input);
+    weightedSamples (fromSecond, m.inputToOutput[1] + lanes, input + lanes);
+    y1 = (fromState + (fromFirst + fromSecond)) * gains;
+}
+
+/** Both outputs of a block. */
+__attribute__ ((always_inline)) inline void storeBlock (float* output, float* secondOutput, const Vector& y0,
+                                                        const Vector& y1) noexcept
+{
+    constexpr int lanes = BlockStateSpace::lanes;
+    std::memcpy (output, &y0, sizeof y0);
+    std::memcpy (output + lanes, &y1, sizeof y1);
+    std::memcpy (secondOutput, &y0, sizeof y0);
+    std::memcpy (secondOutput + lanes, &y1, sizeof y1);
+}
+
 template <int stateColumns>
 __attribute__ ((always_inline)) inline void runBlocksBody (const Matrices& m, Vector& state, const float* input, float gain,
                                                           float* output, float* secondOutput, int blocks) noexcept
@@ -218,32 +255,18 @@ __attribute__ ((always_inline)) inline void runBlocksBody (const Matrices& m, Ve
     constexpr int lanes = BlockStateSpace::lanes;
     constexpr int step = BlockStateSpace::blockLength;
     Vector s = state;
-    Vector gains;
-    for (int lane = 0; lane < lanes; ++lane)
-        gains[lane] = gain;
+    const Vector gains = gainVector (gain);
     for (int block = 0; block < blocks; ++block, input += step, output += step, secondOutput += step)
     {
         // The block's inputs are all read before its outputs are written: an output may be the
         // input.
-        Vector fromState, fromFirst, fromSecond;
-
-        // The first half's outputs depend on the first half's inputs only.
-        weightedState<stateColumns> (fromState, m.stateToOutput[0], s);
-        weightedSamples (fromFirst, m.inputToOutput[0], input);
-        const Vector y0 = (fromState + fromFirst) * gains;
-        weightedState<stateColumns> (fromState, m.stateToOutput[1], s);
-        weightedSamples (fromFirst, m.inputToOutput[1], input);
-        weightedSamples (fromSecond, m.inputToOutput[1] + lanes, input + lanes);
-        const Vector y1 = (fromState + (fromFirst + fromSecond)) * gains;
+        Vector y0, y1, fromState, fromFirst, fromSecond;
+        blockOutputs<stateColumns> (m, s, input, gains, y0, y1);
         weightedState<stateColumns> (fromState, m.stateToState, s);
         weightedSamples (fromFirst, m.inputToState, input);
         weightedSamples (fromSecond, m.inputToState + lanes, input + lanes);
         s = fromState + (fromFirst + fromSecond);
-
-        std::memcpy (output, &y0, sizeof y0);
-        std::memcpy (output + lanes, &y1, sizeof y1);
-        std::memcpy (secondOutput, &y0, sizeof y0);
-        std::memcpy (secondOutput + lanes, &y1, sizeof y1);
+        storeBlock (output, secondOutput, y0, y1);
     }
     state = s;
 }
@@ -289,19 +312,11 @@ __attribute__ ((target ("avx2,fma"))) void runBlocksAvx2Four (const Matrices& m,
     const Indices swapHalves { 4, 5, 6, 7, 0, 1, 2, 3 };
 
     Vector s = state;
-    Vector gains;
-    for (int lane = 0; lane < lanes; ++lane)
-        gains[lane] = gain;
+    const Vector gains = gainVector (gain);
     for (int block = 0; block < blocks; ++block, input += step, output += step, secondOutput += step)
     {
-        Vector fromState, fromFirst, fromSecond;
-        weightedState<4> (fromState, m.stateToOutput[0], s);
-        weightedSamples (fromFirst, m.inputToOutput[0], input);
-        const Vector y0 = (fromState + fromFirst) * gains;
-        weightedState<4> (fromState, m.stateToOutput[1], s);
-        weightedSamples (fromFirst, m.inputToOutput[1], input);
-        weightedSamples (fromSecond, m.inputToOutput[1] + lanes, input + lanes);
-        const Vector y1 = (fromState + (fromFirst + fromSecond)) * gains;
+        Vector y0, y1, fromState;
+        blockOutputs<4> (m, s, input, gains, y0, y1);
 
         Vector u0, u1;
         std::memcpy (&u0, input, sizeof u0);
@@ -312,11 +327,7 @@ __attribute__ ((target ("avx2,fma"))) void runBlocksAvx2Four (const Matrices& m,
                                  + (second[2] * __builtin_shuffle (u1, spread2) + second[3] * __builtin_shuffle (u1, spread3)));
         weightedState<4> (fromState, m.stateToState, s);
         s = fromState + (quarters + __builtin_shuffle (quarters, swapHalves)); // lanes 0-3 are the state
-
-        std::memcpy (output, &y0, sizeof y0);
-        std::memcpy (output + lanes, &y1, sizeof y1);
-        std::memcpy (secondOutput, &y0, sizeof y0);
-        std::memcpy (secondOutput + lanes, &y1, sizeof y1);
+        storeBlock (output, secondOutput, y0, y1);
     }
     state = s;
 }
