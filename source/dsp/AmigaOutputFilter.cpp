@@ -25,7 +25,6 @@ void AmigaOutputFilter::prepare (double sampleRate) noexcept
     applySelection();
 }
 
-
 void AmigaOutputFilter::applySelection() noexcept
 {
     if (selectedModel == a500)

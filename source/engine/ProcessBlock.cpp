@@ -94,7 +94,8 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
     const float* right = numChannels >= 2 ? buffer.getReadPointer (1, start) : left;
 
     // With the Amiga output model on, what is heard goes through its filter before the output
-    // gain: the hold and playback loops then fill the block buffer, which is filtered in place.
+    // gain: the hold and playback loops then fill the block buffer, and the filter writes the
+    // output channels from it (writeFiltered).
     outputFilter.select (amigaModel.load (std::memory_order_relaxed), ledFilter.load (std::memory_order_relaxed));
     if (outputFilterReset.load (std::memory_order_relaxed) && outputFilterReset.exchange (false))
         outputFilter.reset();
