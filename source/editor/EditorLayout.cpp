@@ -86,6 +86,12 @@ QuillbeckAudioProcessorEditor::~QuillbeckAudioProcessorEditor()
     stopTimer(); // no tick may run on a half-destroyed panel
 }
 
+void QuillbeckAudioProcessorEditor::parentHierarchyChanged()
+{
+    if (audioProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+        windowLook.followPanel();
+}
+
 void QuillbeckAudioProcessorEditor::createNoteButtons()
 {
     noteButtons.clear();

@@ -2,6 +2,7 @@
 
 #include "editor/OptionsPage.h"
 #include "editor/SampleViewTools.h"
+#include "editor/StandaloneWindowLook.h"
 #include "widgets/AmigaScope.h"
 #include "widgets/CrispImage.h"
 #include "widgets/PixelButton.h"
@@ -31,6 +32,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void timerCallback() override;
+    void parentHierarchyChanged() override;
 
     /** Stores the status line upper-cased, in the alert colour or not, and repaints its bar
         when either changed. */
@@ -83,6 +85,8 @@ public:
     std::unique_ptr<juce::FileChooser> fileChooser;
     PixelFont smallFont, largeFont;
     juce::Image panelImage;
+    // After every child, so it gives the stand-alone window its look back before any child goes.
+    StandaloneWindowLook windowLook { *this };
 
 private:
     ScaledImageCache panelImageAtScale; // the artwork, enlarged once for the 2x view
