@@ -8,13 +8,14 @@
 #   benchmarks/standalone-cpu.sh build/QUILLBECK_artefacts/Release/Standalone/QUILLBECK
 set -euo pipefail
 source "$(dirname "$0")/../tests/support/private-shm.sh"
+source "$(dirname "$0")/../tests/support/stop-processes.sh"
 app=$1
 rounds=${QUILLBECK_CPU_ROUNDS:-3}
 work=$(mktemp -d)
 export HOME="$work/home" JACK_DEFAULT_SERVER="quillbeck-cpu" JACK_NO_AUDIO_RESERVATION=1
 mkdir -p "$HOME/.config"
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'stop_processes "${pids[@]}"; rm -rf "$work"' EXIT
 
 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 > /dev/null 2>&1 & pids+=($!)
 exec 3> "$work/display"

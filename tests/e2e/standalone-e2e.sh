@@ -10,6 +10,7 @@
 #   standalone-e2e.sh <app binary> <work folder> <screenshot folder> <analyse_capture.py>
 set -euo pipefail
 source "$(dirname "$0")/../support/private-shm.sh"
+source "$(dirname "$0")/../support/stop-processes.sh"
 
 app=$1 work=$2 shots=$3 analyse=$4
 rm -rf "$work" "$shots"
@@ -20,7 +21,7 @@ export JACK_NO_AUDIO_RESERVATION=1
 
 pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    stop_processes "${pids[@]}"
     pkill -f "jackd -n $JACK_DEFAULT_SERVER" 2>/dev/null || true
     wait 2>/dev/null || true
 }
