@@ -62,7 +62,7 @@ for round in $(seq "$rounds"); do
     xdotool mousemove $((wx + 1 + 541)) $((wy + wh - 1 - 231 + 220)) click 1  # X2
     sleep 1
     two=$(measure)
-    kill "$app_pid"; wait "$app_pid" 2>/dev/null || true
+    stop_processes "$app_pid"
 
     echo "round $round of $rounds"
     report "  floor: idle, input unplugged" "$floor" ""

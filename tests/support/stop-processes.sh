@@ -10,5 +10,5 @@ stop_processes() {
         for _ in $(seq 20); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
         kill -KILL "$pid" 2> /dev/null || true
     done
-    wait 2> /dev/null || true
+    wait "$@" 2> /dev/null || true
 }
