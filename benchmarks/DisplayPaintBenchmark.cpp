@@ -168,7 +168,7 @@ int main()
         {
             QuillbeckAudioProcessorEditor panel (processor);
             panel.setVisible (true);
-            processor.recordLimit = RecordLimit::octamed;
+            processor.settings().set (Setting::recordLimit, RecordLimit::octamed);
             processor.startMonitoring();
             panel.timerCallback();
             if (scenario.sampleView)

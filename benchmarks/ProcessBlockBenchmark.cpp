@@ -101,7 +101,7 @@ int main (int argc, char** argv)
         { "idle", [] (QuillbeckAudioProcessor& p) { p.stopTransport(); } },
         { "monitoring", [] (QuillbeckAudioProcessor& p) { p.startMonitoring(); } },
         { "recording", [] (QuillbeckAudioProcessor& p) {
-              p.recordLimit = RecordLimit::octamed;
+              p.settings().set (Setting::recordLimit, RecordLimit::octamed);
               p.startRecording();
           } },
         { "playback", [] (QuillbeckAudioProcessor& p) {
@@ -110,17 +110,17 @@ int main (int argc, char** argv)
           } },
         // Monitoring heard through the Amiga output model.
         { "a500", [] (QuillbeckAudioProcessor& p) {
-              p.amigaModel = AmigaOutputFilter::a500;
+              p.settings().set (Setting::amigaModel, AmigaOutputFilter::a500);
               p.startMonitoring();
           } },
         { "a500+led", [] (QuillbeckAudioProcessor& p) {
-              p.amigaModel = AmigaOutputFilter::a500;
-              p.ledFilter = true;
+              p.settings().set (Setting::amigaModel, AmigaOutputFilter::a500);
+              p.settings().set (Setting::ledFilter, true);
               p.startMonitoring();
           } },
         { "a1200+led", [] (QuillbeckAudioProcessor& p) {
-              p.amigaModel = AmigaOutputFilter::a1200;
-              p.ledFilter = true;
+              p.settings().set (Setting::amigaModel, AmigaOutputFilter::a1200);
+              p.settings().set (Setting::ledFilter, true);
               p.startMonitoring();
           } },
     };

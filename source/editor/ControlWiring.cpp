@@ -23,9 +23,9 @@ void QuillbeckAudioProcessorEditor::installHandlers()
     saveIffButton.onClick = [this] { saveRecording (SampleFileKind::iff); };
     saveRawButton.onClick = [this] { saveRecording (SampleFileKind::raw); };
     clearButton.onClick = [this] { onClearPressed(); };
-    protrackerButton.onClick = [this] { audioProcessor.recordLimit.exchange (RecordLimit::protracker); };
-    oktalyzerButton.onClick = [this] { audioProcessor.recordLimit.exchange (RecordLimit::oktalyzer); };
-    octamedButton.onClick = [this] { audioProcessor.recordLimit.exchange (RecordLimit::octamed); };
+    protrackerButton.onClick = [this] { audioProcessor.settings().set (Setting::recordLimit, RecordLimit::protracker); };
+    oktalyzerButton.onClick = [this] { audioProcessor.settings().set (Setting::recordLimit, RecordLimit::oktalyzer); };
+    octamedButton.onClick = [this] { audioProcessor.settings().set (Setting::recordLimit, RecordLimit::octamed); };
     zoomButton.onClick = [this] { onZoomPressed(); };
     optionsButton.onClick = [this] { onOptionsPressed(); };
 }
@@ -38,17 +38,14 @@ void QuillbeckAudioProcessorEditor::setParameter (const char* id, float normalis
 
 void QuillbeckAudioProcessorEditor::onStartSliderMoved()
 {
-    const int n = audioProcessor.recordedSample.size();
-    const auto position = (int) ((double) n * startSlider.value);
-    const int start = n > 0 ? sampleTools.startPointFor (juce::jlimit (0, n - 1, position)) : 0;
-    audioProcessor.startPoint.exchange (start);
-    audioProcessor.keepTakeLoopInsideSavedPart();
+    const auto position = (int) ((double) audioProcessor.recordedSample.size() * startSlider.value);
+    const int start = audioProcessor.session().moveStartPoint (position);
     waveform.repaint();
 
     // While the slider moves, the start as ProTracker's 9xx command in the upper bar; with SNAP
     // also in the sample information, where it stays.
     showSampleToolText (PanelTexts::sampleOffset (start));
-    if (sampleTools.snapToSteps)
+    if (audioProcessor.session().snapsToSteps())
         updateSampleInfo();
 }
 
@@ -83,7 +80,7 @@ void QuillbeckAudioProcessorEditor::updateSampleInfo()
 {
     auto text = PanelTexts::sampleInfo (audioProcessor.recordedPal, audioProcessor.recordedRate.load (std::memory_order_relaxed),
                                         audioProcessor.recordedSample.size());
-    if (sampleTools.snapToSteps)
+    if (audioProcessor.session().snapsToSteps())
         text << " | " << PanelTexts::sampleOffset (audioProcessor.startPoint.load());
     if (text != sampleInfoText)
     {
@@ -94,20 +91,11 @@ void QuillbeckAudioProcessorEditor::updateSampleInfo()
 
 void QuillbeckAudioProcessorEditor::onMonitorPressed()
 {
-    switch (audioProcessor.transportMode.load())
+    switch (audioProcessor.session().toggleMonitoring())
     {
-        case TransportMode::monitoring:
-            audioProcessor.stopTransport();
-            setStatus ("MONITOR OFF.", false);
-            audioProcessor.monitorEnabled.exchange (false);
-            break;
-        case TransportMode::idle:
-            audioProcessor.startMonitoring();
-            setStatus ("MONITORING ACTIVE", false);
-            audioProcessor.monitorEnabled.exchange (true);
-            break;
-        default: // recording: the monitor switch waits
-            break;
+        case TransportSession::MonitorOutcome::stopped: setStatus ("MONITOR OFF.", false); break;
+        case TransportSession::MonitorOutcome::started: setStatus ("MONITORING ACTIVE", false); break;
+        case TransportSession::MonitorOutcome::unchanged: break;
     }
 }
 
@@ -121,33 +109,16 @@ void QuillbeckAudioProcessorEditor::announceFinishedRecording()
 
 void QuillbeckAudioProcessorEditor::onRecordPressed()
 {
-    if (audioProcessor.transportMode.load() == TransportMode::recording)
+    switch (audioProcessor.session().toggleRecording())
     {
-        if (audioProcessor.disarmRecording())
-        {
-            restoreAfterDisarm();
-            return;
-        }
-        audioProcessor.finishRecording();
-        announceFinishedRecording();
-        if (resumeMonitoring)
-        {
-            audioProcessor.startMonitoring();
-            resumeMonitoring = false;
-        }
-        return;
+        case TransportSession::RecordOutcome::disarmed: restoreAfterDisarm(); return;
+        case TransportSession::RecordOutcome::finished: announceFinishedRecording(); return;
+        case TransportSession::RecordOutcome::started:
+        case TransportSession::RecordOutcome::waitingForSignal: break;
     }
 
-    if (audioProcessor.transportMode.load() == TransportMode::monitoring)
-    {
-        resumeMonitoring = true;
-        audioProcessor.stopTransport();
-    }
     hideSampleView();
     startSlider.setVisible (false);
-    startPointBeforeRecording = audioProcessor.startPoint.load();
-    audioProcessor.startPoint.exchange (0);
-    audioProcessor.startRecording();
     setStatus (audioProcessor.isWaitingForTrigger() ? "WAITING FOR SIGNAL..." : "RECORDING...", true);
 }
 
@@ -156,18 +127,12 @@ void QuillbeckAudioProcessorEditor::restoreAfterDisarm()
     if (! audioProcessor.recordedSample.empty())
     {
         showSampleView();
-        const int start = startPointBeforeRecording;
-        audioProcessor.startPoint.exchange (start);
+        const int start = audioProcessor.startPoint.load(); // the session put it back
         startSlider.setValue ((double) start / (double) audioProcessor.recordedSample.size());
         updateSampleInfo();
         waveform.repaint();
     }
     setStatus ("TRIGGER DISARMED", false);
-    if (resumeMonitoring)
-    {
-        audioProcessor.startMonitoring();
-        resumeMonitoring = false;
-    }
 }
 
 void QuillbeckAudioProcessorEditor::onOptionsPressed()
@@ -184,31 +149,12 @@ void QuillbeckAudioProcessorEditor::onOptionsPressed()
 
 void QuillbeckAudioProcessorEditor::onPlayPressed()
 {
-    if (audioProcessor.isPlaying.load())
-    {
-        audioProcessor.stopPlayback();
-        if (resumeMonitoring)
-        {
-            audioProcessor.startMonitoring();
-            resumeMonitoring = false;
-        }
-        return;
-    }
-
-    if (audioProcessor.recordedSample.empty())
-        return;
-
-    if (audioProcessor.transportMode.load() == TransportMode::monitoring)
-    {
-        resumeMonitoring = true;
-        audioProcessor.stopTransport();
-    }
-    audioProcessor.startPlayback();
+    audioProcessor.session().togglePlayback();
 }
 
 void QuillbeckAudioProcessorEditor::onClearPressed()
 {
-    audioProcessor.clearRecording();
+    audioProcessor.session().clearTake();
     hideSampleView();
     setStatus ("SYSTEM READY.", false);
 }
@@ -219,7 +165,7 @@ void QuillbeckAudioProcessorEditor::onZoomPressed()
     showAtScale (zoomActive ? 2.0f : 1.0f);
     zoomButton.isOn = zoomActive;
     zoomButton.repaint();
-    audioProcessor.zoomed.exchange (zoomActive);
+    audioProcessor.settings().set (Setting::zoomed, zoomActive);
 }
 
 void QuillbeckAudioProcessorEditor::showAtScale (float scale)

@@ -64,7 +64,7 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
     installSampleTools();
     resized();
 
-    if (audioProcessor.zoomed.load())
+    if (audioProcessor.settings().isOn (Setting::zoomed))
     {
         zoomActive = true;
         zoomButton.isOn = true;
@@ -72,9 +72,10 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
         pendingZoom = true; // the transform itself is applied at the first tick
     }
 
-    if (audioProcessor.monitorEnabled.load())
+    announcedLimitStops = audioProcessor.session().recordingsFinishedAtTheLimit();
+    if (audioProcessor.settings().isOn (Setting::monitor))
     {
-        audioProcessor.startMonitoring();
+        audioProcessor.session().restoreMonitoring();
         statusText = "MONITORING ACTIVE";
         statusAlert = false;
         repaint();

@@ -23,12 +23,13 @@ OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
 {
     setOpaque (true);
 
-    modelOffButton.onClick = [this] { processor.amigaModel.exchange (AmigaOutputFilter::off); refresh(); };
-    a500Button.onClick = [this] { processor.amigaModel.exchange (AmigaOutputFilter::a500); refresh(); };
-    a1200Button.onClick = [this] { processor.amigaModel.exchange (AmigaOutputFilter::a1200); refresh(); };
-    ledButton.onClick = [this] { processor.ledFilter.exchange (! processor.ledFilter.load()); refresh(); };
-    triggerButton.onClick = [this] { processor.triggerEnabled.exchange (! processor.triggerEnabled.load()); refresh(); };
-    ptSafeButton.onClick = [this] { processor.ptSafe.exchange (! processor.ptSafe.load()); refresh(); };
+    auto& settings = processor.settings();
+    modelOffButton.onClick = [this, &settings] { settings.set (Setting::amigaModel, AmigaOutputFilter::off); refresh(); };
+    a500Button.onClick = [this, &settings] { settings.set (Setting::amigaModel, AmigaOutputFilter::a500); refresh(); };
+    a1200Button.onClick = [this, &settings] { settings.set (Setting::amigaModel, AmigaOutputFilter::a1200); refresh(); };
+    ledButton.onClick = [this, &settings] { settings.toggle (Setting::ledFilter); refresh(); };
+    triggerButton.onClick = [this, &settings] { settings.toggle (Setting::trigger); refresh(); };
+    ptSafeButton.onClick = [this, &settings] { settings.toggle (Setting::ptSafe); refresh(); };
 
     for (auto* slider : { &triggerLevelSlider, &preRollSlider })
     {
@@ -36,21 +37,22 @@ OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
         slider->fillColour = litBlue;
         slider->trackColour = sliderTrack;
     }
-    triggerLevelSlider.minimum = QuillbeckAudioProcessor::minimumTriggerLevel;
-    triggerLevelSlider.maximum = QuillbeckAudioProcessor::maximumTriggerLevel;
-    triggerLevelSlider.interval = 1.0;
-    triggerLevelSlider.defaultValue = QuillbeckAudioProcessor::defaultTriggerLevel;
-    preRollSlider.minimum = 0.0;
-    preRollSlider.maximum = QuillbeckAudioProcessor::maximumPreRollMs;
-    preRollSlider.interval = 10.0;
-    preRollSlider.defaultValue = QuillbeckAudioProcessor::defaultPreRollMs;
+    const auto takeRange = [] (PixelSlider& slider, Setting setting, double interval) {
+        const auto& declaration = declarationOf (setting);
+        slider.minimum = declaration.minimum;
+        slider.maximum = declaration.maximum;
+        slider.interval = interval;
+        slider.defaultValue = declaration.defaultValue;
+    };
+    takeRange (triggerLevelSlider, Setting::triggerLevel, 1.0);
+    takeRange (preRollSlider, Setting::preRollMs, 10.0);
 
     triggerLevelSlider.onValueChange = [this] {
-        processor.triggerLevel.exchange ((float) triggerLevelSlider.value);
+        processor.settings().set (Setting::triggerLevel, triggerLevelSlider.value);
         refresh();
     };
     preRollSlider.onValueChange = [this] {
-        processor.preRollMs.exchange ((int32_t) std::lround (preRollSlider.value));
+        processor.settings().set (Setting::preRollMs, preRollSlider.value);
         refresh();
     };
 
@@ -86,7 +88,8 @@ juce::String OptionsPage::preRollText (int milliseconds)
 
 void OptionsPage::refresh()
 {
-    const int model = processor.amigaModel.load();
+    const auto& settings = processor.settings();
+    const int model = settings.integer (Setting::amigaModel);
     const auto show = [] (PixelButton& button, bool on) {
         button.isOn = on;
         button.refresh();
@@ -94,12 +97,12 @@ void OptionsPage::refresh()
     show (modelOffButton, ! AmigaOutputFilter::isModel (model));
     show (a500Button, model == AmigaOutputFilter::a500);
     show (a1200Button, model == AmigaOutputFilter::a1200);
-    show (ledButton, processor.ledFilter.load());
-    show (triggerButton, processor.triggerEnabled.load());
-    show (ptSafeButton, processor.ptSafe.load());
+    show (ledButton, settings.isOn (Setting::ledFilter));
+    show (triggerButton, settings.isOn (Setting::trigger));
+    show (ptSafeButton, settings.isOn (Setting::ptSafe));
 
-    const float level = processor.triggerLevel.load();
-    const int preRoll = processor.preRollMs.load();
+    const float level = settings.level (Setting::triggerLevel);
+    const int preRoll = settings.integer (Setting::preRollMs);
     if (level != appliedLevel)
     {
         appliedLevel = level;

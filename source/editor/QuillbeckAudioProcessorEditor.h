@@ -61,7 +61,6 @@ public:
     // The panel has one size for each view; a host that resizes its window (JUCE's LV2 wrapper
     // passes the host's size straight on) must not stretch the layout.
     juce::ComponentBoundsConstrainer panelSize;
-    bool resumeMonitoring = false;
     PixelSlider micGainSlider, outGainSlider, startSlider, zoomSlider;
     QuillbeckAudioProcessor& audioProcessor;
     AmigaScope scope;
@@ -101,7 +100,7 @@ private:
     /** After RECORD disarmed a recorder that never heard its trigger: the previous take, its
         start point and the view come back as they were. */
     void restoreAfterDisarm();
-    int startPointBeforeRecording = 0;
+    uint32_t announcedLimitStops = 0; // the session's count of recordings finished at the limit, as shown
     void showAtScale (float scale);
     void setPanelHeight (int height);
     void onNotePressed (int noteIndex);

@@ -14,7 +14,8 @@ SampleViewTools::SampleViewTools (QuillbeckAudioProcessor& p) : processor (p)
     loopButton.onClick = [this] { onLoopPressed(); };
     normaliseButton.onClick = [this] { onNormalisePressed(); };
     snapButton.onClick = [this] {
-        snapToSteps = ! snapToSteps;
+        auto& session = processor.session();
+        session.setSnapToSteps (! session.snapsToSteps());
         refresh();
         if (onSnapChanged != nullptr)
             onSnapChanged();
@@ -56,24 +57,15 @@ void SampleViewTools::refresh()
     };
     show (loopButton, processor.getTakeLoop().isOn());
     show (normaliseButton, processor.isTakeNormalised());
-    show (snapButton, snapToSteps);
-}
-
-int SampleViewTools::startPointFor (int position) const noexcept
-{
-    return snapToSteps ? position - position % snapStepBytes : position;
+    show (snapButton, processor.session().snapsToSteps());
 }
 
 void SampleViewTools::onLoopPressed()
 {
+    const auto loop = processor.session().toggleLoop();
     const int start = processor.startPoint.load();
-    if (processor.getTakeLoop().isOn())
-        processor.setTakeLoop ({});
-    else
-        processor.setTakeLoop ({ start, processor.recordedSample.size() }); // everything saved
     refresh();
 
-    const auto loop = processor.getTakeLoop();
     if (onMessage != nullptr)
         onMessage (loop.isOn() ? PanelTexts::loopInfo (loop.start - start, loop.length()) : juce::String ("LOOP OFF"));
 }
@@ -81,18 +73,11 @@ void SampleViewTools::onLoopPressed()
 void SampleViewTools::onNormalisePressed()
 {
     juce::String message;
-    if (processor.isTakeNormalised())
+    switch (const auto result = processor.session().toggleNormalise(); result.outcome)
     {
-        processor.restoreTakeAsRecorded();
-        message = "TAKE AS RECORDED";
-    }
-    else if (const auto gain = processor.normaliseTake())
-    {
-        message = PanelTexts::normalised (*gain);
-    }
-    else
-    {
-        message = "SILENT TAKE: NOTHING TO NORMALISE";
+        case TransportSession::NormaliseOutcome::restored: message = "TAKE AS RECORDED"; break;
+        case TransportSession::NormaliseOutcome::normalised: message = PanelTexts::normalised (result.gainDecibels); break;
+        case TransportSession::NormaliseOutcome::silent: message = "SILENT TAKE: NOTHING TO NORMALISE"; break;
     }
     refresh();
     if (onTakeChanged != nullptr)

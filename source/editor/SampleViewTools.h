@@ -15,13 +15,12 @@ class QuillbeckAudioProcessor;
     - NORM normalises the take (its peak to full scale) or puts it back as recorded.
     - SNAP makes START move in whole 256-byte steps, the steps ProTracker's sample-offset command
       9xx reaches.
+    What each tool does is the session's; this class shows the buttons and forwards the presses.
     LOOP and NORM stand left of the waveform, SNAP right of the start slider. What a tool did is
     handed to onMessage, for the sample view's upper bar. Message thread. */
 class SampleViewTools
 {
 public:
-    static constexpr int snapStepBytes = 256;
-
     explicit SampleViewTools (QuillbeckAudioProcessor&);
 
     /** Adds the buttons to the panel, hidden. */
@@ -33,11 +32,7 @@ public:
     /** Lights the buttons as the take and the view are; repaints only what changed. */
     void refresh();
 
-    /** The start point for a position in the take: whole steps while SNAP is lit. */
-    int startPointFor (int position) const noexcept;
-
     PixelButton loopButton, normaliseButton, snapButton;
-    bool snapToSteps = false;
 
     std::function<void (const juce::String&)> onMessage;
     std::function<void()> onTakeChanged; // the take's bytes changed

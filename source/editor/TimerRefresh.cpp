@@ -14,10 +14,12 @@ void QuillbeckAudioProcessorEditor::timerCallback()
         showAtScale (2.0f);
     }
 
-    // A recording the engine stopped by itself at the tracker limit.
-    if (audioProcessor.recordingFinished.exchange (false))
+    // The session finishes a recording the engine stopped at the tracker limit; the panel shows it.
+    auto& session = audioProcessor.session();
+    session.update();
+    if (const auto finished = session.recordingsFinishedAtTheLimit(); finished != announcedLimitStops)
     {
-        audioProcessor.finishRecording();
+        announcedLimitStops = finished;
         announceFinishedRecording();
     }
 
@@ -70,7 +72,7 @@ void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode, bool pal)
     const bool monitoring = mode == TransportMode::monitoring;
     const bool playing = audioProcessor.isPlaying.load();
     const bool empty = audioProcessor.recordedSample.empty();
-    const auto limit = audioProcessor.recordLimit.load();
+    const auto limit = audioProcessor.settings().integer (Setting::recordLimit);
 
     const auto show = [] (PixelButton& button, bool on) {
         button.isOn = on;
@@ -79,13 +81,6 @@ void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode, bool pal)
     show (protrackerButton, limit == RecordLimit::protracker);
     show (oktalyzerButton, limit == RecordLimit::oktalyzer);
     show (octamedButton, limit == RecordLimit::octamed);
-
-    // Monitoring paused for a recording or a playback comes back once both are over.
-    if (! audioProcessor.isPlaying.load() && ! recording && resumeMonitoring)
-    {
-        audioProcessor.startMonitoring();
-        resumeMonitoring = false;
-    }
 
     monitorButton.caption = monitoring ? "MONITOR OFF" : "MONITOR";
     monitorButton.isOn = monitoring;

@@ -23,9 +23,14 @@ QuillbeckAudioProcessor::ArmedPiece QuillbeckAudioProcessor::beginArmedPiece() n
         armedSamples = 0;
     }
 
-    const float levelDb = juce::jlimit (minimumTriggerLevel, maximumTriggerLevel, triggerLevel.load (std::memory_order_relaxed));
-    armed.level = triggerLevelFactor (std::isnan (levelDb) ? defaultTriggerLevel : levelDb);
-    const int ms = juce::jlimit (0, maximumPreRollMs, (int) preRollMs.load (std::memory_order_relaxed));
+    // The settings keep both in range; the audio thread does not rely on it.
+    const auto& levelSetting = declarationOf (Setting::triggerLevel);
+    const auto levelDb = (float) juce::jlimit (levelSetting.minimum, levelSetting.maximum,
+                                               storedSettings.get (Setting::triggerLevel, std::memory_order_relaxed));
+    armed.level = triggerLevelFactor (std::isnan (levelDb) ? (float) levelSetting.defaultValue : levelDb);
+    const auto& preRollSetting = declarationOf (Setting::preRollMs);
+    const int ms = juce::jlimit ((int) preRollSetting.minimum, (int) preRollSetting.maximum,
+                                 storedSettings.integer (Setting::preRollMs, std::memory_order_relaxed));
     armed.preRollSamples = (int64_t) std::llround ((double) ms * currentSampleRate / 1000.0);
     return armed;
 }

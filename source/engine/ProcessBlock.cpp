@@ -96,7 +96,8 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
     // With the Amiga output model on, what is heard goes through its filter before the output
     // gain: the hold and playback loops then fill the block buffer, and the filter writes the
     // output channels from it (writeFiltered).
-    outputFilter.select (amigaModel.load (std::memory_order_relaxed), ledFilter.load (std::memory_order_relaxed));
+    outputFilter.select (storedSettings.integer (Setting::amigaModel, std::memory_order_relaxed),
+                         storedSettings.isOn (Setting::ledFilter, std::memory_order_relaxed));
     if (outputFilterReset.load (std::memory_order_relaxed) && outputFilterReset.exchange (false))
         outputFilter.reset();
     const bool filtered = outputFilter.isActive() && (monitored || playing);
@@ -315,7 +316,7 @@ bool QuillbeckAudioProcessor::appendToCapture (int8_t byte, float level) noexcep
         captureLength.store (length, std::memory_order_release);
     }
 
-    const auto limitMode = recordLimit.load (std::memory_order_relaxed);
+    const auto limitMode = storedSettings.integer (Setting::recordLimit, std::memory_order_relaxed);
     if (limitMode != RecordLimit::octamed && length >= RecordLimit::maximumLength (limitMode, captureCapacity))
     {
         // Only a recording still running stops here; a command that already changed the mode

@@ -27,7 +27,7 @@ void QuillbeckAudioProcessor::startRecording()
     holdPhase.store (0.0, std::memory_order_relaxed);
     heldValue.store (0.0f, std::memory_order_relaxed);
     outputFilterReset.store (true);
-    if (triggerEnabled.load())
+    if (storedSettings.isOn (Setting::trigger))
     {
         lastArmedSession = lastArmedSession == std::numeric_limits<uint32_t>::max() ? 1 : lastArmedSession + 1;
         armedSession.exchange (lastArmedSession);
@@ -133,7 +133,7 @@ SampleFileWriter::Take QuillbeckAudioProcessor::takeFromStartPoint() const noexc
     const auto loop = takeLoop.constrainedTo (start, recordedSample.size());
     take.loopStart = loop.isOn() ? loop.start - start : 0;
     take.loopLength = loop.length();
-    take.protrackerSafe = ptSafe.load();
+    take.protrackerSafe = storedSettings.isOn (Setting::ptSafe);
     return take;
 }
 

@@ -67,6 +67,9 @@ void QuillbeckAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBl
     holdPhase.store (0.0, std::memory_order_relaxed);
     heldValue.store (0.0f, std::memory_order_relaxed);
     recordPhase.store (0.0, std::memory_order_relaxed);
+
+    // A project reopened with monitoring on is heard as soon as the host runs it, panel or not.
+    transport.restoreMonitoring();
 }
 
 //==============================================================================

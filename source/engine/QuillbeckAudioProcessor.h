@@ -10,6 +10,8 @@
 #include "engine/TransportTypes.h"
 #include "dsp/AmigaOutputFilter.h"
 #include "files/SampleFileWriter.h"
+#include "settings/Settings.h"
+#include "session/TransportSession.h"
 
 #include <array>
 #include <atomic>
@@ -107,8 +109,12 @@ public:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     // ---- members shared with the editor, the displays and the writers ----------------------
-    std::atomic<bool> zoomed { false };         // editor's 2x switch, stored as "zoomed"
-    std::atomic<bool> monitorEnabled { false }; // user's monitoring switch, stored as "monitor"
+    /** The settings stored beside the parameters (settingsTable). Any thread; lock-free. */
+    Settings& settings() noexcept { return storedSettings; }
+    const Settings& settings() const noexcept { return storedSettings; }
+
+    /** What the transport presses and the take tools do, with or without a panel. Message thread. */
+    TransportSession& session() noexcept { return transport; }
 
     juce::AudioProcessorValueTreeState parameters;
 
@@ -125,7 +131,6 @@ public:
     const RawParameterValues rawValues;
 
     std::atomic<int32_t> transportMode { TransportMode::idle };
-    std::atomic<int32_t> recordLimit { RecordLimit::oktalyzer };
     std::atomic<bool> recordingFinished { false }; // raised by the audio thread at the limit
     std::atomic<int32_t> startPoint { 0 };
 
@@ -151,27 +156,13 @@ public:
     double currentSampleRate = 44100.0;
     std::vector<float> blockBuffer;
 
-    // Amiga output model, stored as "amigaModel" and "ledFilter": shapes what is heard while
-    // monitoring, recording and playing back, never the take or the files.
-    std::atomic<int32_t> amigaModel { AmigaOutputFilter::off };
-    std::atomic<bool> ledFilter { false };
-
-    // Triggered recording, stored as "trigger", "triggerLevel" and "preRollMs": the level is in
-    // dBFS of the mono input after the input gain, the pre-roll in milliseconds.
-    static constexpr float minimumTriggerLevel = -60.0f, maximumTriggerLevel = 0.0f, defaultTriggerLevel = -30.0f;
-    static constexpr int maximumPreRollMs = 500, defaultPreRollMs = 50;
-    std::atomic<bool> triggerEnabled { false };
-    std::atomic<float> triggerLevel { defaultTriggerLevel };
-    std::atomic<int32_t> preRollMs { defaultPreRollMs };
-
-    // File option, stored as "ptSafe": saved files get an even length and a zero first word.
-    std::atomic<bool> ptSafe { false };
-
     std::atomic<bool> isPlaying { false };
     std::atomic<int32_t> playPosition { 0 };
     std::atomic<double> playPhase { 0.0 };
 
 private:
+    Settings storedSettings;
+
     struct PieceState;
     struct RunBuffers
     {
@@ -296,6 +287,9 @@ private:
     int64_t armedSamples = 0;                                      // audio thread: samples since arming
     std::unique_ptr<PreRollRing> preRoll { std::make_unique<PreRollRing>() }; // audio thread
     GainFromDecibels triggerLevelFactor;                           // audio thread
+
+    // Last: its timer stops before anything it drives goes.
+    TransportSession transport { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuillbeckAudioProcessor)
 };

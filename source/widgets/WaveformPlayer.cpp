@@ -61,7 +61,7 @@ void WaveformPlayer::mouseDrag (const juce::MouseEvent& e)
     const int offset = (int) (fraction * (float) now.takeSize);
     (draggingLoopEnd ? loop.end : loop.start) = offset;
     // The processor keeps the loop usable: even offsets from the start point, two bytes at least.
-    processor.setTakeLoop (loop);
+    processor.session().moveLoop (loop);
     refresh();
     if (onLoopMoved != nullptr)
         onLoopMoved();

@@ -58,8 +58,8 @@ std::vector<float> monitorSine (double sampleRate, int model, bool led, double h
     ProcessorHarness h (sampleRate, blockSize);
     h.setParameter ("noteIdx", 35.0f); // B3, NTSC: the highest rate, so the held signal is rich up high
     h.setParameter ("palMode", 0.0f);
-    h.processor.amigaModel = model;
-    h.processor.ledFilter = led;
+    h.processor.settings().set (Setting::amigaModel, model);
+    h.processor.settings().set (Setting::ledFilter, led);
     h.processor.startMonitoring();
 
     const int settle = (int) (0.4 * sampleRate), measured = 1 << 15;
@@ -141,8 +141,8 @@ TEST (AmigaOutputModel, DirectCurrentIsBlockedOnlyByTheHighPass)
     for (const auto& m : allModels)
     {
         ProcessorHarness h (48000.0, 256);
-        h.processor.amigaModel = m.model;
-        h.processor.ledFilter = m.led;
+        h.processor.settings().set (Setting::amigaModel, m.model);
+        h.processor.settings().set (Setting::ledFilter, m.led);
         h.processor.startMonitoring();
         h.feed (48000 / 20, 256, [] (long long) { return 0.5f; }); // 50 ms: the low-passes settled
         const auto early = h.run (std::vector<float> (256, 0.5f));
@@ -167,8 +167,8 @@ TEST (AmigaOutputModel, SwitchingWhileSoundingStaysFiniteAndWithinTheOutputGain)
         float largest = 0.0f;
         for (int step = 0; step < 200; ++step)
         {
-            h.processor.amigaModel = step % 3;
-            h.processor.ledFilter = (step / 3) % 2 == 1;
+            h.processor.settings().set (Setting::amigaModel, step % 3);
+            h.processor.settings().set (Setting::ledFilter, (step / 3) % 2 == 1);
             for (int b = 0; b < juce::jmax (1, 256 / blockSize); ++b)
             {
                 std::vector<float> input ((size_t) blockSize);
@@ -192,8 +192,8 @@ TEST (AmigaOutputModel, ItShapesWhatIsHeardButNeverTheTakeTheScopeOrThePassThrou
     // Two processors with the same input, one with the model on: the take, the scope and the
     // idle pass-through are identical; only the monitor and the playback differ.
     ProcessorHarness plain (44100.0, 300), modelled (44100.0, 300);
-    modelled.processor.amigaModel = AmigaOutputFilter::a500;
-    modelled.processor.ledFilter = true;
+    modelled.processor.settings().set (Setting::amigaModel, AmigaOutputFilter::a500);
+    modelled.processor.settings().set (Setting::ledFilter, true);
     const auto signal = [] (long long i) { return (float) (0.7 * std::sin ((double) i * 0.05) + 0.2 * std::sin ((double) i * 0.9)); };
 
     for (auto* h : { &plain, &modelled })
@@ -227,12 +227,12 @@ TEST (AmigaOutputModel, ItShapesWhatIsHeardButNeverTheTakeTheScopeOrThePassThrou
 TEST (AmigaOutputModel, TurnedOffAgainTheOutputIsBitIdenticalToAProcessorThatNeverHadIt)
 {
     ProcessorHarness untouched (48000.0, 128), switched (48000.0, 128);
-    switched.processor.amigaModel = AmigaOutputFilter::a1200;
-    switched.processor.ledFilter = true;
+    switched.processor.settings().set (Setting::amigaModel, AmigaOutputFilter::a1200);
+    switched.processor.settings().set (Setting::ledFilter, true);
     const auto signal = [] (long long i) { return (float) std::sin ((double) i * 0.031); };
     switched.processor.startMonitoring();
     switched.feed (5000, 128, signal);
-    switched.processor.amigaModel = AmigaOutputFilter::off;
+    switched.processor.settings().set (Setting::amigaModel, AmigaOutputFilter::off);
 
     for (auto* h : { &untouched, &switched })
     {
@@ -258,20 +258,20 @@ TEST (AmigaOutputModel, StoredAfterTheOlderSettingsAndOnlyWhenNotAtTheDefault)
     EXPECT_FALSE (freshText.contains ("ledFilter"));
 
     QuillbeckAudioProcessor source;
-    source.amigaModel = AmigaOutputFilter::a1200;
-    source.ledFilter = true;
+    source.settings().set (Setting::amigaModel, AmigaOutputFilter::a1200);
+    source.settings().set (Setting::ledFilter, true);
     const auto block = stateOf (source);
     EXPECT_TRUE (xmlTextOf (block).contains ("recLimit=\"1\" amigaModel=\"2\" ledFilter=\"1\">")) << xmlTextOf (block);
 
     QuillbeckAudioProcessor restored;
     restored.setStateInformation (block.getData(), (int) block.getSize());
-    EXPECT_EQ (restored.amigaModel.load(), AmigaOutputFilter::a1200);
-    EXPECT_TRUE (restored.ledFilter.load());
+    EXPECT_EQ (restored.settings().integer (Setting::amigaModel), AmigaOutputFilter::a1200);
+    EXPECT_TRUE (restored.settings().isOn (Setting::ledFilter));
 
     // An older block brings the defaults back; nonsense values mean off.
     restored.setStateInformation (stateOf (fresh).getData(), (int) stateOf (fresh).getSize());
-    EXPECT_EQ (restored.amigaModel.load(), AmigaOutputFilter::off);
-    EXPECT_FALSE (restored.ledFilter.load());
+    EXPECT_EQ (restored.settings().integer (Setting::amigaModel), AmigaOutputFilter::off);
+    EXPECT_FALSE (restored.settings().isOn (Setting::ledFilter));
     for (const char* bad : { "7", "-1", "A500", "" })
     {
         auto xml = juce::parseXML (xmlTextOf (block));
@@ -280,10 +280,10 @@ TEST (AmigaOutputModel, StoredAfterTheOlderSettingsAndOnlyWhenNotAtTheDefault)
         xml->setAttribute ("ledFilter", bad);
         juce::MemoryBlock edited;
         juce::AudioProcessor::copyXmlToBinary (*xml, edited);
-        restored.amigaModel = AmigaOutputFilter::a500;
-        restored.ledFilter = true;
+        restored.settings().set (Setting::amigaModel, AmigaOutputFilter::a500);
+        restored.settings().set (Setting::ledFilter, true);
         restored.setStateInformation (edited.getData(), (int) edited.getSize());
-        EXPECT_EQ (restored.amigaModel.load(), AmigaOutputFilter::off) << bad;
-        EXPECT_FALSE (restored.ledFilter.load()) << bad;
+        EXPECT_EQ (restored.settings().integer (Setting::amigaModel), AmigaOutputFilter::off) << bad;
+        EXPECT_FALSE (restored.settings().isOn (Setting::ledFilter)) << bad;
     }
 }

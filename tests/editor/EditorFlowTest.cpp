@@ -91,14 +91,14 @@ TEST_F (EditorFixture, RecordWhileMonitoringThenStopByTheButton)
     press (editor->monitorButton);
     EXPECT_EQ (engine().transportMode.load(), TransportMode::monitoring);
     EXPECT_EQ (editor->statusText, "MONITORING ACTIVE");
-    EXPECT_TRUE (engine().monitorEnabled.load());
+    EXPECT_TRUE (engine().settings().isOn (Setting::monitor));
     tick();
     EXPECT_EQ (editor->monitorButton.caption, "MONITOR OFF");
     EXPECT_TRUE (editor->monitorButton.isOn);
 
     press (editor->recordButton);
     EXPECT_EQ (engine().transportMode.load(), TransportMode::recording);
-    EXPECT_TRUE (editor->resumeMonitoring);
+    EXPECT_TRUE (engine().session().resumesMonitoring());
     EXPECT_EQ (editor->statusText, "RECORDING...");
     EXPECT_TRUE (editor->statusAlert);
     tick();
@@ -129,7 +129,7 @@ TEST_F (EditorFixture, RecordWhileMonitoringThenStopByTheButton)
     EXPECT_EQ (editor->startSlider.getBounds(), juce::Rectangle<int> (96, 284, 452, 8));
     EXPECT_EQ (editor->zoomSlider.getBounds(), juce::Rectangle<int> (96, 296, 452, 8));
     EXPECT_EQ (engine().transportMode.load(), TransportMode::monitoring); // resumed
-    EXPECT_FALSE (editor->resumeMonitoring);
+    EXPECT_FALSE (engine().session().resumesMonitoring());
     EXPECT_EQ (editor->sampleInfoText, "PAL | 8287 Hz | " + juce::String (n) + " samples | "
                                            + PanelTexts::fixed ((double) n / (double) (3546895.0f / 428.0f), 2) + "s");
 }
@@ -168,7 +168,7 @@ TEST_F (EditorFixture, PlaybackPausesMonitoringAndTheButtonsFollow)
     press (editor->playButton);
     EXPECT_TRUE (engine().isPlaying.load());
     EXPECT_EQ (engine().transportMode.load(), TransportMode::idle);
-    EXPECT_TRUE (editor->resumeMonitoring);
+    EXPECT_TRUE (engine().session().resumesMonitoring());
     tick();
     EXPECT_EQ (editor->playButton.caption, "STOP");
     EXPECT_TRUE (editor->playButton.isOn);
@@ -287,7 +287,7 @@ TEST_F (EditorFixture, NoteClockAndTrackerButtons)
                            Tracker { &editor->oktalyzerButton, 1 }, Tracker { &editor->oktalyzerButton, 1 } })
     {
         press (*t.button);
-        EXPECT_EQ (engine().recordLimit.load(), t.limit);
+        EXPECT_EQ (engine().settings().integer (Setting::recordLimit), t.limit);
         tick();
         EXPECT_EQ (editor->protrackerButton.isOn, t.limit == 0);
         EXPECT_EQ (editor->oktalyzerButton.isOn, t.limit == 1);
@@ -300,14 +300,14 @@ TEST_F (EditorFixture, DoubleSizeToggleAndAReopenedPanel)
     tick();
     press (editor->zoomButton);
     EXPECT_TRUE (editor->getTransform() == juce::AffineTransform::scale (2.0f));
-    EXPECT_TRUE (engine().zoomed.load());
+    EXPECT_TRUE (engine().settings().isOn (Setting::zoomed));
     EXPECT_TRUE (editor->zoomButton.isOn);
     press (editor->zoomButton);
     EXPECT_TRUE (editor->getTransform().isIdentity());
-    EXPECT_FALSE (engine().zoomed.load());
+    EXPECT_FALSE (engine().settings().isOn (Setting::zoomed));
 
-    engine().zoomed = true;
-    engine().monitorEnabled = true;
+    engine().settings().set (Setting::zoomed, true);
+    engine().settings().set (Setting::monitor, true);
     openEditor();
     EXPECT_TRUE (editor->zoomButton.isOn);
     EXPECT_TRUE (editor->getTransform().isIdentity()); // applied at the first tick

@@ -65,9 +65,9 @@ TEST_F (EditorFixture, EverySettingIsReachableWithTheMouse)
     {
         press (*step.button);
         tick();
-        EXPECT_EQ (engine().amigaModel.load(), step.model) << step.name;
-        EXPECT_EQ (engine().ledFilter.load(), step.led) << step.name;
-        EXPECT_EQ (engine().triggerEnabled.load(), step.trigger) << step.name;
+        EXPECT_EQ (engine().settings().integer (Setting::amigaModel), step.model) << step.name;
+        EXPECT_EQ (engine().settings().isOn (Setting::ledFilter), step.led) << step.name;
+        EXPECT_EQ (engine().settings().isOn (Setting::trigger), step.trigger) << step.name;
         EXPECT_EQ (page.modelOffButton.isOn, step.model == AmigaOutputFilter::off) << step.name;
         EXPECT_EQ (page.a500Button.isOn, step.model == AmigaOutputFilter::a500) << step.name;
         EXPECT_EQ (page.a1200Button.isOn, step.model == AmigaOutputFilter::a1200) << step.name;
@@ -77,26 +77,26 @@ TEST_F (EditorFixture, EverySettingIsReachableWithTheMouse)
 
     // The sliders: the left end is the lowest value, the right end the highest, in steps.
     press (page.triggerLevelSlider, { 0, 4 });
-    EXPECT_EQ (engine().triggerLevel.load(), -60.0f);
+    EXPECT_EQ (engine().settings().level (Setting::triggerLevel), -60.0f);
     press (page.triggerLevelSlider, { page.triggerLevelSlider.getWidth() - 1, 4 });
-    EXPECT_EQ (engine().triggerLevel.load(), 0.0f);
+    EXPECT_EQ (engine().settings().level (Setting::triggerLevel), 0.0f);
     press (page.preRollSlider, { page.preRollSlider.getWidth() - 1, 4 });
-    EXPECT_EQ (engine().preRollMs.load(), 500);
+    EXPECT_EQ (engine().settings().integer (Setting::preRollMs), 500);
     press (page.preRollSlider, { page.preRollSlider.getWidth() / 2, 4 });
-    EXPECT_EQ (engine().preRollMs.load() % 10, 0);
-    EXPECT_GT (engine().preRollMs.load(), 200);
-    EXPECT_LT (engine().preRollMs.load(), 300);
+    EXPECT_EQ (engine().settings().integer (Setting::preRollMs) % 10, 0);
+    EXPECT_GT (engine().settings().integer (Setting::preRollMs), 200);
+    EXPECT_LT (engine().settings().integer (Setting::preRollMs), 300);
 }
 
 TEST_F (EditorFixture, ThePageShowsARestoredStateAndGoldenPictures)
 {
     // A state block restored while the panel is open shows at the next tick.
     QuillbeckAudioProcessor source;
-    source.amigaModel = AmigaOutputFilter::a500;
-    source.ledFilter = true;
-    source.triggerEnabled = true;
-    source.triggerLevel = -24.0f;
-    source.preRollMs = 120;
+    source.settings().set (Setting::amigaModel, AmigaOutputFilter::a500);
+    source.settings().set (Setting::ledFilter, true);
+    source.settings().set (Setting::trigger, true);
+    source.settings().set (Setting::triggerLevel, -24.0f);
+    source.settings().set (Setting::preRollMs, 120);
     juce::MemoryBlock block;
     source.getStateInformation (block);
     engine().setStateInformation (block.getData(), (int) block.getSize());
@@ -135,7 +135,7 @@ TEST_F (EditorFixture, ThePageShowsARestoredStateAndGoldenPictures)
 TEST_F (EditorFixture, ATriggeredRecordingWaitsThenStartsAndRecordDisarmsIt)
 {
     tick();
-    engine().triggerEnabled = true;
+    engine().settings().set (Setting::trigger, true);
 
     // A first take, and a start point chosen in it.
     press (editor->recordButton);
@@ -182,14 +182,14 @@ TEST_F (EditorFixture, PtSafeIsOnTheThirdRowAndShowsARestoredState)
     EXPECT_FALSE (page.ptSafeButton.isOn);
 
     press (page.ptSafeButton);
-    EXPECT_TRUE (engine().ptSafe.load());
+    EXPECT_TRUE (engine().settings().isOn (Setting::ptSafe));
     EXPECT_TRUE (page.ptSafeButton.isOn);
     press (page.ptSafeButton);
-    EXPECT_FALSE (engine().ptSafe.load());
+    EXPECT_FALSE (engine().settings().isOn (Setting::ptSafe));
 
     // Set by a restored state while the page is open: lit at the next tick.
     QuillbeckAudioProcessor source;
-    source.ptSafe = true;
+    source.settings().set (Setting::ptSafe, true);
     juce::MemoryBlock block;
     source.getStateInformation (block);
     engine().setStateInformation (block.getData(), (int) block.getSize());

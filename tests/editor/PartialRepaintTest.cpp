@@ -63,7 +63,7 @@ protected:
             { "input gain", [this] { press (editor->micGainSlider, { 25, 30 }); } },
             { "silence", [this] { h.feed (8000, 512, [] (long long) { return 0.0f; }); } },
             { "status from the host's limit change",
-              [this] { engine().recordLimit.store (RecordLimit::octamed); } },
+              [this] { engine().settings().set (Setting::recordLimit, RecordLimit::octamed); } },
             { "CLEAR", [this] { press (editor->clearButton); } },
             { "MONITOR OFF", [this] { press (editor->monitorButton); } },
         });
@@ -79,9 +79,9 @@ protected:
             { "level", [this] { press (editor->optionsPage.triggerLevelSlider, { 30, 4 }); } },
             { "pre-roll", [this] { press (editor->optionsPage.preRollSlider, { 70, 4 }); } },
             { "settings from the host", [this] {
-                  engine().amigaModel.store (AmigaOutputFilter::a1200);
-                  engine().triggerLevel.store (-12.0f);
-                  engine().preRollMs.store (0);
+                  engine().settings().set (Setting::amigaModel, AmigaOutputFilter::a1200);
+                  engine().settings().set (Setting::triggerLevel, -12.0f);
+                  engine().settings().set (Setting::preRollMs, 0);
               } },
             { "RECORD waits", [this] {
                   press (editor->recordButton);

@@ -47,7 +47,7 @@ TEST (BadInput, HostileSamplesKeepOutputsFiniteAndBytesInRange)
             h.setParameter ("outGain", 9.5f);
             h.setParameter ("micGain", 64.0f);
             h.setParameter ("noteIdx", (float) (random() % 36));
-            h.processor.recordLimit = RecordLimit::octamed;
+            h.processor.settings().set (Setting::recordLimit, RecordLimit::octamed);
             h.processor.startRecording();
             const float outGain = std::pow (10.0f, 9.5f * 0.05f);
 

@@ -118,9 +118,9 @@ TEST (Normalise, EveryByteOfATakeIsItsKeptLevelQuantised)
     {
         SCOPED_TRACE (c.label);
         ProcessorHarness h;
-        h.processor.triggerEnabled = c.trigger;
-        h.processor.triggerLevel = -6.0f;
-        h.processor.preRollMs = 200;
+        h.processor.settings().set (Setting::trigger, c.trigger);
+        h.processor.settings().set (Setting::triggerLevel, -6.0f);
+        h.processor.settings().set (Setting::preRollMs, 200);
         const auto input = [] (long long i) {
             const float envelope = i < 30000 ? 0.05f : 0.9f; // the trigger fires at the swell
             return envelope * (float) std::sin ((double) i * 0.013) * (float) std::cos ((double) i * 0.0007);

@@ -28,13 +28,13 @@ TEST (ProcessorShell, FreshProcessorEngineState)
 {
     QuillbeckAudioProcessor p;
     EXPECT_EQ (p.transportMode.load(), TransportMode::idle);
-    EXPECT_EQ (p.recordLimit.load(), RecordLimit::oktalyzer);
+    EXPECT_EQ (p.settings().integer (Setting::recordLimit), RecordLimit::oktalyzer);
     EXPECT_TRUE (p.recordedSample.empty());
     EXPECT_GE (p.recordedSample.capacity(), 1048576);
     EXPECT_EQ (p.recordedNote, 12);
     EXPECT_TRUE (p.recordedPal);
-    EXPECT_FALSE (p.zoomed.load());
-    EXPECT_FALSE (p.monitorEnabled.load());
+    EXPECT_FALSE (p.settings().isOn (Setting::zoomed));
+    EXPECT_FALSE (p.settings().isOn (Setting::monitor));
     EXPECT_EQ (p.captureCapacity, 0);
     EXPECT_EQ (p.currentSampleRate, 44100.0);
 }

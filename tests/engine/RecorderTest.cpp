@@ -61,7 +61,7 @@ TEST (Recorder, StopsAtTheTrackerLimitInTheMiddleOfABlock)
         SCOPED_TRACE (c.label);
         ProcessorHarness h (44100.0, 4096);
         h.setParameter ("noteIdx", c.note);
-        h.processor.recordLimit = c.limitMode;
+        h.processor.settings().set (Setting::recordLimit, c.limitMode);
 
         bool midBlock = false;
         const double seconds = recordUntilAutomaticStop (h, 4096, midBlock);
@@ -116,13 +116,13 @@ TEST (Recorder, RecordedBytesAreTheMonitoredStaircase)
 TEST (Recorder, SwitchingFromOctamedStopsAtTheNextTickWithoutCutting)
 {
     ProcessorHarness h (44100.0, 4096);
-    h.processor.recordLimit = RecordLimit::octamed;
+    h.processor.settings().set (Setting::recordLimit, RecordLimit::octamed);
     h.processor.startRecording();
     while (h.processor.captureLength.load() < 200000)
         h.run (std::vector<float> (1, 0.1f));
     ASSERT_EQ (h.processor.captureLength.load(), 200000);
 
-    h.processor.recordLimit = RecordLimit::protracker;
+    h.processor.settings().set (Setting::recordLimit, RecordLimit::protracker);
     h.run (std::vector<float> (4096, 0.1f));
     EXPECT_EQ (h.processor.captureLength.load(), 200001);
     EXPECT_EQ (h.processor.transportMode.load(), TransportMode::idle);
@@ -132,7 +132,7 @@ TEST (Recorder, SwitchingFromOctamedStopsAtTheNextTickWithoutCutting)
 TEST (Recorder, OctamedFillsTheCaptureAndKeepsRecording)
 {
     ProcessorHarness h (44100.0, 8192);
-    h.processor.recordLimit = RecordLimit::octamed;
+    h.processor.settings().set (Setting::recordLimit, RecordLimit::octamed);
     h.processor.startRecording();
     long long samples = 0;
     while (h.processor.captureLength.load() < 960000)
@@ -150,7 +150,7 @@ TEST (Recorder, OctamedFillsTheCaptureAndKeepsRecording)
 TEST (Recorder, AnUnknownLimitModeStopsWhenTheCaptureIsFull)
 {
     ProcessorHarness h (44100.0, 8192);
-    h.processor.recordLimit = 7;
+    h.processor.settings().set (Setting::recordLimit, 7);
     h.processor.startRecording();
     while (h.processor.transportMode.load() == TransportMode::recording)
         h.run (std::vector<float> (8192, 0.4f));
@@ -208,7 +208,7 @@ TEST (Recorder, APhaseApartFromTheHoldStillTakesItsOwnTicks)
     {
         SCOPED_TRACE (recorderStart);
         ProcessorHarness h;
-        h.processor.recordLimit = RecordLimit::octamed;
+        h.processor.settings().set (Setting::recordLimit, RecordLimit::octamed);
         h.processor.startRecording();
         h.processor.recordPhase.store (recorderStart);
 

@@ -50,7 +50,7 @@ std::vector<int8_t> untriggeredCapture (const Case& c, long long count)
     ProcessorHarness h (44100.0, 4096);
     h.setParameter ("noteIdx", (float) c.note);
     h.setParameter ("palMode", c.pal ? 1.0f : 0.0f);
-    h.processor.recordLimit = RecordLimit::octamed;
+    h.processor.settings().set (Setting::recordLimit, RecordLimit::octamed);
     h.processor.startRecording();
     h.feed ((int) count, 4096, [&] (long long i) { return input (i, c.burstAt); });
     const int length = h.processor.captureLength.load();
@@ -66,9 +66,9 @@ TEST (TriggeredRecording, TheTakeIsTheEarlierStartedCaptureFromThePreRollOn)
         ProcessorHarness h (44100.0, c.blockSize);
         h.setParameter ("noteIdx", (float) c.note);
         h.setParameter ("palMode", c.pal ? 1.0f : 0.0f);
-        h.processor.recordLimit = c.limit;
-        h.processor.triggerEnabled = true;
-        h.processor.preRollMs = c.preRollMs;
+        h.processor.settings().set (Setting::recordLimit, c.limit);
+        h.processor.settings().set (Setting::trigger, true);
+        h.processor.settings().set (Setting::preRollMs, c.preRollMs);
         h.processor.startRecording();
         EXPECT_TRUE (h.processor.isWaitingForTrigger());
 
@@ -105,8 +105,8 @@ TEST (TriggeredRecording, ALevelNeverReachedMakesNoTakeAndKeepsThePreviousOne)
     h.makeRecording (3000);
     const std::vector<int8_t> previous (h.processor.recordedSample.begin(), h.processor.recordedSample.end());
 
-    h.processor.triggerEnabled = true;
-    h.processor.triggerLevel = -20.0f;
+    h.processor.settings().set (Setting::trigger, true);
+    h.processor.settings().set (Setting::triggerLevel, -20.0f);
     h.processor.startRecording();
     // -26 dBFS peaks: loud, but never at -20 dBFS.
     h.feed (96000, 480, [] (long long i) { return 0.05f * (float) std::sin ((double) i * 0.02); });
@@ -132,7 +132,7 @@ TEST (TriggeredRecording, TheLevelIsTheMonoMixAfterTheInputGain)
     {
         ProcessorHarness h (44100.0, 128);
         h.setParameter ("micGain", gain);
-        h.processor.triggerEnabled = true;
+        h.processor.settings().set (Setting::trigger, true);
         h.processor.startRecording();
         juce::AudioBuffer<float> buffer (2, 128);
         buffer.clear();
@@ -147,7 +147,7 @@ TEST (TriggeredRecording, TheLevelIsTheMonoMixAfterTheInputGain)
 TEST (TriggeredRecording, WhileWaitingTheMonitorSoundsAsWhileRecording)
 {
     ProcessorHarness armed (44100.0, 256), plain (44100.0, 256);
-    armed.processor.triggerEnabled = true;
+    armed.processor.settings().set (Setting::trigger, true);
     armed.processor.startRecording();
     plain.processor.startRecording();
     std::vector<float> quiet (256);
@@ -169,9 +169,9 @@ TEST (TriggeredRecording, SettingsAreStoredAfterTheOthersOnlyWhenChangedAndReadS
         EXPECT_FALSE (stateXmlTextOf (fresh).contains (name)) << name;
 
     QuillbeckAudioProcessor source;
-    source.triggerEnabled = true;
-    source.triggerLevel = -42.5f;
-    source.preRollMs = 250;
+    source.settings().set (Setting::trigger, true);
+    source.settings().set (Setting::triggerLevel, -42.5f);
+    source.settings().set (Setting::preRollMs, 250);
     EXPECT_TRUE (stateXmlTextOf (source).contains ("recLimit=\"1\" trigger=\"1\" triggerLevel=\"-42.5\" preRollMs=\"250\">"))
         << stateXmlTextOf (source);
 
@@ -179,9 +179,9 @@ TEST (TriggeredRecording, SettingsAreStoredAfterTheOthersOnlyWhenChangedAndReadS
     source.getStateInformation (block);
     QuillbeckAudioProcessor restored;
     restored.setStateInformation (block.getData(), (int) block.getSize());
-    EXPECT_TRUE (restored.triggerEnabled.load());
-    EXPECT_EQ (restored.triggerLevel.load(), -42.5f);
-    EXPECT_EQ (restored.preRollMs.load(), 250);
+    EXPECT_TRUE (restored.settings().isOn (Setting::trigger));
+    EXPECT_EQ (restored.settings().level (Setting::triggerLevel), -42.5f);
+    EXPECT_EQ (restored.settings().integer (Setting::preRollMs), 250);
 
     struct Bad
     {
@@ -200,16 +200,16 @@ TEST (TriggeredRecording, SettingsAreStoredAfterTheOthersOnlyWhenChangedAndReadS
         juce::MemoryBlock edited;
         juce::AudioProcessor::copyXmlToBinary (*xml, edited);
         restored.setStateInformation (edited.getData(), (int) edited.getSize());
-        EXPECT_EQ (restored.triggerEnabled.load(), bad.expectTrigger) << bad.trigger;
-        EXPECT_EQ (restored.triggerLevel.load(), bad.expectLevel) << bad.level;
-        EXPECT_EQ (restored.preRollMs.load(), bad.expectMs) << bad.ms;
+        EXPECT_EQ (restored.settings().isOn (Setting::trigger), bad.expectTrigger) << bad.trigger;
+        EXPECT_EQ (restored.settings().level (Setting::triggerLevel), bad.expectLevel) << bad.level;
+        EXPECT_EQ (restored.settings().integer (Setting::preRollMs), bad.expectMs) << bad.ms;
     }
 
     // An older block brings the defaults back.
     juce::MemoryBlock old;
     fresh.getStateInformation (old);
     restored.setStateInformation (old.getData(), (int) old.getSize());
-    EXPECT_FALSE (restored.triggerEnabled.load());
-    EXPECT_EQ (restored.triggerLevel.load(), -30.0f);
-    EXPECT_EQ (restored.preRollMs.load(), 50);
+    EXPECT_FALSE (restored.settings().isOn (Setting::trigger));
+    EXPECT_EQ (restored.settings().level (Setting::triggerLevel), -30.0f);
+    EXPECT_EQ (restored.settings().integer (Setting::preRollMs), 50);
 }

@@ -218,7 +218,7 @@ TEST (SampleFiles, LoopsAndProtrackerSafeFiles)
         h.processor.startPoint = c.startPoint;
         h.processor.setTakeLoop (c.loop);
         ASSERT_EQ (h.processor.getTakeLoop(), c.loop);
-        h.processor.ptSafe = c.ptSafe;
+        h.processor.settings().set (Setting::ptSafe, c.ptSafe);
 
         std::vector<int8_t> expected (bytes.begin() + c.startPoint, bytes.begin() + c.startPoint
                                                                   + std::min (c.expectedLength, c.count - c.startPoint));

@@ -139,8 +139,8 @@ TEST (StateFuzz, HundredThousandRandomAndMutatedBlocks)
     ProcessorHarness h;
     h.setParameter ("noteIdx", 20.0f);
     h.setParameter ("outGain", -5.0f);
-    h.processor.zoomed = true;
-    h.processor.recordLimit = RecordLimit::protracker;
+    h.processor.settings().set (Setting::zoomed, true);
+    h.processor.settings().set (Setting::recordLimit, RecordLimit::protracker);
     h.makeRecording (777);
     const auto baseline = stateOf (h.processor);
 

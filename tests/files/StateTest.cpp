@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
+
 namespace
 {
 void restore (QuillbeckAudioProcessor& p, const juce::MemoryBlock& block)
@@ -39,9 +42,9 @@ TEST (State, RoundTripRestoresParametersAndPanelSettings)
     source.setParameter ("palMode", 0.0f);
     source.setParameter ("micGain", 12.5f);
     source.setParameter ("outGain", -3.2f);
-    source.processor.zoomed = true;
-    source.processor.monitorEnabled = true;
-    source.processor.recordLimit = RecordLimit::octamed;
+    source.processor.settings().set (Setting::zoomed, true);
+    source.processor.settings().set (Setting::monitor, true);
+    source.processor.settings().set (Setting::recordLimit, RecordLimit::octamed);
     source.makeRecording (500);
     const auto block = stateOf (source.processor);
 
@@ -51,9 +54,9 @@ TEST (State, RoundTripRestoresParametersAndPanelSettings)
     EXPECT_FLOAT_EQ (target.rawParameter ("palMode"), 0.0f);
     EXPECT_NEAR (target.rawParameter ("micGain"), 12.5f, 1e-5);
     EXPECT_NEAR (target.rawParameter ("outGain"), -3.2f, 1e-5);
-    EXPECT_TRUE (target.processor.zoomed.load());
-    EXPECT_TRUE (target.processor.monitorEnabled.load());
-    EXPECT_EQ (target.processor.recordLimit.load(), RecordLimit::octamed);
+    EXPECT_TRUE (target.processor.settings().isOn (Setting::zoomed));
+    EXPECT_TRUE (target.processor.settings().isOn (Setting::monitor));
+    EXPECT_EQ (target.processor.settings().integer (Setting::recordLimit), RecordLimit::octamed);
     EXPECT_TRUE (target.processor.recordedSample.empty()); // the recording is never stored
     EXPECT_EQ (target.processor.transportMode.load(), TransportMode::idle);
     EXPECT_EQ (stateOf (target.processor), block);
@@ -87,14 +90,14 @@ TEST (State, AttributesAreReadAsDecimalIntegers)
     {
         SCOPED_TRACE (c.label);
         QuillbeckAudioProcessor p;
-        p.zoomed = true;
-        p.monitorEnabled = true;
-        p.recordLimit = 2;
+        p.settings().set (Setting::zoomed, true);
+        p.settings().set (Setting::monitor, true);
+        p.settings().set (Setting::recordLimit, 2);
         restore (p, stateBlockWithXml (juce::String ("<?xml version=\"1.0\"?><QuillbeckState ") + c.rootAttributes
                                   + "><PARAM id=\"noteIdx\" value=\"3\"/></QuillbeckState>"));
-        EXPECT_EQ (p.zoomed.load(), c.zoomed);
-        EXPECT_EQ (p.monitorEnabled.load(), c.monitor);
-        EXPECT_EQ (p.recordLimit.load(), c.recLimit);
+        EXPECT_EQ (p.settings().isOn (Setting::zoomed), c.zoomed);
+        EXPECT_EQ (p.settings().isOn (Setting::monitor), c.monitor);
+        EXPECT_EQ (p.settings().integer (Setting::recordLimit), c.recLimit);
         EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("noteIdx")->load(), 3.0f);
     }
 }
@@ -103,15 +106,15 @@ TEST (State, RootTagIsMatchedIgnoringCase)
 {
     QuillbeckAudioProcessor p;
     restore (p, stateBlockWithXml ("<quillbeckstate zoomed=\"1\"/>"));
-    EXPECT_TRUE (p.zoomed.load());
+    EXPECT_TRUE (p.settings().isOn (Setting::zoomed));
 }
 
 TEST (State, RejectedBlocksChangeNothing)
 {
     ProcessorHarness h;
     h.setParameter ("noteIdx", 20.0f);
-    h.processor.zoomed = true;
-    h.processor.recordLimit = RecordLimit::protracker;
+    h.processor.settings().set (Setting::zoomed, true);
+    h.processor.settings().set (Setting::recordLimit, RecordLimit::protracker);
     const auto before = stateOf (h.processor);
 
     const auto valid = stateBlockWithXml ("<QuillbeckState zoomed=\"0\" recLimit=\"2\"><PARAM id=\"noteIdx\" value=\"1\"/></QuillbeckState>");
@@ -147,8 +150,8 @@ TEST (State, RejectedBlocksChangeNothing)
 
     // A length past the end reads what is there: this one is complete, so it is accepted.
     restore (h.processor, withLength (100000));
-    EXPECT_FALSE (h.processor.zoomed.load());
-    EXPECT_EQ (h.processor.recordLimit.load(), RecordLimit::octamed);
+    EXPECT_FALSE (h.processor.settings().isOn (Setting::zoomed));
+    EXPECT_EQ (h.processor.settings().integer (Setting::recordLimit), RecordLimit::octamed);
 }
 
 TEST (State, RestoringDoesNotTouchTheTransportOrTheRecording)
@@ -168,15 +171,15 @@ TEST (State, TheProtrackerSafeOptionIsStoredLastOnlyWhenOnAndReadSafely)
     EXPECT_FALSE (stateXmlTextOf (fresh).contains ("ptSafe"));
 
     QuillbeckAudioProcessor source;
-    source.preRollMs = 250;
-    source.ptSafe = true;
+    source.settings().set (Setting::preRollMs, 250);
+    source.settings().set (Setting::ptSafe, true);
     EXPECT_TRUE (stateXmlTextOf (source).contains ("preRollMs=\"250\" ptSafe=\"1\">")) << stateXmlTextOf (source);
 
     juce::MemoryBlock block;
     source.getStateInformation (block);
     QuillbeckAudioProcessor restored;
     restored.setStateInformation (block.getData(), (int) block.getSize());
-    EXPECT_TRUE (restored.ptSafe.load());
+    EXPECT_TRUE (restored.settings().isOn (Setting::ptSafe));
 
     for (const char* bad : { "2", "true", "", "-1" })
     {
@@ -184,15 +187,108 @@ TEST (State, TheProtrackerSafeOptionIsStoredLastOnlyWhenOnAndReadSafely)
         xml->setAttribute ("ptSafe", bad);
         juce::MemoryBlock edited;
         juce::AudioProcessor::copyXmlToBinary (*xml, edited);
-        restored.ptSafe = true;
+        restored.settings().set (Setting::ptSafe, true);
         restored.setStateInformation (edited.getData(), (int) edited.getSize());
-        EXPECT_FALSE (restored.ptSafe.load()) << bad;
+        EXPECT_FALSE (restored.settings().isOn (Setting::ptSafe)) << bad;
     }
 
     // An older block brings the default back.
     juce::MemoryBlock old;
     fresh.getStateInformation (old);
-    restored.ptSafe = true;
+    restored.settings().set (Setting::ptSafe, true);
     restored.setStateInformation (old.getData(), (int) old.getSize());
-    EXPECT_FALSE (restored.ptSafe.load());
+    EXPECT_FALSE (restored.settings().isOn (Setting::ptSafe));
+}
+
+// A user reopens a project, changes a setting and saves: the stored block must say what the
+// processor has now, whichever way the setting went.
+TEST (State, ASettingChangedAfterARestoreIsStoredAsItIsNow)
+{
+    struct SettingCase
+    {
+        Setting setting;
+        double changed; // a value other than the default
+    };
+    const SettingCase cases[] = {
+        { Setting::zoomed, 1 },     { Setting::monitor, 1 },       { Setting::recordLimit, RecordLimit::octamed },
+        { Setting::amigaModel, 2 }, { Setting::ledFilter, 1 },     { Setting::trigger, 1 },
+        { Setting::triggerLevel, -12 }, { Setting::preRollMs, 300 }, { Setting::ptSafe, 1 },
+    };
+    static_assert (std::size (cases) == (size_t) Setting::count, "one case per setting");
+
+    QuillbeckAudioProcessor fresh;
+    const auto defaultBlock = stateOf (fresh);
+
+    for (const auto& c : cases)
+    {
+        const auto& declaration = declarationOf (c.setting);
+        SCOPED_TRACE (declaration.attribute);
+
+        QuillbeckAudioProcessor changedSource;
+        changedSource.settings().set (c.setting, c.changed);
+        const auto changedBlock = stateOf (changedSource);
+
+        // Restored changed, switched back to the default, stored: the block is a default one.
+        QuillbeckAudioProcessor reopened;
+        restore (reopened, changedBlock);
+        EXPECT_EQ (reopened.settings().get (c.setting), c.changed);
+        reopened.settings().set (c.setting, declaration.defaultValue);
+        EXPECT_EQ (stateOf (reopened), defaultBlock) << stateXmlTextOf (reopened);
+
+        QuillbeckAudioProcessor reopenedAgain;
+        reopenedAgain.settings().set (c.setting, c.changed);
+        restore (reopenedAgain, stateOf (reopened));
+        EXPECT_EQ (reopenedAgain.settings().get (c.setting), declaration.defaultValue);
+
+        // And the other way: restored at the default, changed, stored, restored.
+        QuillbeckAudioProcessor fromDefault;
+        restore (fromDefault, defaultBlock);
+        fromDefault.settings().set (c.setting, c.changed);
+        EXPECT_EQ (stateOf (fromDefault), changedBlock) << stateXmlTextOf (fromDefault);
+        QuillbeckAudioProcessor last;
+        restore (last, stateOf (fromDefault));
+        EXPECT_EQ (last.settings().get (c.setting), c.changed);
+    }
+}
+
+TEST (State, AttributesNoSettingDeclaresAreKeptBeforeTheSettings)
+{
+    // A block from a newer version: its own setting survives a round through this one.
+    QuillbeckAudioProcessor p;
+    restore (p, stateBlockWithXml ("<?xml version=\"1.0\"?><QuillbeckState zoomed=\"1\" futureSetting=\"5\" "
+                                   "recLimit=\"0\"><PARAM id=\"noteIdx\" value=\"3.0\"/></QuillbeckState>"));
+    p.settings().set (Setting::zoomed, false);
+    EXPECT_TRUE (stateXmlTextOf (p).contains ("<QuillbeckState futureSetting=\"5\" zoomed=\"0\" monitor=\"0\" recLimit=\"0\">"))
+        << stateXmlTextOf (p);
+}
+
+TEST (State, SettingsSetFromAnywhereAreBroughtIntoTheirForm)
+{
+    struct NormaliseCase
+    {
+        const char* label;
+        Setting setting;
+        double value, expected;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const NormaliseCase cases[] = {
+        { "flag from any non-zero", Setting::ledFilter, 3, 1 },
+        { "flag from NaN is off", Setting::ptSafe, nan, 0 },
+        { "limit out of range kept", Setting::recordLimit, 7, 7 },
+        { "limit truncated to a whole number", Setting::recordLimit, 2.7, 2 },
+        { "unknown model is off", Setting::amigaModel, 5, 0 },
+        { "fractional model is off", Setting::amigaModel, 1.5, 0 },
+        { "level clamped below", Setting::triggerLevel, -200, -60 },
+        { "level clamped above", Setting::triggerLevel, 3, 0 },
+        { "level to single precision", Setting::triggerLevel, -12.3, (double) -12.3f },
+        { "level NaN gives the default", Setting::triggerLevel, nan, -30 },
+        { "pre-roll clamped and rounded", Setting::preRollMs, 612.4, 500 },
+        { "pre-roll rounded", Setting::preRollMs, 99.5, 100 },
+    };
+    for (const auto& c : cases)
+    {
+        Settings settings;
+        settings.set (c.setting, c.value);
+        EXPECT_EQ (settings.get (c.setting), c.expected) << c.label;
+    }
 }

@@ -72,7 +72,7 @@ protected:
         h.processor.startPoint = c.startPoint;
         h.processor.setTakeLoop ({ c.loopStart, c.loopEnd });
         ASSERT_EQ (h.processor.getTakeLoop().end, c.loopEnd);
-        h.processor.ptSafe = c.ptSafe;
+        h.processor.settings().set (Setting::ptSafe, c.ptSafe);
 
         iff = folder.getChildFile ("take.iff");
         ASSERT_TRUE (h.processor.writeIffFile (iff));

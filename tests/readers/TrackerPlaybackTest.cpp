@@ -139,7 +139,7 @@ TEST (TrackerPlayback, ATakeSoundsAtItsRecordedPitchAndItsLoopRepeatsInOpenmpt)
     {
         SCOPED_TRACE (c.label);
         h.processor.setTakeLoop (c.loop);
-        h.processor.ptSafe = c.ptSafe;
+        h.processor.settings().set (Setting::ptSafe, c.ptSafe);
         TempFolder temp;
         ASSERT_TRUE (h.processor.writeIffFile (temp / "take.iff"));
         const auto voice = IffVoice::read (readFileBytes (temp / "take.iff"));

@@ -110,8 +110,8 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
             case 0: p.startMonitoring(); break;
             case 1: p.stopTransport(); break;
             case 2: // armed now and then, so triggers and disarms race the audio thread
-                p.triggerEnabled = random() % 3 == 0;
-                p.triggerLevel = -(float) (random() % 12);
+                p.settings().set (Setting::trigger, random() % 3 == 0);
+                p.settings().set (Setting::triggerLevel, -(float) (random() % 12));
                 p.startRecording();
                 break;
             case 3: case 4: p.finishRecording(); break; // replaces the take, often during playback
@@ -122,7 +122,7 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
                 p.startPoint = (int) (random() % 4000);
                 p.keepTakeLoopInsideSavedPart();
                 break;
-            case 9: p.recordLimit = (int) (random() % 3); break;
+            case 9: p.settings().set (Setting::recordLimit, (int) (random() % 3)); break;
             case 10: h.setParameter ("noteIdx", (float) (random() % 36)); break;
             case 11: h.setParameter ("palMode", (float) (random() % 2)); break;
             case 12: h.setParameter ("micGain", (float) (random() % 40) - 20.0f); break;
@@ -145,8 +145,8 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
                 if (std::chrono::steady_clock::now() > end - std::chrono::duration<double> (stressSeconds() / 2))
                 {
                     report.outputModelUsed = true;
-                    p.amigaModel = (int) (random() % 3);
-                    p.ledFilter = random() % 2 == 0;
+                    p.settings().set (Setting::amigaModel, (int) (random() % 3));
+                    p.settings().set (Setting::ledFilter, random() % 2 == 0);
                 }
                 break;
             case 17: // loops of every size, set and cleared while playback runs over them

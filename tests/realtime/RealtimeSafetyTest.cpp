@@ -68,8 +68,8 @@ TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocksInAnyMode)
           60 },
         { "armed recording through its trigger",
           [] (ProcessorHarness& h) {
-              h.processor.triggerEnabled = true;
-              h.processor.triggerLevel = -3.0f; // the test sine reaches it some samples into the first block
+              h.processor.settings().set (Setting::trigger, true);
+              h.processor.settings().set (Setting::triggerLevel, -3.0f); // the test sine reaches it some samples into the first block
               h.processor.startRecording();
           },
           20 },
@@ -101,8 +101,8 @@ TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocksInAnyMode)
     {
         SCOPED_TRACE (c.label + std::string (", output model ") + std::to_string (model));
         ProcessorHarness h (44100.0, 4096);
-        h.processor.amigaModel = model;
-        h.processor.ledFilter = model == AmigaOutputFilter::a500;
+        h.processor.settings().set (Setting::amigaModel, model);
+        h.processor.settings().set (Setting::ledFilter, model == AmigaOutputFilter::a500);
         c.enter (h);
 
         juce::AudioBuffer<float> buffer (2, 4096);
@@ -156,7 +156,7 @@ TEST (RealtimeSafety, OversizedAndOddBlocksNeitherAllocateNorLock)
 TEST (RealtimeSafety, FinishingATakeDoesNotAllocate)
 {
     ProcessorHarness h (44100.0, 4096);
-    h.processor.recordLimit = RecordLimit::octamed;
+    h.processor.settings().set (Setting::recordLimit, RecordLimit::octamed);
     h.processor.startRecording();
     for (int i = 0; i < 200; ++i)
         h.run (std::vector<float> (4096, 0.3f));

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/TakeLoop.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdint>
+#include <optional>
+
+class QuillbeckAudioProcessor;
+
+/** What the user's transport presses and the take tools do, whether or not a panel is open:
+    finishing a recording the engine stopped at the tracker limit, monitoring paused for a
+    recording or a playback and resumed after it, the monitoring switch restored from the
+    state, the start point before a triggered recording that was disarmed, and the take's
+    loop, normalising and start point. The panel forwards presses here and shows the outcome.
+
+    Owned by the processor; message thread only. It follows the engine on a 25 ms timer of its
+    own, and the panel brings it up to date on its own tick (update) before it shows anything. */
+class TransportSession : private juce::Timer
+{
+public:
+    static constexpr int tickMilliseconds = 25;
+    static constexpr int snapStepBytes = 256; // the steps ProTracker's sample offset 9xx reaches
+
+    explicit TransportSession (QuillbeckAudioProcessor&);
+    ~TransportSession() override;
+
+    /** Finishes a recording the engine stopped at the limit, and resumes monitoring paused for a
+        recording or playback that is over. */
+    void update();
+
+    /** Starts monitoring when the stored switch says so and nothing else is running: the host
+        prepared the processor, or a panel opened. */
+    void restoreMonitoring();
+
+    enum class MonitorOutcome { started, stopped, unchanged };
+    /** MONITOR: on when idle, off when monitoring (the switch is stored), nothing while recording. */
+    MonitorOutcome toggleMonitoring();
+
+    enum class RecordOutcome { started, waitingForSignal, finished, disarmed };
+    /** RECORD: starts a recording (pausing monitoring, start point to 0), or finishes the one
+        running, or disarms a recorder that never heard its trigger (the start point comes back). */
+    RecordOutcome toggleRecording();
+
+    /** PLAY: stops playback, or starts it (pausing monitoring) when there is a take. */
+    void togglePlayback();
+
+    /** CLEAR: the take goes. */
+    void clearTake();
+
+    /** Whether monitoring comes back once the recording or playback that paused it is over. */
+    bool resumesMonitoring() const noexcept { return resumeMonitoring; }
+
+    /** Counts the recordings finished because the engine stopped at the tracker limit. */
+    uint32_t recordingsFinishedAtTheLimit() const noexcept { return finishedAtTheLimit; }
+
+    // ---- the take tools ------------------------------------------------------------------
+    /** LOOP: a loop over everything saved, or none. Returns the loop now. */
+    TakeLoop toggleLoop();
+    /** A loop dragged to new ends; kept usable for the take. Returns the loop now. */
+    TakeLoop moveLoop (TakeLoop requested);
+
+    enum class NormaliseOutcome { normalised, restored, silent };
+    struct NormaliseResult
+    {
+        NormaliseOutcome outcome;
+        float gainDecibels = 0.0f;
+    };
+    /** NORM: normalises the take, or puts it back as recorded. */
+    NormaliseResult toggleNormalise();
+
+    /** SNAP: the start point moves in whole 256-byte steps. */
+    void setSnapToSteps (bool shouldSnap);
+    bool snapsToSteps() const noexcept { return snapToSteps; }
+
+    /** START: the start point for a position in the take (in steps with SNAP), the loop kept
+        inside what is saved. Returns the start point set. */
+    int moveStartPoint (int position);
+    int startPointFor (int position) const noexcept;
+
+private:
+    QuillbeckAudioProcessor& processor;
+    bool resumeMonitoring = false;
+    int startPointBeforeRecording = 0;
+    bool snapToSteps = false;
+    uint32_t finishedAtTheLimit = 0;
+
+    void timerCallback() override { update(); }
+    void pauseMonitoring();
+    void resumeMonitoringIfPaused();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TransportSession)
+};

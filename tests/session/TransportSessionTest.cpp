@@ -1,0 +1,128 @@
+// The session with no panel open, as in a DAW whose plug-in window is closed: what it does must
+// not wait for a window.
+
+#include "support/ProcessorHarness.h"
+#include "support/MessageLoop.h"
+#include "support/StateBlocks.h"
+#include "engine/Quantiser.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+juce::MemoryBlock blockWithMonitoring (bool on)
+{
+    QuillbeckAudioProcessor source;
+    source.settings().set (Setting::monitor, on);
+    return stateOf (source);
+}
+} // namespace
+
+TEST (TransportSession, AProjectReopenedWithMonitoringOnIsHeardOnceTheHostPreparesIt)
+{
+    for (const bool stored : { true, false })
+    {
+        SCOPED_TRACE (stored ? "stored on" : "stored off");
+        QuillbeckAudioProcessor p;
+        const auto block = blockWithMonitoring (stored);
+        p.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_EQ (p.transportMode.load(), TransportMode::idle); // restoring alone leaves the transport
+
+        p.prepareToPlay (44100.0, 512);
+        EXPECT_EQ (p.transportMode.load(), stored ? TransportMode::monitoring : TransportMode::idle);
+
+        // What is heard is the held input, as after MONITOR.
+        juce::AudioBuffer<float> buffer (2, 512);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 512; ++i)
+                buffer.setSample (c, i, 0.5f);
+        juce::MidiBuffer midi;
+        p.processBlock (buffer, midi);
+        EXPECT_EQ (buffer.getSample (0, 511), stored ? Quantiser::toLevel (Quantiser::toByte (0.5f)) : 0.5f);
+    }
+}
+
+TEST (TransportSession, PreparingAgainNeverCutsARecordingOrAPlayback)
+{
+    ProcessorHarness h;
+    h.processor.settings().set (Setting::monitor, true);
+    h.makeRecording (400);
+    h.processor.startPlayback();
+    h.processor.prepareToPlay (48000.0, 256);
+    EXPECT_EQ (h.processor.transportMode.load(), TransportMode::idle);
+    EXPECT_TRUE (h.processor.isPlaying.load());
+
+    h.processor.stopPlayback();
+    h.processor.startRecording();
+    h.processor.prepareToPlay (44100.0, 512);
+    EXPECT_EQ (h.processor.transportMode.load(), TransportMode::recording);
+}
+
+TEST (TransportSession, ARecordingThatReachesTheLimitIsFinishedWithinATickWithoutAPanel)
+{
+    ProcessorHarness h;
+    h.processor.settings().set (Setting::recordLimit, RecordLimit::protracker);
+    h.processor.settings().set (Setting::monitor, true);
+    auto& session = h.processor.session();
+    ASSERT_EQ (session.toggleMonitoring(), TransportSession::MonitorOutcome::started);
+    ASSERT_EQ (session.toggleRecording(), TransportSession::RecordOutcome::started);
+    EXPECT_TRUE (session.resumesMonitoring());
+
+    // B3 PAL: 31388 bytes a second, so the limit comes after about 4.2 s of input.
+    h.setParameter ("noteIdx", 35.0f);
+    h.feed (44100 * 5, 512, [] (long long i) { return 0.5f * (float) std::sin ((double) i * 0.05); });
+    ASSERT_EQ (h.processor.transportMode.load(), TransportMode::idle);
+    EXPECT_TRUE (h.processor.recordedSample.empty()); // stopped, not yet finished
+
+    runMessageLoopFor (3 * TransportSession::tickMilliseconds);
+    EXPECT_EQ (h.processor.recordedSample.size(), RecordLimit::protrackerBytes);
+    EXPECT_EQ (session.recordingsFinishedAtTheLimit(), 1u);
+    EXPECT_EQ (h.processor.transportMode.load(), TransportMode::monitoring); // resumed
+    EXPECT_FALSE (session.resumesMonitoring());
+}
+
+TEST (TransportSession, APlaybackThatEndsResumesTheMonitoringItPaused)
+{
+    ProcessorHarness h;
+    h.makeRecording (300);
+    auto& session = h.processor.session();
+    session.toggleMonitoring();
+    session.togglePlayback();
+    EXPECT_EQ (h.processor.transportMode.load(), TransportMode::idle);
+    EXPECT_TRUE (h.processor.isPlaying.load());
+
+    h.feed (44100, 512, [] (long long) { return 0.0f; }); // 300 bytes at C2 last about 36 ms
+    ASSERT_FALSE (h.processor.isPlaying.load());
+    runMessageLoopFor (3 * TransportSession::tickMilliseconds);
+    EXPECT_EQ (h.processor.transportMode.load(), TransportMode::monitoring);
+}
+
+TEST (TransportSession, ADisarmedRecorderGivesThePreviousTakeItsStartPointBack)
+{
+    ProcessorHarness h;
+    h.makeRecording (3000);
+    h.processor.settings().set (Setting::trigger, true);
+    auto& session = h.processor.session();
+    EXPECT_EQ (session.moveStartPoint (1000), 1000);
+
+    ASSERT_EQ (session.toggleRecording(), TransportSession::RecordOutcome::waitingForSignal);
+    EXPECT_EQ (h.processor.startPoint.load(), 0);
+    EXPECT_EQ (session.toggleRecording(), TransportSession::RecordOutcome::disarmed);
+    EXPECT_EQ (h.processor.startPoint.load(), 1000);
+    EXPECT_EQ (h.processor.recordedSample.size(), 3000);
+}
+
+TEST (TransportSession, SnapMovesTheStartPointInWholeSteps)
+{
+    ProcessorHarness h;
+    h.makeRecording (3000);
+    auto& session = h.processor.session();
+    session.setSnapToSteps (true);
+    EXPECT_EQ (session.moveStartPoint (1000), 768);
+    EXPECT_EQ (session.moveStartPoint (5000), 2816); // the last byte's step
+    session.setSnapToSteps (false);
+    EXPECT_EQ (session.moveStartPoint (1000), 1000);
+    EXPECT_EQ (session.moveStartPoint (-5), 0);
+}
