@@ -8,7 +8,8 @@
 #include "BinaryData.h"
 #include "editor/QuillbeckAudioProcessorEditor.h"
 #include "support/RepaintRecorder.h"
-#include "engine/QuillbeckAudioProcessor.h"
+#include "plugin/QuillbeckAudioProcessor.h"
+#include "support/EngineInspector.h"
 #include "widgets/AmigaScope.h"
 #include "widgets/PixelFont.h"
 #include "widgets/WaveformPlayer.h"
@@ -56,20 +57,20 @@ int main()
 
     // A busy signal in the ring: two tones and noise, held at the Amiga rate.
     juce::Random random (7);
-    for (int i = 0; i < QuillbeckAudioProcessor::scopeSize; ++i)
-        processor.scopeBuffer[(size_t) i] = (float) juce::roundToInt (127.0f * (0.6f * std::sin ((float) i * 0.07f)
+    for (int i = 0; i < AmigaEngine::scopeSize; ++i)
+        inspect (processor).setScopeValue ((size_t) i, (float) juce::roundToInt (127.0f * (0.6f * std::sin ((float) i * 0.07f)
                                                                               + 0.3f * std::sin ((float) i * 0.91f)
                                                                               + 0.1f * (random.nextFloat() * 2.0f - 1.0f)))
-                                          / 127.0f;
-    processor.peakLevel = 0.8f;
+                                          / 127.0f);
+    inspect (processor).setPeakLevel (0.8f);
 
     // A long take with the start point inside it.
     processor.startRecording();
     for (int i = 0; i < 130560; ++i)
-        processor.captureBuffer[(size_t) i] = (int8_t) (100.0 * std::sin (i * 0.013) * std::sin (i * 0.0007));
-    processor.captureLength = 130560;
+        inspect (processor).captureBytes()[(size_t) i] = (int8_t) (100.0 * std::sin (i * 0.013) * std::sin (i * 0.0007));
+    inspect (processor).setCaptureLength (130560);
     processor.finishRecording();
-    processor.startPoint = 20000;
+    processor.engine().setStartPoint (20000);
 
     AmigaScope scope (processor);
     scope.setSize (500, 70);

@@ -5,7 +5,8 @@
 // makes figures worse, never better. The floor's trials alternate with the mode's, so a busy
 // spell on a shared machine falls on both alike and the ratio stays meaningful.
 
-#include "engine/QuillbeckAudioProcessor.h"
+#include "plugin/QuillbeckAudioProcessor.h"
+#include "support/EngineInspector.h"
 
 #include <juce_events/juce_events.h>
 
@@ -81,9 +82,9 @@ struct Mode
 void fillTake (QuillbeckAudioProcessor& p)
 {
     p.startRecording();
-    for (int i = 0; i < p.captureCapacity; ++i)
-        p.captureBuffer[(size_t) i] = (int8_t) (std::lround (100.0 * std::sin (i * 0.01)));
-    p.captureLength = p.captureCapacity;
+    for (int i = 0; i < p.engine().getCaptureCapacity(); ++i)
+        inspect (p).captureBytes()[(size_t) i] = (int8_t) (std::lround (100.0 * std::sin (i * 0.01)));
+    inspect (p).setCaptureLength (p.engine().getCaptureCapacity());
     p.finishRecording();
 }
 } // namespace

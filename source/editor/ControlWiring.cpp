@@ -3,7 +3,7 @@
 #include "editor/QuillbeckAudioProcessorEditor.h"
 
 #include "editor/PanelTexts.h"
-#include "engine/QuillbeckAudioProcessor.h"
+#include "plugin/QuillbeckAudioProcessor.h"
 
 void QuillbeckAudioProcessorEditor::installHandlers()
 {
@@ -33,12 +33,12 @@ void QuillbeckAudioProcessorEditor::installHandlers()
 void QuillbeckAudioProcessorEditor::setParameter (const char* id, float normalised)
 {
     // Through the host-notifying setter, so the host hears of every change the panel makes.
-    audioProcessor.parameters.getParameter (id)->setValueNotifyingHost (normalised);
+    audioProcessor.parameterTree().getParameter (id)->setValueNotifyingHost (normalised);
 }
 
 void QuillbeckAudioProcessorEditor::onStartSliderMoved()
 {
-    const auto position = (int) ((double) audioProcessor.recordedSample.size() * startSlider.value);
+    const auto position = (int) ((double) audioProcessor.engine().getTake().size() * startSlider.value);
     const int start = audioProcessor.session().moveStartPoint (position);
     waveform.repaint();
 
@@ -55,14 +55,14 @@ void QuillbeckAudioProcessorEditor::installSampleTools()
     sampleTools.onMessage = [this] (const juce::String& text) { showSampleToolText (text); };
     sampleTools.onTakeChanged = [this] { waveform.loadOverview(); };
     sampleTools.onSnapChanged = [this] {
-        if (! audioProcessor.recordedSample.empty())
+        if (! audioProcessor.engine().getTake().empty())
             onStartSliderMoved(); // the start point takes its step at once
         showSampleToolText ({});
         updateSampleInfo();
     };
     waveform.onLoopMoved = [this] {
-        const auto loop = audioProcessor.getTakeLoop();
-        showSampleToolText (PanelTexts::loopInfo (loop.start - audioProcessor.startPoint.load(), loop.length()));
+        const auto loop = audioProcessor.engine().getTakeLoop();
+        showSampleToolText (PanelTexts::loopInfo (loop.start - audioProcessor.engine().getStartPoint(), loop.length()));
         sampleTools.refresh();
     };
 }
@@ -78,10 +78,10 @@ void QuillbeckAudioProcessorEditor::showSampleToolText (const juce::String& text
 
 void QuillbeckAudioProcessorEditor::updateSampleInfo()
 {
-    auto text = PanelTexts::sampleInfo (audioProcessor.recordedPal, audioProcessor.recordedRate.load (std::memory_order_relaxed),
-                                        audioProcessor.recordedSample.size());
+    auto text = PanelTexts::sampleInfo (audioProcessor.engine().isTakePal(), audioProcessor.engine().getTakeRate(),
+                                        audioProcessor.engine().getTake().size());
     if (audioProcessor.session().snapsToSteps())
-        text << " | " << PanelTexts::sampleOffset (audioProcessor.startPoint.load());
+        text << " | " << PanelTexts::sampleOffset (audioProcessor.engine().getStartPoint());
     if (text != sampleInfoText)
     {
         sampleInfoText = text;
@@ -101,8 +101,8 @@ void QuillbeckAudioProcessorEditor::onMonitorPressed()
 
 void QuillbeckAudioProcessorEditor::announceFinishedRecording()
 {
-    setStatus (PanelTexts::recordingFinished (audioProcessor.recordedSample.size(),
-                                              audioProcessor.recordedRate.load (std::memory_order_relaxed)),
+    setStatus (PanelTexts::recordingFinished (audioProcessor.engine().getTake().size(),
+                                              audioProcessor.engine().getTakeRate()),
                false);
     showSampleView();
 }
@@ -119,16 +119,16 @@ void QuillbeckAudioProcessorEditor::onRecordPressed()
 
     hideSampleView();
     startSlider.setVisible (false);
-    setStatus (audioProcessor.isWaitingForTrigger() ? "WAITING FOR SIGNAL..." : "RECORDING...", true);
+    setStatus (audioProcessor.engine().isWaitingForTrigger() ? "WAITING FOR SIGNAL..." : "RECORDING...", true);
 }
 
 void QuillbeckAudioProcessorEditor::restoreAfterDisarm()
 {
-    if (! audioProcessor.recordedSample.empty())
+    if (! audioProcessor.engine().getTake().empty())
     {
         showSampleView();
-        const int start = audioProcessor.startPoint.load(); // the session put it back
-        startSlider.setValue ((double) start / (double) audioProcessor.recordedSample.size());
+        const int start = audioProcessor.engine().getStartPoint(); // the session put it back
+        startSlider.setValue ((double) start / (double) audioProcessor.engine().getTake().size());
         updateSampleInfo();
         waveform.repaint();
     }
@@ -200,7 +200,7 @@ void QuillbeckAudioProcessorEditor::onNotePressed (int noteIndex)
 
 void QuillbeckAudioProcessorEditor::refreshNoteButtons()
 {
-    const auto current = (int) audioProcessor.parameters.getRawParameterValue (ParameterIds::noteIdx)->load();
+    const auto current = (int) audioProcessor.parameterTree().getRawParameterValue (ParameterIds::noteIdx)->load();
     for (int i = 0; i < noteButtons.size(); ++i)
     {
         noteButtons[i]->isOn = i == current;

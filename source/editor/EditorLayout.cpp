@@ -3,7 +3,7 @@
 #include "editor/QuillbeckAudioProcessorEditor.h"
 
 #include "BinaryData.h"
-#include "engine/QuillbeckAudioProcessor.h"
+#include "plugin/QuillbeckAudioProcessor.h"
 
 namespace
 {
@@ -53,8 +53,8 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
 
     startTimer (25);
 
-    micGainSlider.setValue (audioProcessor.parameters.getParameter (ParameterIds::micGain)->getValue() * 4.0);
-    outGainSlider.setValue (audioProcessor.parameters.getParameter (ParameterIds::outGain)->getValue() * 2.0);
+    micGainSlider.setValue (audioProcessor.parameterTree().getParameter (ParameterIds::micGain)->getValue() * 4.0);
+    outGainSlider.setValue (audioProcessor.parameterTree().getParameter (ParameterIds::outGain)->getValue() * 2.0);
 
     createNoteButtons();
     // The options come after the notes: the page is drawn over the grid it replaces.
@@ -96,7 +96,7 @@ void QuillbeckAudioProcessorEditor::parentHierarchyChanged()
 void QuillbeckAudioProcessorEditor::createNoteButtons()
 {
     noteButtons.clear();
-    const auto current = (int) audioProcessor.parameters.getRawParameterValue (ParameterIds::noteIdx)->load();
+    const auto current = (int) audioProcessor.parameterTree().getRawParameterValue (ParameterIds::noteIdx)->load();
 
     for (int i = 0; i < AmigaRate::numNotes; ++i)
     {

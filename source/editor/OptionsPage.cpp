@@ -1,7 +1,7 @@
 #include "editor/OptionsPage.h"
 
 #include "dsp/AmigaOutputFilter.h"
-#include "engine/QuillbeckAudioProcessor.h"
+#include "plugin/QuillbeckAudioProcessor.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "editor/SampleViewTools.h"
 
 #include "editor/PanelTexts.h"
-#include "engine/QuillbeckAudioProcessor.h"
+#include "plugin/QuillbeckAudioProcessor.h"
 
 namespace
 {
@@ -55,15 +55,15 @@ void SampleViewTools::refresh()
         button.isOn = on;
         button.refresh();
     };
-    show (loopButton, processor.getTakeLoop().isOn());
-    show (normaliseButton, processor.isTakeNormalised());
+    show (loopButton, processor.engine().getTakeLoop().isOn());
+    show (normaliseButton, processor.engine().isTakeNormalised());
     show (snapButton, processor.session().snapsToSteps());
 }
 
 void SampleViewTools::onLoopPressed()
 {
     const auto loop = processor.session().toggleLoop();
-    const int start = processor.startPoint.load();
+    const int start = processor.engine().getStartPoint();
     refresh();
 
     if (onMessage != nullptr)

@@ -4,7 +4,7 @@
 
 #include "editor/SaveDialogKeys.h"
 #include "editor/SaveFolder.h"
-#include "engine/QuillbeckAudioProcessor.h"
+#include "plugin/QuillbeckAudioProcessor.h"
 
 juce::File QuillbeckAudioProcessorEditor::saveDialogStartFolder()
 {
@@ -13,7 +13,7 @@ juce::File QuillbeckAudioProcessorEditor::saveDialogStartFolder()
 
 void QuillbeckAudioProcessorEditor::saveRecording (SampleFileKind kind)
 {
-    if (audioProcessor.recordedSample.empty())
+    if (audioProcessor.engine().getTake().empty())
         return;
 
     const bool iff = kind == SampleFileKind::iff;

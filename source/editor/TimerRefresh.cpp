@@ -4,7 +4,7 @@
 
 #include "editor/PanelTexts.h"
 #include "editor/WindowIcon.h"
-#include "engine/QuillbeckAudioProcessor.h"
+#include "plugin/QuillbeckAudioProcessor.h"
 
 void QuillbeckAudioProcessorEditor::timerCallback()
 {
@@ -40,12 +40,11 @@ void QuillbeckAudioProcessorEditor::timerCallback()
     }
 
     // One snapshot of the engine and the parameters serves the buttons and the info line.
-    // The parameters through the processor's references, not a search of the tree by name.
-    const auto& parameters = audioProcessor.rawValues;
-    const auto mode = audioProcessor.transportMode.load();
+    const auto& engine = audioProcessor.engine();
+    const auto mode = engine.getMode();
     const bool recording = mode == TransportMode::recording;
-    const bool pal = AmigaRate::isPal (parameters.palMode.load());
-    const int note = AmigaRate::noteFromRaw (parameters.noteIdx.load());
+    const bool pal = engine.isPalSelected();
+    const int note = engine.getSelectedNote();
 
     refreshButtons (mode, pal);
 
@@ -57,10 +56,10 @@ void QuillbeckAudioProcessorEditor::timerCallback()
         repaint (infoLineArea());
     }
 
-    if (recording && audioProcessor.isWaitingForTrigger())
+    if (recording && audioProcessor.engine().isWaitingForTrigger())
         setStatus ("WAITING FOR SIGNAL...", true);
     else if (recording && rate > 0.0f)
-        setStatus (PanelTexts::recordingElapsed (audioProcessor.captureLength.load(), rate), true);
+        setStatus (PanelTexts::recordingElapsed (audioProcessor.engine().getCaptureLength(), rate), true);
 
     if (optionsVisible)
         optionsPage.refresh();
@@ -70,8 +69,8 @@ void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode, bool pal)
 {
     const bool recording = mode == TransportMode::recording;
     const bool monitoring = mode == TransportMode::monitoring;
-    const bool playing = audioProcessor.isPlaying.load();
-    const bool empty = audioProcessor.recordedSample.empty();
+    const bool playing = audioProcessor.engine().isPlaying();
+    const bool empty = audioProcessor.engine().getTake().empty();
     const auto limit = audioProcessor.settings().integer (Setting::recordLimit);
 
     const auto show = [] (PixelButton& button, bool on) {

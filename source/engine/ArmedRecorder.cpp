@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-QuillbeckAudioProcessor::ArmedPiece QuillbeckAudioProcessor::beginArmedPiece() noexcept
+AmigaEngine::ArmedPiece AmigaEngine::beginArmedPiece() noexcept
 {
     ArmedPiece armed;
     armed.session = armedSession.load();
@@ -26,16 +26,16 @@ QuillbeckAudioProcessor::ArmedPiece QuillbeckAudioProcessor::beginArmedPiece() n
     // The settings keep both in range; the audio thread does not rely on it.
     const auto& levelSetting = declarationOf (Setting::triggerLevel);
     const auto levelDb = (float) juce::jlimit (levelSetting.minimum, levelSetting.maximum,
-                                               storedSettings.get (Setting::triggerLevel, std::memory_order_relaxed));
+                                               settings.get (Setting::triggerLevel, std::memory_order_relaxed));
     armed.level = triggerLevelFactor (std::isnan (levelDb) ? (float) levelSetting.defaultValue : levelDb);
     const auto& preRollSetting = declarationOf (Setting::preRollMs);
     const int ms = juce::jlimit ((int) preRollSetting.minimum, (int) preRollSetting.maximum,
-                                 storedSettings.integer (Setting::preRollMs, std::memory_order_relaxed));
+                                 settings.integer (Setting::preRollMs, std::memory_order_relaxed));
     armed.preRollSamples = (int64_t) std::llround ((double) ms * currentSampleRate / 1000.0);
     return armed;
 }
 
-int QuillbeckAudioProcessor::runArmed (PieceState& state, const RunBuffers& buffers, int to, ArmedPiece& armed) noexcept
+int AmigaEngine::runArmed (PieceState& state, const RunBuffers& buffers, int to, ArmedPiece& armed) noexcept
 {
     const double step = state.step;
     const float inGain = state.inGain;

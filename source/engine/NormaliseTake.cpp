@@ -2,13 +2,13 @@
 // bytes, and undone from the bytes as recorded. Message thread; the new bytes reach playback
 // through the take's lock-free hand-over.
 
-#include "engine/QuillbeckAudioProcessor.h"
+#include "engine/AmigaEngine.h"
 #include "engine/Quantiser.h"
 
 #include <algorithm>
 #include <cmath>
 
-std::optional<float> QuillbeckAudioProcessor::normaliseTake()
+std::optional<float> AmigaEngine::normaliseTake()
 {
     const int size = (int) takeAsRecorded.size();
     if (size == 0 || size != recordedSample.size() || size != (int) takeLevels.size())
@@ -35,7 +35,7 @@ std::optional<float> QuillbeckAudioProcessor::normaliseTake()
     return 20.0f * std::log10 (gain);
 }
 
-void QuillbeckAudioProcessor::restoreTakeAsRecorded()
+void AmigaEngine::restoreTakeAsRecorded()
 {
     if (! takeNormalised)
         return;

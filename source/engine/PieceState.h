@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/QuillbeckAudioProcessor.h"
+#include "engine/AmigaEngine.h"
 
 /** What one piece of an audio block carries from loop to loop: the values read at its start
     and the phases, held value and peak as the loops move them on. Audio thread. */
-struct QuillbeckAudioProcessor::PieceState
+struct AmigaEngine::PieceState
 {
     uint32_t generation = 0;
     double step = 0.0;

@@ -1,7 +1,7 @@
 // The audio callback: sample-and-hold at the Amiga rate, recorder, scope feed and outputs.
 // Runs on the audio thread only. Nothing here allocates, locks or calls into the system.
 
-#include "engine/QuillbeckAudioProcessor.h"
+#include "engine/AmigaEngine.h"
 #include "engine/DenormalFlush.h"
 #include "engine/PieceState.h"
 #include "engine/Quantiser.h"
@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-double QuillbeckAudioProcessor::HoldStep::operator() (float rawNote, float rawPal, double sampleRate) noexcept
+double AmigaEngine::HoldStep::operator() (float rawNote, float rawPal, double sampleRate) noexcept
 {
     // NaN never equals the cached values, so the first block always computes it.
     if (rawNote != note || rawPal != pal || sampleRate != deviceRate)
@@ -22,7 +22,7 @@ double QuillbeckAudioProcessor::HoldStep::operator() (float rawNote, float rawPa
     return step;
 }
 
-double QuillbeckAudioProcessor::PlaybackStep::operator() (float rate, double sampleRate) noexcept
+double AmigaEngine::PlaybackStep::operator() (float rate, double sampleRate) noexcept
 {
     if (rate != recordedRate || sampleRate != deviceRate)
     {
@@ -33,7 +33,7 @@ double QuillbeckAudioProcessor::PlaybackStep::operator() (float rate, double sam
     return step;
 }
 
-float QuillbeckAudioProcessor::GainFromDecibels::operator() (float newDecibels) noexcept
+float AmigaEngine::GainFromDecibels::operator() (float newDecibels) noexcept
 {
     // NaN never equals the cached value, so it is converted (to silence) every time.
     if (newDecibels != decibels)
@@ -55,7 +55,7 @@ void writeScaled (float* dest, const float* source, float gain, int count) noexc
 }
 } // namespace
 
-void QuillbeckAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void AmigaEngine::process (juce::AudioBuffer<float>& buffer) noexcept
 {
     const ScopedDenormalFlush flushDenormals;
 
@@ -77,17 +77,17 @@ void QuillbeckAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     } while (start < numSamples);
 }
 
-void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, int start, int numSamples) noexcept
+void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int numSamples) noexcept
 {
     PieceState state;
     state.generation = commandGeneration.load();
-    state.inGain = inputGainFactor (rawValues.micGain.load());
-    state.outGain = outputGainFactor (rawValues.outGain.load());
-    state.step = holdStep (rawValues.noteIdx.load(), rawValues.palMode.load(), currentSampleRate);
+    state.inGain = inputGainFactor (parameters.micGain.load());
+    state.outGain = outputGainFactor (parameters.outGain.load());
+    state.step = holdStep (parameters.noteIdx.load(), parameters.palMode.load(), currentSampleRate);
 
     const auto mode = transportMode.load();
     const bool monitored = mode == TransportMode::monitoring || mode == TransportMode::recording;
-    const bool playing = mode == TransportMode::idle && isPlaying.load();
+    const bool playing = mode == TransportMode::idle && playbackRunning.load();
 
     const int numChannels = buffer.getNumChannels();
     const float* left = buffer.getReadPointer (0, start);
@@ -96,8 +96,8 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
     // With the Amiga output model on, what is heard goes through its filter before the output
     // gain: the hold and playback loops then fill the block buffer, and the filter writes the
     // output channels from it (writeFiltered).
-    outputFilter.select (storedSettings.integer (Setting::amigaModel, std::memory_order_relaxed),
-                         storedSettings.isOn (Setting::ledFilter, std::memory_order_relaxed));
+    outputFilter.select (settings.integer (Setting::amigaModel, std::memory_order_relaxed),
+                         settings.isOn (Setting::ledFilter, std::memory_order_relaxed));
     if (outputFilterReset.load (std::memory_order_relaxed) && outputFilterReset.exchange (false))
         outputFilter.reset();
     const bool filtered = outputFilter.isActive() && (monitored || playing);
@@ -172,7 +172,7 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
         scopePos = (scopePos + run) & (scopeSize - 1);
     }
     scopeWritePos.store (scopePos, std::memory_order_relaxed);
-    peakLevel.store (state.peak, std::memory_order_relaxed);
+    peakHeld.store (state.peak, std::memory_order_relaxed);
 
     if (monitored && filtered)
     {
@@ -208,7 +208,7 @@ void QuillbeckAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer, in
     }
 }
 
-void QuillbeckAudioProcessor::writeFiltered (juce::AudioBuffer<float>& buffer, int start, int count, float gain) noexcept
+void AmigaEngine::writeFiltered (juce::AudioBuffer<float>& buffer, int start, int count, float gain) noexcept
 {
     // The filter writes the first two channels itself, times the gain; any others copy the first.
     float* const left = buffer.getWritePointer (0, start);
@@ -218,8 +218,8 @@ void QuillbeckAudioProcessor::writeFiltered (juce::AudioBuffer<float>& buffer, i
         juce::FloatVectorOperations::copy (buffer.getWritePointer (channel, start), left, count);
 }
 
-template <QuillbeckAudioProcessor::RecorderTicks Recorder, QuillbeckAudioProcessor::HoldOutput Output>
-void QuillbeckAudioProcessor::runHold (PieceState& state, const RunBuffers& buffers, int from, int to,
+template <AmigaEngine::RecorderTicks Recorder, AmigaEngine::HoldOutput Output>
+void AmigaEngine::runHold (PieceState& state, const RunBuffers& buffers, int from, int to,
                                        PlaybackCursor& playback) noexcept
 {
     const double step = state.step;
@@ -303,7 +303,7 @@ void QuillbeckAudioProcessor::runHold (PieceState& state, const RunBuffers& buff
         playback.phase = reader.getPhase();
 }
 
-bool QuillbeckAudioProcessor::appendToCapture (int8_t byte, float level) noexcept
+bool AmigaEngine::appendToCapture (int8_t byte, float level) noexcept
 {
     // Acquire: a reset to 0 by startRecording must also hand over the end of the message
     // thread's last copy out of the buffer before byte 0 is rewritten.
@@ -316,7 +316,7 @@ bool QuillbeckAudioProcessor::appendToCapture (int8_t byte, float level) noexcep
         captureLength.store (length, std::memory_order_release);
     }
 
-    const auto limitMode = storedSettings.integer (Setting::recordLimit, std::memory_order_relaxed);
+    const auto limitMode = settings.integer (Setting::recordLimit, std::memory_order_relaxed);
     if (limitMode != RecordLimit::octamed && length >= RecordLimit::maximumLength (limitMode, captureCapacity))
     {
         // Only a recording still running stops here; a command that already changed the mode
@@ -332,8 +332,8 @@ bool QuillbeckAudioProcessor::appendToCapture (int8_t byte, float level) noexcep
 // The two playback helpers are inlined into processPiece: as calls they made the compiler keep
 // the piece's values on the stack around them and pass the cursor through memory, about a fifth
 // of the cost of a 32-sample playback block.
-__attribute__ ((always_inline)) inline QuillbeckAudioProcessor::PlaybackCursor
-    QuillbeckAudioProcessor::startPlaybackPiece (int numSamples) noexcept
+__attribute__ ((always_inline)) inline AmigaEngine::PlaybackCursor
+    AmigaEngine::startPlaybackPiece (int numSamples) noexcept
 {
     PlaybackCursor playback;
     const auto take = recordedSample.claimForPlayback();
@@ -375,7 +375,7 @@ __attribute__ ((always_inline)) inline QuillbeckAudioProcessor::PlaybackCursor
 }
 
 __attribute__ ((always_inline)) inline int
-    QuillbeckAudioProcessor::finishPlaybackPiece (int numSamples, const PieceState& state, const PlaybackCursor& playback,
+    AmigaEngine::finishPlaybackPiece (int numSamples, const PieceState& state, const PlaybackCursor& playback,
                                                   float* outLeft, float* outRight) noexcept
 {
     const int size = playback.size;
@@ -427,7 +427,7 @@ __attribute__ ((always_inline)) inline int
         playPhase.store (phase, std::memory_order_relaxed);
         playPosition.store (position, std::memory_order_relaxed);
         if (ended)
-            isPlaying.store (false);
+            playbackRunning.store (false);
     }
     return produced;
 }

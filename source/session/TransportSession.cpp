@@ -1,8 +1,10 @@
 #include "session/TransportSession.h"
 
-#include "engine/QuillbeckAudioProcessor.h"
+#include "engine/AmigaEngine.h"
+#include "settings/Settings.h"
 
-TransportSession::TransportSession (QuillbeckAudioProcessor& processorToControl) : processor (processorToControl)
+TransportSession::TransportSession (AmigaEngine& engineToControl, Settings& storedSettings)
+    : engine (engineToControl), settings (storedSettings)
 {
     startTimer (tickMilliseconds);
 }
@@ -15,35 +17,35 @@ TransportSession::~TransportSession()
 void TransportSession::update()
 {
     // A recording the engine stopped by itself at the tracker limit.
-    if (processor.recordingFinished.exchange (false))
+    if (engine.takeStopAtLimit())
     {
-        processor.finishRecording();
+        engine.finishRecording();
         ++finishedAtTheLimit;
     }
 
     // Monitoring paused for a recording or a playback comes back once both are over.
-    if (resumeMonitoring && ! processor.isPlaying.load() && processor.transportMode.load() != TransportMode::recording)
+    if (resumeMonitoring && ! engine.isPlaying() && engine.getMode() != TransportMode::recording)
         resumeMonitoringIfPaused();
 }
 
 void TransportSession::restoreMonitoring()
 {
-    if (processor.settings().isOn (Setting::monitor) && processor.transportMode.load() == TransportMode::idle
-        && ! processor.isPlaying.load())
-        processor.startMonitoring();
+    if (settings.isOn (Setting::monitor) && engine.getMode() == TransportMode::idle
+        && ! engine.isPlaying())
+        engine.startMonitoring();
 }
 
 TransportSession::MonitorOutcome TransportSession::toggleMonitoring()
 {
-    switch (processor.transportMode.load())
+    switch (engine.getMode())
     {
         case TransportMode::monitoring:
-            processor.stopTransport();
-            processor.settings().set (Setting::monitor, false);
+            engine.stopTransport();
+            settings.set (Setting::monitor, false);
             return MonitorOutcome::stopped;
         case TransportMode::idle:
-            processor.startMonitoring();
-            processor.settings().set (Setting::monitor, true);
+            engine.startMonitoring();
+            settings.set (Setting::monitor, true);
             return MonitorOutcome::started;
         default: // recording: the monitor switch waits
             return MonitorOutcome::unchanged;
@@ -52,55 +54,55 @@ TransportSession::MonitorOutcome TransportSession::toggleMonitoring()
 
 TransportSession::RecordOutcome TransportSession::toggleRecording()
 {
-    if (processor.transportMode.load() == TransportMode::recording)
+    if (engine.getMode() == TransportMode::recording)
     {
-        if (processor.disarmRecording())
+        if (engine.disarmRecording())
         {
             // The recorder never heard its trigger: the previous take keeps its start point.
-            if (! processor.recordedSample.empty())
-                processor.startPoint.exchange (startPointBeforeRecording);
+            if (! engine.getTake().empty())
+                engine.setStartPoint (startPointBeforeRecording);
             resumeMonitoringIfPaused();
             return RecordOutcome::disarmed;
         }
-        processor.finishRecording();
+        engine.finishRecording();
         resumeMonitoringIfPaused();
         return RecordOutcome::finished;
     }
 
     pauseMonitoring();
-    startPointBeforeRecording = processor.startPoint.load();
-    processor.startPoint.exchange (0);
-    processor.startRecording();
-    return processor.isWaitingForTrigger() ? RecordOutcome::waitingForSignal : RecordOutcome::started;
+    startPointBeforeRecording = engine.getStartPoint();
+    engine.setStartPoint (0);
+    engine.startRecording();
+    return engine.isWaitingForTrigger() ? RecordOutcome::waitingForSignal : RecordOutcome::started;
 }
 
 void TransportSession::togglePlayback()
 {
-    if (processor.isPlaying.load())
+    if (engine.isPlaying())
     {
-        processor.stopPlayback();
+        engine.stopPlayback();
         resumeMonitoringIfPaused();
         return;
     }
 
-    if (processor.recordedSample.empty())
+    if (engine.getTake().empty())
         return;
 
     pauseMonitoring();
-    processor.startPlayback();
+    engine.startPlayback();
 }
 
 void TransportSession::clearTake()
 {
-    processor.clearRecording();
+    engine.clearRecording();
 }
 
 void TransportSession::pauseMonitoring()
 {
-    if (processor.transportMode.load() == TransportMode::monitoring)
+    if (engine.getMode() == TransportMode::monitoring)
     {
         resumeMonitoring = true;
-        processor.stopTransport();
+        engine.stopTransport();
     }
 }
 
@@ -108,34 +110,34 @@ void TransportSession::resumeMonitoringIfPaused()
 {
     if (resumeMonitoring)
     {
-        processor.startMonitoring();
+        engine.startMonitoring();
         resumeMonitoring = false;
     }
 }
 
 TakeLoop TransportSession::toggleLoop()
 {
-    if (processor.getTakeLoop().isOn())
-        processor.setTakeLoop ({});
+    if (engine.getTakeLoop().isOn())
+        engine.setTakeLoop ({});
     else
-        processor.setTakeLoop ({ processor.startPoint.load(), processor.recordedSample.size() }); // everything saved
-    return processor.getTakeLoop();
+        engine.setTakeLoop ({ engine.getStartPoint(), engine.getTake().size() }); // everything saved
+    return engine.getTakeLoop();
 }
 
 TakeLoop TransportSession::moveLoop (TakeLoop requested)
 {
-    processor.setTakeLoop (requested);
-    return processor.getTakeLoop();
+    engine.setTakeLoop (requested);
+    return engine.getTakeLoop();
 }
 
 TransportSession::NormaliseResult TransportSession::toggleNormalise()
 {
-    if (processor.isTakeNormalised())
+    if (engine.isTakeNormalised())
     {
-        processor.restoreTakeAsRecorded();
+        engine.restoreTakeAsRecorded();
         return { NormaliseOutcome::restored };
     }
-    if (const auto gain = processor.normaliseTake())
+    if (const auto gain = engine.normaliseTake())
         return { NormaliseOutcome::normalised, *gain };
     return { NormaliseOutcome::silent };
 }
@@ -152,9 +154,9 @@ int TransportSession::startPointFor (int position) const noexcept
 
 int TransportSession::moveStartPoint (int position)
 {
-    const int n = processor.recordedSample.size();
+    const int n = engine.getTake().size();
     const int start = n > 0 ? startPointFor (juce::jlimit (0, n - 1, position)) : 0;
-    processor.startPoint.exchange (start);
-    processor.keepTakeLoopInsideSavedPart();
+    engine.setStartPoint (start);
+    engine.keepTakeLoopInsideSavedPart();
     return start;
 }

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <optional>
 
-class QuillbeckAudioProcessor;
+class AmigaEngine;
+class Settings;
 
 /** What the user's transport presses and the take tools do, whether or not a panel is open:
     finishing a recording the engine stopped at the tracker limit, monitoring paused for a
@@ -23,7 +24,7 @@ public:
     static constexpr int tickMilliseconds = 25;
     static constexpr int snapStepBytes = 256; // the steps ProTracker's sample offset 9xx reaches
 
-    explicit TransportSession (QuillbeckAudioProcessor&);
+    TransportSession (AmigaEngine&, Settings&);
     ~TransportSession() override;
 
     /** Finishes a recording the engine stopped at the limit, and resumes monitoring paused for a
@@ -80,7 +81,8 @@ public:
     int startPointFor (int position) const noexcept;
 
 private:
-    QuillbeckAudioProcessor& processor;
+    AmigaEngine& engine;
+    Settings& settings;
     bool resumeMonitoring = false;
     int startPointBeforeRecording = 0;
     bool snapToSteps = false;

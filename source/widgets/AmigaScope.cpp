@@ -1,6 +1,6 @@
 #include "widgets/AmigaScope.h"
 
-#include "engine/QuillbeckAudioProcessor.h"
+#include "plugin/QuillbeckAudioProcessor.h"
 #include "widgets/DisplayPainting.h"
 
 #include <algorithm>
@@ -14,12 +14,12 @@ AmigaScope::AmigaScope (QuillbeckAudioProcessor& processorToShow) : processor (p
 
 void AmigaScope::takeView (View& view) const noexcept
 {
-    constexpr int ringMask = QuillbeckAudioProcessor::scopeSize - 1;
+    constexpr int ringMask = AmigaEngine::scopeSize - 1;
 
     // The 2048 newest values, oldest first; the audio thread may be writing the newest meanwhile.
-    const int start = (processor.scopeWritePos.load (std::memory_order_relaxed) + snapshotSize) & ringMask;
+    const int start = (processor.engine().scopeWritePosition() + snapshotSize) & ringMask;
     for (int i = 0; i < snapshotSize; ++i)
-        view.snapshot[(size_t) i] = processor.scopeBuffer[(size_t) ((start + i) & ringMask)].load (std::memory_order_relaxed);
+        view.snapshot[(size_t) i] = processor.engine().scopeValue ((size_t) ((start + i) & ringMask));
 
     // Rising zero crossing in the older half, so the window after it lies inside the snapshot.
     view.trigger = 0;
@@ -33,7 +33,7 @@ void AmigaScope::takeView (View& view) const noexcept
         }
     }
 
-    view.peak = processor.peakLevel.load (std::memory_order_relaxed);
+    view.peak = processor.engine().peakLevel();
 }
 
 bool AmigaScope::showsTheSame (const View& a, const View& b) const noexcept

@@ -1,6 +1,6 @@
 #include "widgets/WaveformPlayer.h"
 
-#include "engine/QuillbeckAudioProcessor.h"
+#include "plugin/QuillbeckAudioProcessor.h"
 #include "widgets/DisplayPainting.h"
 
 WaveformPlayer::WaveformPlayer (QuillbeckAudioProcessor& processorToShow) : processor (processorToShow)
@@ -11,13 +11,13 @@ WaveformPlayer::WaveformPlayer (QuillbeckAudioProcessor& processorToShow) : proc
 
 WaveformPlayer::Shown WaveformPlayer::shownNow() const noexcept
 {
-    const auto loop = processor.getTakeLoop();
-    return { processor.startPoint.load(), processor.recordedSample.size(), zoom, loop.start, loop.end };
+    const auto loop = processor.engine().getTakeLoop();
+    return { processor.engine().getStartPoint(), processor.engine().getTake().size(), zoom, loop.start, loop.end };
 }
 
 void WaveformPlayer::refresh()
 {
-    setInterceptsMouseClicks (processor.getTakeLoop().isOn(), false);
+    setInterceptsMouseClicks (processor.engine().getTakeLoop().isOn(), false);
     if (! (shownNow() == shown))
         repaint();
 }
@@ -39,7 +39,7 @@ float WaveformPlayer::positionOf (int offset, const Shown& s, const View& view) 
 void WaveformPlayer::mouseDown (const juce::MouseEvent& e)
 {
     // The nearer marker follows the pointer.
-    const auto loop = processor.getTakeLoop();
+    const auto loop = processor.engine().getTakeLoop();
     if (! loop.isOn())
         return;
     const auto now = shownNow();
@@ -52,7 +52,7 @@ void WaveformPlayer::mouseDown (const juce::MouseEvent& e)
 
 void WaveformPlayer::mouseDrag (const juce::MouseEvent& e)
 {
-    auto loop = processor.getTakeLoop();
+    auto loop = processor.engine().getTakeLoop();
     if (! loop.isOn() || getWidth() <= 0)
         return;
     const auto now = shownNow();
@@ -72,7 +72,7 @@ void WaveformPlayer::loadOverview()
     overview.resize ((size_t) overviewSize, 0.0f);
     repaint();
 
-    const auto& take = processor.recordedSample;
+    const auto& take = processor.engine().getTake();
     const int size = take.size();
     if (size == 0)
         return;

@@ -202,11 +202,11 @@ TEST (AmigaOutputModel, ItShapesWhatIsHeardButNeverTheTakeTheScopeOrThePassThrou
         h->feed (20000, 300, signal);
         h->processor.finishRecording();
     }
-    ASSERT_EQ (plain.processor.recordedSample.size(), modelled.processor.recordedSample.size());
-    EXPECT_TRUE (std::equal (plain.processor.recordedSample.begin(), plain.processor.recordedSample.end(),
-                             modelled.processor.recordedSample.begin()));
-    for (int i = 0; i < QuillbeckAudioProcessor::scopeSize; ++i)
-        ASSERT_EQ (plain.processor.scopeBuffer[(size_t) i].load(), modelled.processor.scopeBuffer[(size_t) i].load());
+    ASSERT_EQ (plain.processor.engine().getTake().size(), modelled.processor.engine().getTake().size());
+    EXPECT_TRUE (std::equal (plain.processor.engine().getTake().begin(), plain.processor.engine().getTake().end(),
+                             modelled.processor.engine().getTake().begin()));
+    for (int i = 0; i < AmigaEngine::scopeSize; ++i)
+        ASSERT_EQ (plain.processor.engine().scopeValue ((size_t) i), modelled.processor.engine().scopeValue ((size_t) i));
 
     std::vector<float> input (300);
     for (size_t i = 0; i < input.size(); ++i)

@@ -44,5 +44,5 @@ protected:
                 [] (long long i) { return 0.6f * (float) std::sin ((double) i * 0.03); });
     }
 
-    QuillbeckAudioProcessor& engine() { return h.processor; }
+    QuillbeckAudioProcessor& processor() { return h.processor; }
 };

@@ -89,16 +89,16 @@ TEST_F (EditorFixture, RecordWhileMonitoringThenStopByTheButton)
 {
     tick();
     press (editor->monitorButton);
-    EXPECT_EQ (engine().transportMode.load(), TransportMode::monitoring);
+    EXPECT_EQ (processor().engine().getMode(), TransportMode::monitoring);
     EXPECT_EQ (editor->statusText, "MONITORING ACTIVE");
-    EXPECT_TRUE (engine().settings().isOn (Setting::monitor));
+    EXPECT_TRUE (processor().settings().isOn (Setting::monitor));
     tick();
     EXPECT_EQ (editor->monitorButton.caption, "MONITOR OFF");
     EXPECT_TRUE (editor->monitorButton.isOn);
 
     press (editor->recordButton);
-    EXPECT_EQ (engine().transportMode.load(), TransportMode::recording);
-    EXPECT_TRUE (engine().session().resumesMonitoring());
+    EXPECT_EQ (processor().engine().getMode(), TransportMode::recording);
+    EXPECT_TRUE (processor().session().resumesMonitoring());
     EXPECT_EQ (editor->statusText, "RECORDING...");
     EXPECT_TRUE (editor->statusAlert);
     tick();
@@ -110,7 +110,7 @@ TEST_F (EditorFixture, RecordWhileMonitoringThenStopByTheButton)
 
     // MONITOR while recording changes nothing.
     press (editor->monitorButton);
-    EXPECT_EQ (engine().transportMode.load(), TransportMode::recording);
+    EXPECT_EQ (processor().engine().getMode(), TransportMode::recording);
     EXPECT_EQ (editor->statusText, "REC 0.0S");
 
     play (2.5);
@@ -119,7 +119,7 @@ TEST_F (EditorFixture, RecordWhileMonitoringThenStopByTheButton)
     EXPECT_TRUE (editor->statusAlert);
 
     press (editor->recordButton);
-    const int n = engine().recordedSample.size();
+    const int n = processor().engine().getTake().size();
     EXPECT_NEAR (n, 2.5 * 8287.14, 200);
     EXPECT_EQ (editor->statusText, "RECORDED: " + juce::String (n) + " SAMPLES @ 8287 HZ");
     EXPECT_FALSE (editor->statusAlert);
@@ -128,8 +128,8 @@ TEST_F (EditorFixture, RecordWhileMonitoringThenStopByTheButton)
     EXPECT_EQ (editor->waveform.getBounds(), juce::Rectangle<int> (51, 237, 498, 40));
     EXPECT_EQ (editor->startSlider.getBounds(), juce::Rectangle<int> (96, 284, 452, 8));
     EXPECT_EQ (editor->zoomSlider.getBounds(), juce::Rectangle<int> (96, 296, 452, 8));
-    EXPECT_EQ (engine().transportMode.load(), TransportMode::monitoring); // resumed
-    EXPECT_FALSE (engine().session().resumesMonitoring());
+    EXPECT_EQ (processor().engine().getMode(), TransportMode::monitoring); // resumed
+    EXPECT_FALSE (processor().session().resumesMonitoring());
     EXPECT_EQ (editor->sampleInfoText, "PAL | 8287 Hz | " + juce::String (n) + " samples | "
                                            + PanelTexts::fixed ((double) n / (double) (3546895.0f / 428.0f), 2) + "s");
 }
@@ -140,14 +140,14 @@ TEST_F (EditorFixture, TheTrackerLimitStopsTheRecordingWithinOneTick)
     press (editor->monitorButton);
     press (editor->recordButton);
     play (15.8, 4096); // OKTALYZER ends at 130560 bytes, about 15.75 s
-    ASSERT_TRUE (engine().recordingFinished.load());
-    EXPECT_EQ (engine().transportMode.load(), TransportMode::idle);
+    ASSERT_TRUE (processor().engine().hasStoppedAtLimit());
+    EXPECT_EQ (processor().engine().getMode(), TransportMode::idle);
 
     tick();
     EXPECT_EQ (editor->statusText, "RECORDED: 130560 SAMPLES @ 8287 HZ");
     EXPECT_EQ (editor->getHeight(), 311);
-    EXPECT_EQ (engine().transportMode.load(), TransportMode::monitoring);
-    EXPECT_EQ (engine().recordedSample.size(), 130560);
+    EXPECT_EQ (processor().engine().getMode(), TransportMode::monitoring);
+    EXPECT_EQ (processor().engine().getTake().size(), 130560);
     EXPECT_EQ (editor->waveform.overview.size(), 500u);
 }
 
@@ -155,7 +155,7 @@ TEST_F (EditorFixture, PlaybackPausesMonitoringAndTheButtonsFollow)
 {
     tick();
     press (editor->playButton); // nothing recorded: nothing happens
-    EXPECT_FALSE (engine().isPlaying.load());
+    EXPECT_FALSE (processor().engine().isPlaying());
 
     press (editor->recordButton);
     play (0.5);
@@ -166,9 +166,9 @@ TEST_F (EditorFixture, PlaybackPausesMonitoringAndTheButtonsFollow)
         EXPECT_TRUE (button->isActive) << button->caption;
 
     press (editor->playButton);
-    EXPECT_TRUE (engine().isPlaying.load());
-    EXPECT_EQ (engine().transportMode.load(), TransportMode::idle);
-    EXPECT_TRUE (engine().session().resumesMonitoring());
+    EXPECT_TRUE (processor().engine().isPlaying());
+    EXPECT_EQ (processor().engine().getMode(), TransportMode::idle);
+    EXPECT_TRUE (processor().session().resumesMonitoring());
     tick();
     EXPECT_EQ (editor->playButton.caption, "STOP");
     EXPECT_TRUE (editor->playButton.isOn);
@@ -176,9 +176,9 @@ TEST_F (EditorFixture, PlaybackPausesMonitoringAndTheButtonsFollow)
         EXPECT_FALSE (button->isActive) << button->caption;
 
     play (0.6); // the half-second take plays to its end
-    EXPECT_FALSE (engine().isPlaying.load());
+    EXPECT_FALSE (processor().engine().isPlaying());
     tick();
-    EXPECT_EQ (engine().transportMode.load(), TransportMode::monitoring); // back within one tick
+    EXPECT_EQ (processor().engine().getMode(), TransportMode::monitoring); // back within one tick
     EXPECT_EQ (editor->playButton.caption, "PLAY");
     tick();
     EXPECT_TRUE (editor->monitorButton.isActive);
@@ -186,10 +186,10 @@ TEST_F (EditorFixture, PlaybackPausesMonitoringAndTheButtonsFollow)
 
     // Stopped by the button instead, monitoring comes back at once.
     press (editor->playButton);
-    EXPECT_EQ (engine().transportMode.load(), TransportMode::idle);
+    EXPECT_EQ (processor().engine().getMode(), TransportMode::idle);
     press (editor->playButton);
-    EXPECT_FALSE (engine().isPlaying.load());
-    EXPECT_EQ (engine().transportMode.load(), TransportMode::monitoring);
+    EXPECT_FALSE (processor().engine().isPlaying());
+    EXPECT_EQ (processor().engine().getMode(), TransportMode::monitoring);
 }
 
 TEST_F (EditorFixture, ClearDiscardsTheTakeAndClosesTheSampleView)
@@ -201,7 +201,7 @@ TEST_F (EditorFixture, ClearDiscardsTheTakeAndClosesTheSampleView)
     ASSERT_EQ (editor->getHeight(), 311);
     tick();
     press (editor->clearButton);
-    EXPECT_TRUE (engine().recordedSample.empty());
+    EXPECT_TRUE (processor().engine().getTake().empty());
     EXPECT_EQ (editor->getHeight(), 231);
     EXPECT_FALSE (editor->waveform.isVisible());
     EXPECT_EQ (editor->statusText, "SYSTEM READY.");
@@ -219,11 +219,11 @@ TEST_F (EditorFixture, StartAndZoomSliders)
 
     const int w = editor->startSlider.getWidth();
     press (editor->startSlider, { w, 4 });
-    EXPECT_EQ (engine().startPoint.load(), 999);
+    EXPECT_EQ (processor().engine().getStartPoint(), 999);
     press (editor->startSlider, { w / 2, 4 });
-    EXPECT_EQ (engine().startPoint.load(), 500);
+    EXPECT_EQ (processor().engine().getStartPoint(), 500);
     press (editor->startSlider, { 0, 4 });
-    EXPECT_EQ (engine().startPoint.load(), 0);
+    EXPECT_EQ (processor().engine().getStartPoint(), 0);
 
     press (editor->zoomSlider, { editor->zoomSlider.getWidth(), 4 });
     EXPECT_EQ (editor->waveform.zoom, 16.0f);
@@ -231,9 +231,9 @@ TEST_F (EditorFixture, StartAndZoomSliders)
     EXPECT_EQ (editor->zoomSlider.value, 1.0);
     EXPECT_EQ (editor->waveform.zoom, 1.0f);
 
-    engine().clearRecording();
+    processor().clearRecording();
     press (editor->startSlider, { w, 4 });
-    EXPECT_EQ (engine().startPoint.load(), 0);
+    EXPECT_EQ (processor().engine().getStartPoint(), 0);
 }
 
 TEST_F (EditorFixture, GainSlidersMapOntoTheParameters)
@@ -287,7 +287,7 @@ TEST_F (EditorFixture, NoteClockAndTrackerButtons)
                            Tracker { &editor->oktalyzerButton, 1 }, Tracker { &editor->oktalyzerButton, 1 } })
     {
         press (*t.button);
-        EXPECT_EQ (engine().settings().integer (Setting::recordLimit), t.limit);
+        EXPECT_EQ (processor().settings().integer (Setting::recordLimit), t.limit);
         tick();
         EXPECT_EQ (editor->protrackerButton.isOn, t.limit == 0);
         EXPECT_EQ (editor->oktalyzerButton.isOn, t.limit == 1);
@@ -300,29 +300,29 @@ TEST_F (EditorFixture, DoubleSizeToggleAndAReopenedPanel)
     tick();
     press (editor->zoomButton);
     EXPECT_TRUE (editor->getTransform() == juce::AffineTransform::scale (2.0f));
-    EXPECT_TRUE (engine().settings().isOn (Setting::zoomed));
+    EXPECT_TRUE (processor().settings().isOn (Setting::zoomed));
     EXPECT_TRUE (editor->zoomButton.isOn);
     press (editor->zoomButton);
     EXPECT_TRUE (editor->getTransform().isIdentity());
-    EXPECT_FALSE (engine().settings().isOn (Setting::zoomed));
+    EXPECT_FALSE (processor().settings().isOn (Setting::zoomed));
 
-    engine().settings().set (Setting::zoomed, true);
-    engine().settings().set (Setting::monitor, true);
+    processor().settings().set (Setting::zoomed, true);
+    processor().settings().set (Setting::monitor, true);
     openEditor();
     EXPECT_TRUE (editor->zoomButton.isOn);
     EXPECT_TRUE (editor->getTransform().isIdentity()); // applied at the first tick
-    EXPECT_EQ (engine().transportMode.load(), TransportMode::monitoring);
+    EXPECT_EQ (processor().engine().getMode(), TransportMode::monitoring);
     EXPECT_EQ (editor->statusText, "MONITORING ACTIVE");
     tick();
     EXPECT_TRUE (editor->getTransform() == juce::AffineTransform::scale (2.0f));
 
     // A restored state acts the same way on the next panel.
     juce::MemoryBlock state;
-    engine().getStateInformation (state);
+    processor().getStateInformation (state);
     ProcessorHarness other;
     other.processor.setStateInformation (state.getData(), (int) state.getSize());
     std::unique_ptr<juce::AudioProcessorEditor> restored (other.processor.createEditor());
-    EXPECT_EQ (other.processor.transportMode.load(), TransportMode::monitoring);
+    EXPECT_EQ (other.processor.engine().getMode(), TransportMode::monitoring);
     EXPECT_TRUE (dynamic_cast<QuillbeckAudioProcessorEditor&> (*restored).zoomButton.isOn);
 }
 
@@ -341,7 +341,7 @@ TEST_F (EditorFixture, SavingReportsTheFileNameUpperCased)
     editor->saveChosenFile (temp / "Loop 1.raw", QuillbeckAudioProcessorEditor::SampleFileKind::raw);
     EXPECT_EQ (editor->statusText, "SAVED: LOOP 1.RAW");
     EXPECT_FALSE (editor->statusAlert);
-    EXPECT_EQ ((temp / "Loop 1.raw").getSize(), engine().recordedSample.size());
+    EXPECT_EQ ((temp / "Loop 1.raw").getSize(), processor().engine().getTake().size());
 
     editor->saveChosenFile (temp / "kick", QuillbeckAudioProcessorEditor::SampleFileKind::iff);
     EXPECT_EQ (editor->statusText, "SAVED: KICK"); // no extension of our own

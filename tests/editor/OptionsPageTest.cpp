@@ -65,9 +65,9 @@ TEST_F (EditorFixture, EverySettingIsReachableWithTheMouse)
     {
         press (*step.button);
         tick();
-        EXPECT_EQ (engine().settings().integer (Setting::amigaModel), step.model) << step.name;
-        EXPECT_EQ (engine().settings().isOn (Setting::ledFilter), step.led) << step.name;
-        EXPECT_EQ (engine().settings().isOn (Setting::trigger), step.trigger) << step.name;
+        EXPECT_EQ (processor().settings().integer (Setting::amigaModel), step.model) << step.name;
+        EXPECT_EQ (processor().settings().isOn (Setting::ledFilter), step.led) << step.name;
+        EXPECT_EQ (processor().settings().isOn (Setting::trigger), step.trigger) << step.name;
         EXPECT_EQ (page.modelOffButton.isOn, step.model == AmigaOutputFilter::off) << step.name;
         EXPECT_EQ (page.a500Button.isOn, step.model == AmigaOutputFilter::a500) << step.name;
         EXPECT_EQ (page.a1200Button.isOn, step.model == AmigaOutputFilter::a1200) << step.name;
@@ -77,15 +77,15 @@ TEST_F (EditorFixture, EverySettingIsReachableWithTheMouse)
 
     // The sliders: the left end is the lowest value, the right end the highest, in steps.
     press (page.triggerLevelSlider, { 0, 4 });
-    EXPECT_EQ (engine().settings().level (Setting::triggerLevel), -60.0f);
+    EXPECT_EQ (processor().settings().level (Setting::triggerLevel), -60.0f);
     press (page.triggerLevelSlider, { page.triggerLevelSlider.getWidth() - 1, 4 });
-    EXPECT_EQ (engine().settings().level (Setting::triggerLevel), 0.0f);
+    EXPECT_EQ (processor().settings().level (Setting::triggerLevel), 0.0f);
     press (page.preRollSlider, { page.preRollSlider.getWidth() - 1, 4 });
-    EXPECT_EQ (engine().settings().integer (Setting::preRollMs), 500);
+    EXPECT_EQ (processor().settings().integer (Setting::preRollMs), 500);
     press (page.preRollSlider, { page.preRollSlider.getWidth() / 2, 4 });
-    EXPECT_EQ (engine().settings().integer (Setting::preRollMs) % 10, 0);
-    EXPECT_GT (engine().settings().integer (Setting::preRollMs), 200);
-    EXPECT_LT (engine().settings().integer (Setting::preRollMs), 300);
+    EXPECT_EQ (processor().settings().integer (Setting::preRollMs) % 10, 0);
+    EXPECT_GT (processor().settings().integer (Setting::preRollMs), 200);
+    EXPECT_LT (processor().settings().integer (Setting::preRollMs), 300);
 }
 
 TEST_F (EditorFixture, ThePageShowsARestoredStateAndGoldenPictures)
@@ -99,7 +99,7 @@ TEST_F (EditorFixture, ThePageShowsARestoredStateAndGoldenPictures)
     source.settings().set (Setting::preRollMs, 120);
     juce::MemoryBlock block;
     source.getStateInformation (block);
-    engine().setStateInformation (block.getData(), (int) block.getSize());
+    processor().setStateInformation (block.getData(), (int) block.getSize());
 
     tick();
     press (editor->optionsButton);
@@ -135,7 +135,7 @@ TEST_F (EditorFixture, ThePageShowsARestoredStateAndGoldenPictures)
 TEST_F (EditorFixture, ATriggeredRecordingWaitsThenStartsAndRecordDisarmsIt)
 {
     tick();
-    engine().settings().set (Setting::trigger, true);
+    processor().settings().set (Setting::trigger, true);
 
     // A first take, and a start point chosen in it.
     press (editor->recordButton);
@@ -144,30 +144,30 @@ TEST_F (EditorFixture, ATriggeredRecordingWaitsThenStartsAndRecordDisarmsIt)
                               statusReference (editor->smallFont, "WAITING FOR SIGNAL...", alertRed)));
     play (0.2); // the test sine is loud: the trigger fires at once
     tick();
-    EXPECT_FALSE (engine().isWaitingForTrigger());
-    EXPECT_GT (engine().captureLength.load(), 0);
+    EXPECT_FALSE (processor().engine().isWaitingForTrigger());
+    EXPECT_GT (processor().engine().getCaptureLength(), 0);
     EXPECT_TRUE (editor->statusText.startsWith ("REC ")) << editor->statusText;
     press (editor->recordButton);
     tick();
     ASSERT_TRUE (editor->sampleViewVisible);
-    const std::vector<int8_t> firstTake (engine().recordedSample.begin(), engine().recordedSample.end());
+    const std::vector<int8_t> firstTake (processor().engine().getTake().begin(), processor().engine().getTake().end());
     press (editor->startSlider, { 113, 4 });
-    const int chosenStart = engine().startPoint.load();
+    const int chosenStart = processor().engine().getStartPoint();
     ASSERT_GT (chosenStart, 0);
 
     // Armed again, nothing comes, RECORD again: no take, the first one back as it was.
     press (editor->recordButton);
     h.feed (22050, 512, [] (long long) { return 0.0f; });
     tick();
-    EXPECT_TRUE (engine().isWaitingForTrigger());
+    EXPECT_TRUE (processor().engine().isWaitingForTrigger());
     EXPECT_EQ (editor->statusText, "WAITING FOR SIGNAL...");
     press (editor->recordButton);
     tick();
-    EXPECT_FALSE (engine().isWaitingForTrigger());
-    EXPECT_EQ (engine().transportMode.load(), TransportMode::idle);
-    EXPECT_EQ (std::vector<int8_t> (engine().recordedSample.begin(), engine().recordedSample.end()), firstTake);
+    EXPECT_FALSE (processor().engine().isWaitingForTrigger());
+    EXPECT_EQ (processor().engine().getMode(), TransportMode::idle);
+    EXPECT_EQ (std::vector<int8_t> (processor().engine().getTake().begin(), processor().engine().getTake().end()), firstTake);
     EXPECT_TRUE (editor->sampleViewVisible);
-    EXPECT_EQ (engine().startPoint.load(), chosenStart);
+    EXPECT_EQ (processor().engine().getStartPoint(), chosenStart);
     EXPECT_TRUE (imagesEqual (statusBarOf (renderComponent (*editor)).getClippedImage ({ 0, 0, 1, 1 }).createCopy(),
                               blankImage (1, 1, juce::Colours::black)));
     EXPECT_EQ (editor->statusText, "TRIGGER DISARMED");
@@ -182,17 +182,17 @@ TEST_F (EditorFixture, PtSafeIsOnTheThirdRowAndShowsARestoredState)
     EXPECT_FALSE (page.ptSafeButton.isOn);
 
     press (page.ptSafeButton);
-    EXPECT_TRUE (engine().settings().isOn (Setting::ptSafe));
+    EXPECT_TRUE (processor().settings().isOn (Setting::ptSafe));
     EXPECT_TRUE (page.ptSafeButton.isOn);
     press (page.ptSafeButton);
-    EXPECT_FALSE (engine().settings().isOn (Setting::ptSafe));
+    EXPECT_FALSE (processor().settings().isOn (Setting::ptSafe));
 
     // Set by a restored state while the page is open: lit at the next tick.
     QuillbeckAudioProcessor source;
     source.settings().set (Setting::ptSafe, true);
     juce::MemoryBlock block;
     source.getStateInformation (block);
-    engine().setStateInformation (block.getData(), (int) block.getSize());
+    processor().setStateInformation (block.getData(), (int) block.getSize());
     tick();
     EXPECT_TRUE (page.ptSafeButton.isOn);
 }

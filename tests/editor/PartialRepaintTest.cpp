@@ -63,7 +63,7 @@ protected:
             { "input gain", [this] { press (editor->micGainSlider, { 25, 30 }); } },
             { "silence", [this] { h.feed (8000, 512, [] (long long) { return 0.0f; }); } },
             { "status from the host's limit change",
-              [this] { engine().settings().set (Setting::recordLimit, RecordLimit::octamed); } },
+              [this] { processor().settings().set (Setting::recordLimit, RecordLimit::octamed); } },
             { "CLEAR", [this] { press (editor->clearButton); } },
             { "MONITOR OFF", [this] { press (editor->monitorButton); } },
         });
@@ -79,9 +79,9 @@ protected:
             { "level", [this] { press (editor->optionsPage.triggerLevelSlider, { 30, 4 }); } },
             { "pre-roll", [this] { press (editor->optionsPage.preRollSlider, { 70, 4 }); } },
             { "settings from the host", [this] {
-                  engine().settings().set (Setting::amigaModel, AmigaOutputFilter::a1200);
-                  engine().settings().set (Setting::triggerLevel, -12.0f);
-                  engine().settings().set (Setting::preRollMs, 0);
+                  processor().settings().set (Setting::amigaModel, AmigaOutputFilter::a1200);
+                  processor().settings().set (Setting::triggerLevel, -12.0f);
+                  processor().settings().set (Setting::preRollMs, 0);
               } },
             { "RECORD waits", [this] {
                   press (editor->recordButton);
@@ -111,7 +111,7 @@ protected:
             { "SNAP", [this] { press (editor->sampleTools.snapButton); } },
             { "NORM", [this] { press (editor->sampleTools.normaliseButton); } },
             { "NORM again", [this] { press (editor->sampleTools.normaliseButton); } },
-            { "loop set by the engine's owner", [this] { engine().setTakeLoop ({ 100, 400 }); } },
+            { "loop set by the engine's owner", [this] { processor().engine().setTakeLoop ({ 100, 400 }); } },
             { "LOOP off", [this] { press (editor->sampleTools.loopButton); } },
             { "SNAP off", [this] { press (editor->sampleTools.snapButton); } },
             { "CLEAR", [this] { press (editor->clearButton); } },

@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE (editor->sampleViewVisible);
     }
 
-    int takeSize() { return engine().recordedSample.size(); }
+    int takeSize() { return processor().engine().getTake().size(); }
 };
 
 TEST_F (SampleTools, LoopIsSetWithTheButtonMovedWithTheMouseAndPlayedUntilStopped)
@@ -62,7 +62,7 @@ TEST_F (SampleTools, LoopIsSetWithTheButtonMovedWithTheMouseAndPlayedUntilStoppe
     // LOOP: over everything saved.
     press (tools.loopButton);
     const int size = takeSize();
-    EXPECT_EQ (engine().getTakeLoop(), (TakeLoop { 0, size - (size & 1) }));
+    EXPECT_EQ (processor().engine().getTakeLoop(), (TakeLoop { 0, size - (size & 1) }));
     EXPECT_TRUE (tools.loopButton.isOn);
     EXPECT_EQ (editor->sampleToolText, PanelTexts::loopInfo (0, size - (size & 1)));
     tick();
@@ -73,7 +73,7 @@ TEST_F (SampleTools, LoopIsSetWithTheButtonMovedWithTheMouseAndPlayedUntilStoppe
     auto& view = editor->waveform;
     drag (view, { view.getWidth() - 1, 20 }, { view.getWidth() / 2, 20 });
     drag (view, { 2, 20 }, { view.getWidth() / 4, 20 });
-    const auto loop = engine().getTakeLoop();
+    const auto loop = processor().engine().getTakeLoop();
     EXPECT_NEAR (loop.end, size / 2, size / 100);
     EXPECT_NEAR (loop.start, size / 4, size / 100);
     EXPECT_EQ (loop.start % 2, 0);
@@ -84,14 +84,14 @@ TEST_F (SampleTools, LoopIsSetWithTheButtonMovedWithTheMouseAndPlayedUntilStoppe
     press (editor->playButton);
     play (3.0);
     tick();
-    EXPECT_TRUE (engine().isPlaying.load());
-    EXPECT_GE (engine().playPosition.load(), loop.start);
-    EXPECT_LE (engine().playPosition.load(), loop.end);
+    EXPECT_TRUE (processor().engine().isPlaying());
+    EXPECT_GE (processor().engine().getPlayPosition(), loop.start);
+    EXPECT_LE (processor().engine().getPlayPosition(), loop.end);
     press (editor->playButton);
-    EXPECT_FALSE (engine().isPlaying.load());
+    EXPECT_FALSE (processor().engine().isPlaying());
 
     press (tools.loopButton);
-    EXPECT_FALSE (engine().getTakeLoop().isOn());
+    EXPECT_FALSE (processor().engine().getTakeLoop().isOn());
     EXPECT_EQ (editor->sampleToolText, "LOOP OFF");
     tick();
     EXPECT_FALSE (tools.loopButton.isOn);
@@ -99,33 +99,33 @@ TEST_F (SampleTools, LoopIsSetWithTheButtonMovedWithTheMouseAndPlayedUntilStoppe
     // A new take brings no loop along.
     press (tools.loopButton);
     recordATake();
-    EXPECT_FALSE (engine().getTakeLoop().isOn());
+    EXPECT_FALSE (processor().engine().getTakeLoop().isOn());
     EXPECT_FALSE (tools.loopButton.isOn);
 }
 
 TEST_F (SampleTools, NormaliseTellsTheGainAndUndoes)
 {
     recordATake (-12.0f);
-    const std::vector<int8_t> asRecorded (engine().recordedSample.begin(), engine().recordedSample.end());
+    const std::vector<int8_t> asRecorded (processor().engine().getTake().begin(), processor().engine().getTake().end());
     auto& tools = editor->sampleTools;
 
     press (tools.normaliseButton);
-    ASSERT_TRUE (engine().isTakeNormalised());
+    ASSERT_TRUE (processor().engine().isTakeNormalised());
     EXPECT_TRUE (tools.normaliseButton.isOn);
     EXPECT_TRUE (editor->sampleToolText.startsWith ("NORMALISED: +")) << editor->sampleToolText;
-    EXPECT_EQ (*std::max_element (engine().recordedSample.begin(), engine().recordedSample.end()), 127);
+    EXPECT_EQ (*std::max_element (processor().engine().getTake().begin(), processor().engine().getTake().end()), 127);
     // The view shows the new bytes: the overview is built again.
     EXPECT_EQ (*std::max_element (editor->waveform.overview.begin(), editor->waveform.overview.end()),
-               (float) *std::max_element (engine().recordedSample.begin(), engine().recordedSample.end()) / 127.0f);
+               (float) *std::max_element (processor().engine().getTake().begin(), processor().engine().getTake().end()) / 127.0f);
 
     // The message is drawn in the upper bar, which is blank in the sample view otherwise.
     tick();
     EXPECT_TRUE (imagesEqual (upperBarOf (renderComponent (*editor)), upperBarReference (editor->smallFont, editor->sampleToolText)));
 
     press (tools.normaliseButton);
-    EXPECT_FALSE (engine().isTakeNormalised());
+    EXPECT_FALSE (processor().engine().isTakeNormalised());
     EXPECT_EQ (editor->sampleToolText, "TAKE AS RECORDED");
-    EXPECT_EQ (std::vector<int8_t> (engine().recordedSample.begin(), engine().recordedSample.end()), asRecorded);
+    EXPECT_EQ (std::vector<int8_t> (processor().engine().getTake().begin(), processor().engine().getTake().end()), asRecorded);
 }
 
 TEST_F (SampleTools, ASilentTakeIsLeftAloneWithAMessage)
@@ -136,7 +136,7 @@ TEST_F (SampleTools, ASilentTakeIsLeftAloneWithAMessage)
     press (editor->recordButton);
     tick();
     press (editor->sampleTools.normaliseButton);
-    EXPECT_FALSE (engine().isTakeNormalised());
+    EXPECT_FALSE (processor().engine().isTakeNormalised());
     EXPECT_FALSE (editor->sampleTools.normaliseButton.isOn);
     EXPECT_EQ (editor->sampleToolText, "SILENT TAKE: NOTHING TO NORMALISE");
 }
@@ -151,13 +151,13 @@ TEST_F (SampleTools, TheStartShowsAs9xxWhileItMovesAndSnapMakesItReachable)
         for (int x = 0; x < start.getWidth(); ++x)
         {
             start.setValueFromX (x);
-            if (engine().startPoint.load() >= offset)
+            if (processor().engine().getStartPoint() >= offset)
                 return x;
         }
         return start.getWidth() - 1;
     };
     const int x = pointerFor (2600);
-    const int offset = engine().startPoint.load();
+    const int offset = processor().engine().getStartPoint();
 
     // While the pointer holds the slider, the upper bar shows the start as 9xx; released, the
     // bar is blank again.
@@ -171,13 +171,13 @@ TEST_F (SampleTools, TheStartShowsAs9xxWhileItMovesAndSnapMakesItReachable)
     // sample information shows its 9xx.
     press (editor->sampleTools.snapButton);
     EXPECT_TRUE (editor->sampleTools.snapButton.isOn);
-    EXPECT_EQ (engine().startPoint.load(), 2560);
+    EXPECT_EQ (processor().engine().getStartPoint(), 2560);
     EXPECT_TRUE (editor->sampleInfoText.endsWith (" | START 2560 = 90A")) << editor->sampleInfoText;
     for (int px = 0; px < start.getWidth(); px += 37)
     {
         press (start, { px, 4 });
-        EXPECT_EQ (engine().startPoint.load() % 256, 0) << px;
-        EXPECT_TRUE (editor->sampleInfoText.endsWith (PanelTexts::sampleOffset (engine().startPoint.load())));
+        EXPECT_EQ (processor().engine().getStartPoint() % 256, 0) << px;
+        EXPECT_TRUE (editor->sampleInfoText.endsWith (PanelTexts::sampleOffset (processor().engine().getStartPoint())));
     }
     press (editor->sampleTools.snapButton);
     EXPECT_FALSE (editor->sampleInfoText.contains ("START"));
@@ -205,8 +205,8 @@ TEST_F (SampleTools, TheLoopIsDrawnOverTheWaveform)
     const auto plain = renderComponent (view);
 
     const int size = takeSize();
-    engine().setTakeLoop ({ size / 5, size / 2 });
-    const auto loop = engine().getTakeLoop();
+    processor().engine().setTakeLoop ({ size / 5, size / 2 });
+    const auto loop = processor().engine().getTakeLoop();
     const auto marked = renderComponent (view);
 
     const int w = view.getWidth(), h = view.getHeight();
@@ -240,11 +240,11 @@ TEST_F (SampleTools, GoldenPicturesWithALoopAndAfterNormalise)
     press (editor->sampleTools.loopButton); // LOOP lit, its length in the upper bar
     auto& view = editor->waveform;
     const int w = view.getWidth();
-    const int startColumn = (int) ((float) w * (float) engine().startPoint.load() / (float) size);
+    const int startColumn = (int) ((float) w * (float) processor().engine().getStartPoint() / (float) size);
     drag (view, { w - 1, 20 }, { (w * 3) / 4, 20 });
     drag (view, { startColumn, 20 }, { w / 3, 20 });
-    ASSERT_NEAR (engine().getTakeLoop().start, size / 3, size / 100);
-    ASSERT_NEAR (engine().getTakeLoop().end, (size * 3) / 4, size / 100);
+    ASSERT_NEAR (processor().engine().getTakeLoop().start, size / 3, size / 100);
+    ASSERT_NEAR (processor().engine().getTakeLoop().end, (size * 3) / 4, size / 100);
     tick();
     EXPECT_TRUE (matchesGolden (renderComponent (*editor), "sample-loop"));
     EXPECT_TRUE (matchesGolden (renderComponent (*editor, 2), "sample-loop-double-size"));

@@ -68,13 +68,13 @@ TEST (BadInput, HostileSamplesKeepOutputsFiniteAndBytesInRange)
                         ASSERT_TRUE (std::isfinite (v)) << "block " << block << " ch " << c << " i " << i;
                         ASSERT_LE (std::abs (v), outGain);
                     }
-                ASSERT_TRUE (std::isfinite (h.processor.peakLevel.load()));
-                ASSERT_LE (h.processor.peakLevel.load(), 1.0f);
+                ASSERT_TRUE (std::isfinite (h.processor.engine().peakLevel()));
+                ASSERT_LE (h.processor.engine().peakLevel(), 1.0f);
             }
 
             h.processor.finishRecording();
-            ASSERT_GT (h.processor.recordedSample.size(), 0);
-            for (auto byte : h.processor.recordedSample)
+            ASSERT_GT (h.processor.engine().getTake().size(), 0);
+            for (auto byte : h.processor.engine().getTake())
                 ASSERT_TRUE (byte >= -127 && byte <= 127);
         }
 }

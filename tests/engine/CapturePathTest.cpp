@@ -91,7 +91,7 @@ TEST (CapturePath, MonitorOutputIsTheStaircaseWhateverTheBlockSize)
                 held = (float) juce::roundToInt (sineAt (i) * 127.0f) / 127.0f;
             ASSERT_EQ (output[(size_t) i], held) << "sample " << i;
         }
-        EXPECT_LE (h.processor.blockBuffer.size(), 1024u);
+        EXPECT_LE (inspect (h.processor).blockBufferSize(), 1024u);
     }
 }
 
@@ -144,9 +144,9 @@ TEST (CapturePath, InputGainDrivesTheClipOutputGainOnlyScalesTheOutputs)
 
     const float outGain = std::pow (10.0f, -6.0f * 0.05f);
     EXPECT_EQ (out.getSample (0, 31), outGain);
-    EXPECT_EQ (h.processor.peakLevel.load(), 1.0f);
-    const int newest = (h.processor.scopeWritePos.load() + 4095) % 4096;
-    EXPECT_EQ (h.processor.scopeBuffer[(size_t) newest].load(), 1.0f);
+    EXPECT_EQ (h.processor.engine().peakLevel(), 1.0f);
+    const int newest = (h.processor.engine().scopeWritePosition() + 4095) % 4096;
+    EXPECT_EQ (h.processor.engine().scopeValue ((size_t) newest), 1.0f);
 }
 
 TEST (CapturePath, ChannelCountsAndMixing)
@@ -191,7 +191,7 @@ TEST (CapturePath, IdleLeavesTheBufferButTheScopeStillShowsTheHeldSignal)
     for (int i = 0; i < 256; ++i)
         ASSERT_EQ (out.getSample (1, i), input[(size_t) i]);
 
-    EXPECT_EQ (h.processor.scopeWritePos.load(), 256);
+    EXPECT_EQ (h.processor.engine().scopeWritePosition(), 256);
     const auto takes = takesAt (3546895.0f / 428.0f, 44100.0, 256);
     float held = 0.0f, peak = 0.0f;
     for (int i = 0; i < 256; ++i)
@@ -199,9 +199,9 @@ TEST (CapturePath, IdleLeavesTheBufferButTheScopeStillShowsTheHeldSignal)
         if (takes[(size_t) i])
             held = (float) juce::roundToInt (input[(size_t) i] * 127.0f) / 127.0f;
         peak = std::max (peak, std::abs (held));
-        ASSERT_EQ (h.processor.scopeBuffer[(size_t) i].load(), held);
+        ASSERT_EQ (h.processor.engine().scopeValue ((size_t) i), held);
     }
-    EXPECT_EQ (h.processor.peakLevel.load(), peak);
+    EXPECT_EQ (h.processor.engine().peakLevel(), peak);
 }
 
 TEST (CapturePath, ScopeRingWraps)
@@ -209,7 +209,7 @@ TEST (CapturePath, ScopeRingWraps)
     ProcessorHarness h (44100.0, 4096);
     h.run (std::vector<float> (4000, 0.0f));
     h.run (std::vector<float> (200, 0.0f));
-    EXPECT_EQ (h.processor.scopeWritePos.load(), (4000 + 200) % 4096);
+    EXPECT_EQ (h.processor.engine().scopeWritePosition(), (4000 + 200) % 4096);
 }
 
 TEST (CapturePath, DeviceRateBelowTheAmigaRateTakesEverySample)
@@ -223,7 +223,7 @@ TEST (CapturePath, DeviceRateBelowTheAmigaRateTakesEverySample)
     const auto out = h.run (input);
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ (out.getSample (0, i), (float) juce::roundToInt (input[(size_t) i] * 127.0f) / 127.0f) << i;
-    EXPECT_NEAR (h.processor.holdPhase.load(), 50 * (31388.4512 / 22050.0 - 1.0), 1e-6);
+    EXPECT_NEAR (inspect (h.processor).holdPhase(), 50 * (31388.4512 / 22050.0 - 1.0), 1e-6);
 }
 
 TEST (CapturePath, EmptyBlockZeroesThePeakAndNothingElse)
@@ -231,14 +231,14 @@ TEST (CapturePath, EmptyBlockZeroesThePeakAndNothingElse)
     ProcessorHarness h;
     h.processor.startMonitoring();
     h.run (std::vector<float> (100, 0.9f));
-    ASSERT_GT (h.processor.peakLevel.load(), 0.0f);
-    const auto phase = h.processor.holdPhase.load();
-    const auto pos = h.processor.scopeWritePos.load();
+    ASSERT_GT (h.processor.engine().peakLevel(), 0.0f);
+    const auto phase = inspect (h.processor).holdPhase();
+    const auto pos = h.processor.engine().scopeWritePosition();
 
     h.run ({});
-    EXPECT_EQ (h.processor.peakLevel.load(), 0.0f);
-    EXPECT_EQ (h.processor.holdPhase.load(), phase);
-    EXPECT_EQ (h.processor.scopeWritePos.load(), pos);
+    EXPECT_EQ (h.processor.engine().peakLevel(), 0.0f);
+    EXPECT_EQ (inspect (h.processor).holdPhase(), phase);
+    EXPECT_EQ (h.processor.engine().scopeWritePosition(), pos);
 }
 
 TEST (CapturePath, BlockWithoutChannelsIsNotRead)
@@ -248,8 +248,8 @@ TEST (CapturePath, BlockWithoutChannelsIsNotRead)
     juce::AudioBuffer<float> none (0, 512);
     juce::MidiBuffer midi;
     h.processor.processBlock (none, midi);
-    EXPECT_EQ (h.processor.scopeWritePos.load(), 0);
-    EXPECT_EQ (h.processor.holdPhase.load(), 0.0);
+    EXPECT_EQ (h.processor.engine().scopeWritePosition(), 0);
+    EXPECT_EQ (inspect (h.processor).holdPhase(), 0.0);
 }
 
 TEST (CapturePath, PrepareDuringRecordingEmptiesTheCapture)
@@ -257,10 +257,10 @@ TEST (CapturePath, PrepareDuringRecordingEmptiesTheCapture)
     ProcessorHarness h;
     h.processor.startRecording();
     h.run (std::vector<float> (4096, 0.3f));
-    ASSERT_GT (h.processor.captureLength.load(), 0);
+    ASSERT_GT (h.processor.engine().getCaptureLength(), 0);
     h.processor.prepareToPlay (48000.0, 256);
-    EXPECT_EQ (h.processor.captureLength.load(), 0);
-    EXPECT_EQ (h.processor.transportMode.load(), TransportMode::recording);
-    EXPECT_EQ (h.processor.blockBuffer.size(), 512u);
-    EXPECT_EQ (h.processor.captureCapacity, 960000);
+    EXPECT_EQ (h.processor.engine().getCaptureLength(), 0);
+    EXPECT_EQ (h.processor.engine().getMode(), TransportMode::recording);
+    EXPECT_EQ (inspect (h.processor).blockBufferSize(), 512u);
+    EXPECT_EQ (h.processor.engine().getCaptureCapacity(), 960000);
 }

@@ -82,9 +82,9 @@ TEST (LoopedPlayback, RepeatsTheLoopUntilStoppedAtEveryRateAndBlockSize)
         h.setParameter ("palMode", c.pal ? 1.0f : 0.0f);
         const auto bytes = pattern (c.takeSize);
         h.installRecording (bytes);
-        h.processor.startPoint = c.startPoint;
-        h.processor.setTakeLoop ({ c.loopStart, c.loopEnd });
-        ASSERT_EQ (h.processor.getTakeLoop(), (TakeLoop { c.loopStart, c.loopEnd }));
+        h.processor.engine().setStartPoint (c.startPoint);
+        h.processor.engine().setTakeLoop ({ c.loopStart, c.loopEnd });
+        ASSERT_EQ (h.processor.engine().getTakeLoop(), (TakeLoop { c.loopStart, c.loopEnd }));
         h.processor.startPlayback();
 
         const double step = (double) h.processor.getAmigaRate() / c.deviceRate;
@@ -102,8 +102,8 @@ TEST (LoopedPlayback, RepeatsTheLoopUntilStoppedAtEveryRateAndBlockSize)
                 ASSERT_EQ (out.getSample (1, i), expected[(size_t) produced]);
             }
         }
-        EXPECT_TRUE (h.processor.isPlaying.load());
-        EXPECT_LT (h.processor.playPosition.load(), c.loopEnd + 2);
+        EXPECT_TRUE (h.processor.engine().isPlaying());
+        EXPECT_LT (h.processor.engine().getPlayPosition(), c.loopEnd + 2);
     }
 }
 
@@ -114,44 +114,44 @@ TEST (LoopedPlayback, ALoopSetDuringPlaybackBehindThePositionTakesItBackIntoTheL
     h.installRecording (bytes);
     h.processor.startPlayback();
     h.run (std::vector<float> (256 * 20, 0.0f)); // about 960 bytes in
-    ASSERT_GT (h.processor.playPhase.load(), 600.0);
+    ASSERT_GT (inspect (h.processor).playPhase(), 600.0);
 
-    h.processor.setTakeLoop ({ 100, 200 });
+    h.processor.engine().setTakeLoop ({ 100, 200 });
     for (int block = 0; block < 50; ++block)
     {
         const auto out = h.run (std::vector<float> (256, 3.0f));
         for (int i = 0; i < 256; ++i)
             ASSERT_LE (std::abs (out.getSample (0, i)), 1.0f) << "block " << block << ", sample " << i;
-        const double phase = h.processor.playPhase.load();
+        const double phase = inspect (h.processor).playPhase();
         ASSERT_GE (phase, 100.0);
         ASSERT_LT (phase, 201.0);
     }
-    EXPECT_TRUE (h.processor.isPlaying.load());
+    EXPECT_TRUE (h.processor.engine().isPlaying());
 }
 
 TEST (LoopedPlayback, TheLoopBelongsToTheTakeAndGoesWithIt)
 {
     ProcessorHarness h;
     h.installRecording (pattern (1000));
-    h.processor.setTakeLoop ({ 100, 500 });
-    ASSERT_TRUE (h.processor.getTakeLoop().isOn());
+    h.processor.engine().setTakeLoop ({ 100, 500 });
+    ASSERT_TRUE (h.processor.engine().getTakeLoop().isOn());
 
     h.installRecording (pattern (1000)); // a new take, same length
-    EXPECT_FALSE (h.processor.getTakeLoop().isOn());
+    EXPECT_FALSE (h.processor.engine().getTakeLoop().isOn());
 
-    h.processor.setTakeLoop ({ 100, 500 });
+    h.processor.engine().setTakeLoop ({ 100, 500 });
     h.processor.clearRecording();
-    EXPECT_FALSE (h.processor.getTakeLoop().isOn());
+    EXPECT_FALSE (h.processor.engine().getTakeLoop().isOn());
 
     // Without a loop, playback ends at the take's end as always.
     h.installRecording (pattern (100));
     h.processor.startPlayback();
     h.run (std::vector<float> (4096, 0.0f));
-    EXPECT_FALSE (h.processor.isPlaying.load());
+    EXPECT_FALSE (h.processor.engine().isPlaying());
 
     // A start point moved past the loop's start takes the loop along.
-    h.processor.setTakeLoop ({ 10, 60 });
-    h.processor.startPoint = 31;
-    h.processor.keepTakeLoopInsideSavedPart();
-    EXPECT_EQ (h.processor.getTakeLoop(), (TakeLoop { 31, 61 }));
+    h.processor.engine().setTakeLoop ({ 10, 60 });
+    h.processor.engine().setStartPoint (31);
+    h.processor.engine().keepTakeLoopInsideSavedPart();
+    EXPECT_EQ (h.processor.engine().getTakeLoop(), (TakeLoop { 31, 61 }));
 }

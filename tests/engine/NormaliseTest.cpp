@@ -30,7 +30,7 @@ std::vector<int8_t> record (ProcessorHarness& h, int numSamples, const std::func
     h.processor.startRecording();
     h.feed (numSamples, 256, input);
     h.processor.finishRecording();
-    return { h.processor.recordedSample.begin(), h.processor.recordedSample.end() };
+    return { h.processor.engine().getTake().begin(), h.processor.engine().getTake().end() };
 }
 } // namespace
 
@@ -46,13 +46,13 @@ TEST (Normalise, EqualsARecordingAtTheGainThatBringsThePeakToFullScale)
     ASSERT_EQ (asRecorded.size(), reference.size());
     ASSERT_GT (asRecorded.size(), 18000u);
 
-    const auto gainDb = quiet.processor.normaliseTake();
+    const auto gainDb = quiet.processor.engine().normaliseTake();
     ASSERT_TRUE (gainDb.has_value());
     EXPECT_NEAR (*gainDb, 12.0f, 1e-4f);
-    EXPECT_TRUE (quiet.processor.isTakeNormalised());
+    EXPECT_TRUE (quiet.processor.engine().isTakeNormalised());
 
-    const auto& levels = quiet.processor.getTakeLevels();
-    const std::vector<int8_t> normalised (quiet.processor.recordedSample.begin(), quiet.processor.recordedSample.end());
+    const auto& levels = quiet.processor.engine().getTakeLevels();
+    const std::vector<int8_t> normalised (quiet.processor.engine().getTake().begin(), quiet.processor.engine().getTake().end());
     int exact = 0, atTies = 0;
     for (size_t i = 0; i < normalised.size(); ++i)
     {
@@ -70,11 +70,11 @@ TEST (Normalise, EqualsARecordingAtTheGainThatBringsThePeakToFullScale)
     EXPECT_EQ (*std::max_element (normalised.begin(), normalised.end()), 127);
 
     // Undone, the take is the bytes as recorded again; normalising twice gives the same take.
-    quiet.processor.restoreTakeAsRecorded();
-    EXPECT_FALSE (quiet.processor.isTakeNormalised());
-    EXPECT_EQ (std::vector<int8_t> (quiet.processor.recordedSample.begin(), quiet.processor.recordedSample.end()), asRecorded);
-    quiet.processor.normaliseTake();
-    EXPECT_EQ (std::vector<int8_t> (quiet.processor.recordedSample.begin(), quiet.processor.recordedSample.end()), normalised);
+    quiet.processor.engine().restoreTakeAsRecorded();
+    EXPECT_FALSE (quiet.processor.engine().isTakeNormalised());
+    EXPECT_EQ (std::vector<int8_t> (quiet.processor.engine().getTake().begin(), quiet.processor.engine().getTake().end()), asRecorded);
+    quiet.processor.engine().normaliseTake();
+    EXPECT_EQ (std::vector<int8_t> (quiet.processor.engine().getTake().begin(), quiet.processor.engine().getTake().end()), normalised);
 }
 
 TEST (Normalise, ATakeThatClippedIsScaledDownAndASilentOneIsLeftAlone)
@@ -83,24 +83,24 @@ TEST (Normalise, ATakeThatClippedIsScaledDownAndASilentOneIsLeftAlone)
     ProcessorHarness h;
     h.setParameter ("micGain", 6.0f);
     record (h, 50000, steadyRuns (5, 1.0f));
-    const auto gainDb = h.processor.normaliseTake();
+    const auto gainDb = h.processor.engine().normaliseTake();
     ASSERT_TRUE (gainDb.has_value());
     EXPECT_NEAR (*gainDb, -6.0f, 1e-4f);
-    for (size_t i = 0; i < h.processor.getTakeLevels().size(); ++i)
-        ASSERT_EQ (h.processor.recordedSample[(int) i],
-                   (int8_t) Quantiser::toByte (h.processor.getTakeLevels()[i] * std::pow (10.0f, -6.0f * 0.05f)))
+    for (size_t i = 0; i < h.processor.engine().getTakeLevels().size(); ++i)
+        ASSERT_EQ (h.processor.engine().getTake()[(int) i],
+                   (int8_t) Quantiser::toByte (h.processor.engine().getTakeLevels()[i] * std::pow (10.0f, -6.0f * 0.05f)))
             << i;
 
     // Levels below half a step quantise to silence: every byte zero, nothing to scale.
     ProcessorHarness silent;
     const auto bytes = record (silent, 20000, [] (long long i) { return 0.003f * (float) std::sin ((double) i * 0.1); });
     ASSERT_FALSE (bytes.empty());
-    EXPECT_FALSE (silent.processor.normaliseTake().has_value());
-    EXPECT_FALSE (silent.processor.isTakeNormalised());
-    EXPECT_EQ (std::vector<int8_t> (silent.processor.recordedSample.begin(), silent.processor.recordedSample.end()), bytes);
+    EXPECT_FALSE (silent.processor.engine().normaliseTake().has_value());
+    EXPECT_FALSE (silent.processor.engine().isTakeNormalised());
+    EXPECT_EQ (std::vector<int8_t> (silent.processor.engine().getTake().begin(), silent.processor.engine().getTake().end()), bytes);
 
     ProcessorHarness empty;
-    EXPECT_FALSE (empty.processor.normaliseTake().has_value());
+    EXPECT_FALSE (empty.processor.engine().normaliseTake().has_value());
 }
 
 // Every way a byte reaches the capture keeps the level it was quantised from beside it: with
@@ -129,14 +129,14 @@ TEST (Normalise, EveryByteOfATakeIsItsKeptLevelQuantised)
         h.processor.startRecording();
         h.feed (10000, 256, input);
         if (c.resetDuringBlock)
-            h.processor.holdPhase = 0.37; // the hold and the recorder part ways
+            inspect (h.processor).setHoldPhase (0.37); // the hold and the recorder part ways
         h.feed (50000, 256, input);
         h.processor.finishRecording();
 
-        const auto& levels = h.processor.getTakeLevels();
-        ASSERT_EQ ((int) levels.size(), h.processor.recordedSample.size());
+        const auto& levels = h.processor.engine().getTakeLevels();
+        ASSERT_EQ ((int) levels.size(), h.processor.engine().getTake().size());
         ASSERT_GT (levels.size(), 1000u);
         for (size_t i = 0; i < levels.size(); ++i)
-            ASSERT_EQ (h.processor.recordedSample[(int) i], (int8_t) Quantiser::toByte (levels[i])) << i;
+            ASSERT_EQ (h.processor.engine().getTake()[(int) i], (int8_t) Quantiser::toByte (levels[i])) << i;
     }
 }

@@ -24,7 +24,7 @@ TEST (Playback, InterpolatesAtTheRecordedRateFromTheStartPoint)
     const auto bytes = ramp (400);
     h.installRecording (bytes);
     h.setParameter ("noteIdx", 30.0f); // the note selected now does not change the pitch
-    h.processor.startPoint = 100;
+    h.processor.engine().setStartPoint (100);
     h.processor.startPlayback();
 
     const auto out = h.run (std::vector<float> (512, 9.0f));
@@ -36,8 +36,8 @@ TEST (Playback, InterpolatesAtTheRecordedRateFromTheStartPoint)
         ASSERT_EQ (out.getSample (0, j), expected[(size_t) j]) << j;
         ASSERT_EQ (out.getSample (1, j), expected[(size_t) j]) << j;
     }
-    EXPECT_NEAR (h.processor.playPhase.load(), 100.0 + 512 * 0.187917, 1e-3);
-    EXPECT_EQ (h.processor.playPosition.load(), (int) h.processor.playPhase.load());
+    EXPECT_NEAR (inspect (h.processor).playPhase(), 100.0 + 512 * 0.187917, 1e-3);
+    EXPECT_EQ (h.processor.engine().getPlayPosition(), (int) inspect (h.processor).playPhase());
 }
 
 TEST (Playback, EachByteSoundsForFiveOrSixSamples)
@@ -69,7 +69,7 @@ TEST (Playback, EndsMidBlockAndLeavesTheRestOfTheBlockUntouched)
     ProcessorHarness h;
     const auto bytes = ramp (30);
     h.installRecording (bytes);
-    h.processor.startPoint = 20;
+    h.processor.engine().setStartPoint (20);
     h.processor.startPlayback();
 
     std::vector<float> input (512);
@@ -87,7 +87,7 @@ TEST (Playback, EndsMidBlockAndLeavesTheRestOfTheBlockUntouched)
     for (int j = 54; j < 512; ++j)
         ASSERT_EQ (out.getSample (1, j), input[(size_t) j]) << j;
 
-    EXPECT_FALSE (h.processor.isPlaying.load());
+    EXPECT_FALSE (h.processor.engine().isPlaying());
 }
 
 TEST (Playback, StopRewindsButTheNextStartUsesTheStartPoint)
@@ -95,14 +95,14 @@ TEST (Playback, StopRewindsButTheNextStartUsesTheStartPoint)
     ProcessorHarness h;
     const auto bytes = ramp (1000);
     h.installRecording (bytes);
-    h.processor.startPoint = 250;
+    h.processor.engine().setStartPoint (250);
     h.processor.startPlayback();
     h.run (std::vector<float> (100, 0.0f));
 
     h.processor.stopPlayback();
-    EXPECT_FALSE (h.processor.isPlaying.load());
-    EXPECT_EQ (h.processor.playPosition.load(), 0);
-    EXPECT_EQ (h.processor.playPhase.load(), 0.0);
+    EXPECT_FALSE (h.processor.engine().isPlaying());
+    EXPECT_EQ (h.processor.engine().getPlayPosition(), 0);
+    EXPECT_EQ (inspect (h.processor).playPhase(), 0.0);
 
     const auto idle = h.run (std::vector<float> (8, 0.5f));
     EXPECT_EQ (idle.getSample (0, 7), 0.5f);
@@ -116,7 +116,7 @@ TEST (Playback, StartWithoutARecordingDoesNothing)
 {
     ProcessorHarness h;
     h.processor.startPlayback();
-    EXPECT_FALSE (h.processor.isPlaying.load());
+    EXPECT_FALSE (h.processor.engine().isPlaying());
 }
 
 TEST (Playback, OutputGainScalesPlayback)
@@ -136,22 +136,22 @@ TEST (Playback, PausesWhileMonitoringOrRecordingAndResumesOverTheNewTake)
     h.installRecording (bytes);
     h.processor.startPlayback();
     h.run (std::vector<float> (64, 0.0f));
-    const int position = h.processor.playPosition.load();
+    const int position = h.processor.engine().getPlayPosition();
 
     h.processor.startMonitoring();
     h.run (std::vector<float> (512, 0.0f));
-    EXPECT_EQ (h.processor.playPosition.load(), position);
-    EXPECT_TRUE (h.processor.isPlaying.load());
+    EXPECT_EQ (h.processor.engine().getPlayPosition(), position);
+    EXPECT_TRUE (h.processor.engine().isPlaying());
 
     // A new recording made while the flag stays set: playback goes on over it from where it was.
     h.processor.startRecording();
     h.run (std::vector<float> (2048, 0.5f));
     h.processor.finishRecording();
-    EXPECT_TRUE (h.processor.isPlaying.load());
-    const int newSize = h.processor.recordedSample.size();
+    EXPECT_TRUE (h.processor.engine().isPlaying());
+    const int newSize = h.processor.engine().getTake().size();
     ASSERT_GT (newSize, position + 4);
-    const std::vector<int8_t> newTake (h.processor.recordedSample.begin(), h.processor.recordedSample.end());
-    const double phase = h.processor.playPhase.load();
+    const std::vector<int8_t> newTake (h.processor.engine().getTake().begin(), h.processor.engine().getTake().end());
+    const double phase = inspect (h.processor).playPhase();
 
     const auto out = h.run (std::vector<float> (4, 0.0f));
     const auto expected = playbackModel (newTake, phase, c2PalStep, 4);
@@ -163,13 +163,13 @@ TEST (Playback, EndsAtOnceWhenThePositionIsBeyondAShorterNewTake)
 {
     ProcessorHarness h;
     h.installRecording (ramp (3000));
-    h.processor.startPoint = 2500;
+    h.processor.engine().setStartPoint (2500);
     h.processor.startPlayback();
     h.run (std::vector<float> (16, 0.0f));
 
     h.installRecording (ramp (100));
     const auto out = h.run (std::vector<float> (16, 0.25f));
-    EXPECT_FALSE (h.processor.isPlaying.load());
+    EXPECT_FALSE (h.processor.engine().isPlaying());
     EXPECT_EQ (out.getSample (0, 0), 0.25f);
 }
 
@@ -181,8 +181,8 @@ TEST (Playback, APhaseAndPositionWrittenApartNeverLeaveTheRange)
     const auto bytes = ramp (1000);
     h.installRecording (bytes);
     h.processor.startPlayback();
-    h.processor.playPhase.store (600.25);
-    h.processor.playPosition.store (3);
+    inspect (h.processor).setPlayPhase (600.25);
+    inspect (h.processor).setPlayPosition (3);
 
     const auto out = h.run (std::vector<float> (64, 0.0f));
     const auto expected = playbackModel (bytes, 600.25, c2PalStep, 64);
@@ -192,11 +192,11 @@ TEST (Playback, APhaseAndPositionWrittenApartNeverLeaveTheRange)
         ASSERT_EQ (out.getSample (0, j), expected[(size_t) j]) << j;
     }
 
-    h.processor.playPhase.store (-20.0); // a start point before the take ends playback at once
-    h.processor.playPosition.store (5);
+    inspect (h.processor).setPlayPhase (-20.0); // a start point before the take ends playback at once
+    inspect (h.processor).setPlayPosition (5);
     const auto ended = h.run (std::vector<float> (8, 0.25f));
     EXPECT_EQ (ended.getSample (0, 0), 0.25f);
-    EXPECT_FALSE (h.processor.isPlaying.load());
+    EXPECT_FALSE (h.processor.engine().isPlaying());
 }
 
 // The playback loop reads most of a block without end checks, alongside the hold, and keeps the
@@ -237,7 +237,7 @@ TEST (Playback, MatchesTheSampleBySampleModelAtEveryRateAndBlockSize)
         for (int i = 0; i < c.takeSize; ++i)
             bytes[(size_t) i] = (int8_t) ((i * 97 + i / 7) % 256 - 128);
         h.installRecording (bytes);
-        h.processor.startPoint = c.startPoint;
+        h.processor.engine().setStartPoint (c.startPoint);
         h.processor.startPlayback();
 
         const double step = (double) h.processor.getAmigaRate() / c.deviceRate;
@@ -264,6 +264,6 @@ TEST (Playback, MatchesTheSampleBySampleModelAtEveryRateAndBlockSize)
             }
         }
         EXPECT_EQ ((size_t) produced, expected.size());
-        EXPECT_FALSE (h.processor.isPlaying.load());
+        EXPECT_FALSE (h.processor.engine().isPlaying());
     }
 }

@@ -27,16 +27,16 @@ TEST (ProcessorShell, FreshProcessorIdentity)
 TEST (ProcessorShell, FreshProcessorEngineState)
 {
     QuillbeckAudioProcessor p;
-    EXPECT_EQ (p.transportMode.load(), TransportMode::idle);
+    EXPECT_EQ (p.engine().getMode(), TransportMode::idle);
     EXPECT_EQ (p.settings().integer (Setting::recordLimit), RecordLimit::oktalyzer);
-    EXPECT_TRUE (p.recordedSample.empty());
-    EXPECT_GE (p.recordedSample.capacity(), 1048576);
-    EXPECT_EQ (p.recordedNote, 12);
-    EXPECT_TRUE (p.recordedPal);
+    EXPECT_TRUE (p.engine().getTake().empty());
+    EXPECT_GE (p.engine().getTake().capacity(), 1048576);
+    EXPECT_EQ (p.engine().getTakeNote(), 12);
+    EXPECT_TRUE (p.engine().isTakePal());
     EXPECT_FALSE (p.settings().isOn (Setting::zoomed));
     EXPECT_FALSE (p.settings().isOn (Setting::monitor));
-    EXPECT_EQ (p.captureCapacity, 0);
-    EXPECT_EQ (p.currentSampleRate, 44100.0);
+    EXPECT_EQ (p.engine().getCaptureCapacity(), 0);
+    EXPECT_EQ (inspect (p).sampleRate(), 44100.0);
 }
 
 struct ParameterRow
@@ -76,7 +76,7 @@ TEST (ProcessorShell, ParametersAsTheHostSeesThem)
         EXPECT_FLOAT_EQ (range.skew, 1.0f);
         if (std::string (row.id) != "palMode")
             EXPECT_FLOAT_EQ (range.interval, row.interval);
-        EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue (row.id)->load(), row.defaultValue);
+        EXPECT_FLOAT_EQ (p.parameterTree().getRawParameterValue (row.id)->load(), row.defaultValue);
         EXPECT_FLOAT_EQ (ranged->convertFrom0to1 (ranged->getDefaultValue()), row.defaultValue);
     }
 
@@ -106,8 +106,8 @@ TEST (ProcessorShell, ReleaseResourcesKeepsBuffers)
 {
     ProcessorHarness h;
     h.processor.releaseResources();
-    EXPECT_EQ (h.processor.blockBuffer.size(), 1024u);
-    EXPECT_NE (h.processor.captureBuffer, nullptr);
+    EXPECT_EQ (inspect (h.processor).blockBufferSize(), 1024u);
+    EXPECT_NE (inspect (h.processor).captureBytes(), nullptr);
     h.processor.startMonitoring();
     const auto out = h.run (std::vector<float> (512, 0.5f));
     EXPECT_NEAR (out.getSample (0, 511), 64.0f / 127.0f, 1e-7);

@@ -25,23 +25,23 @@ double recordUntilAutomaticStop (ProcessorHarness& h, int blockSize, bool& stopp
     long long samples = 0;
     stoppedMidBlock = false;
 
-    while (h.processor.transportMode.load() == TransportMode::recording && samples < 10'000'000)
+    while (h.processor.engine().getMode() == TransportMode::recording && samples < 10'000'000)
     {
-        const int before = h.processor.captureLength.load();
+        const int before = h.processor.engine().getCaptureLength();
         std::vector<float> input ((size_t) blockSize);
         for (auto& x : input)
             x = toneAt (h.fedSoFar++);
         const auto out = h.run (input);
         samples += blockSize;
 
-        if (h.processor.transportMode.load() != TransportMode::recording)
+        if (h.processor.engine().getMode() != TransportMode::recording)
         {
             // The block would have held more bytes than the limit left room for.
             const double bytesPerSample = h.processor.getAmigaRate() / 44100.0;
-            stoppedMidBlock = before + (int) (bytesPerSample * blockSize) - 2 > h.processor.captureLength.load();
+            stoppedMidBlock = before + (int) (bytesPerSample * blockSize) - 2 > h.processor.engine().getCaptureLength();
 
             // The whole block is still monitor output: its last sample is the held value.
-            EXPECT_EQ (out.getSample (0, blockSize - 1), h.processor.heldValue.load());
+            EXPECT_EQ (out.getSample (0, blockSize - 1), inspect (h.processor).heldValue());
         }
     }
     return (double) samples / 44100.0;
@@ -67,14 +67,14 @@ TEST (Recorder, StopsAtTheTrackerLimitInTheMiddleOfABlock)
         const double seconds = recordUntilAutomaticStop (h, 4096, midBlock);
 
         EXPECT_TRUE (midBlock);
-        EXPECT_EQ (h.processor.captureLength.load(), c.expectedLength);
-        EXPECT_EQ (h.processor.transportMode.load(), TransportMode::idle);
-        EXPECT_TRUE (h.processor.recordingFinished.load());
+        EXPECT_EQ (h.processor.engine().getCaptureLength(), c.expectedLength);
+        EXPECT_EQ (h.processor.engine().getMode(), TransportMode::idle);
+        EXPECT_TRUE (h.processor.engine().hasStoppedAtLimit());
         EXPECT_NEAR (seconds, c.expectedSeconds, 0.1);
 
-        h.processor.recordingFinished = false;
+        (void) h.processor.engine().takeStopAtLimit();
         h.processor.finishRecording();
-        EXPECT_EQ (h.processor.recordedSample.size(), c.expectedLength);
+        EXPECT_EQ (h.processor.engine().getTake().size(), c.expectedLength);
     }
 }
 
@@ -108,9 +108,9 @@ TEST (Recorder, RecordedBytesAreTheMonitoredStaircase)
         }
     }
 
-    ASSERT_EQ (h.processor.recordedSample.size(), (int) steps.size());
+    ASSERT_EQ (h.processor.engine().getTake().size(), (int) steps.size());
     for (int i = 0; i < (int) steps.size(); ++i)
-        ASSERT_EQ (h.processor.recordedSample[i], steps[(size_t) i]) << i;
+        ASSERT_EQ (h.processor.engine().getTake()[i], steps[(size_t) i]) << i;
 }
 
 TEST (Recorder, SwitchingFromOctamedStopsAtTheNextTickWithoutCutting)
@@ -118,15 +118,15 @@ TEST (Recorder, SwitchingFromOctamedStopsAtTheNextTickWithoutCutting)
     ProcessorHarness h (44100.0, 4096);
     h.processor.settings().set (Setting::recordLimit, RecordLimit::octamed);
     h.processor.startRecording();
-    while (h.processor.captureLength.load() < 200000)
+    while (h.processor.engine().getCaptureLength() < 200000)
         h.run (std::vector<float> (1, 0.1f));
-    ASSERT_EQ (h.processor.captureLength.load(), 200000);
+    ASSERT_EQ (h.processor.engine().getCaptureLength(), 200000);
 
     h.processor.settings().set (Setting::recordLimit, RecordLimit::protracker);
     h.run (std::vector<float> (4096, 0.1f));
-    EXPECT_EQ (h.processor.captureLength.load(), 200001);
-    EXPECT_EQ (h.processor.transportMode.load(), TransportMode::idle);
-    EXPECT_TRUE (h.processor.recordingFinished.load());
+    EXPECT_EQ (h.processor.engine().getCaptureLength(), 200001);
+    EXPECT_EQ (h.processor.engine().getMode(), TransportMode::idle);
+    EXPECT_TRUE (h.processor.engine().hasStoppedAtLimit());
 }
 
 TEST (Recorder, OctamedFillsTheCaptureAndKeepsRecording)
@@ -135,16 +135,16 @@ TEST (Recorder, OctamedFillsTheCaptureAndKeepsRecording)
     h.processor.settings().set (Setting::recordLimit, RecordLimit::octamed);
     h.processor.startRecording();
     long long samples = 0;
-    while (h.processor.captureLength.load() < 960000)
+    while (h.processor.engine().getCaptureLength() < 960000)
     {
         h.run (std::vector<float> (8192, -0.2f));
         samples += 8192;
     }
     EXPECT_NEAR ((double) samples / 44100.0, 115.8, 0.2);
     h.run (std::vector<float> (8192, -0.2f));
-    EXPECT_EQ (h.processor.captureLength.load(), 960000);
-    EXPECT_EQ (h.processor.transportMode.load(), TransportMode::recording);
-    EXPECT_FALSE (h.processor.recordingFinished.load());
+    EXPECT_EQ (h.processor.engine().getCaptureLength(), 960000);
+    EXPECT_EQ (h.processor.engine().getMode(), TransportMode::recording);
+    EXPECT_FALSE (h.processor.engine().hasStoppedAtLimit());
 }
 
 TEST (Recorder, AnUnknownLimitModeStopsWhenTheCaptureIsFull)
@@ -152,10 +152,10 @@ TEST (Recorder, AnUnknownLimitModeStopsWhenTheCaptureIsFull)
     ProcessorHarness h (44100.0, 8192);
     h.processor.settings().set (Setting::recordLimit, 7);
     h.processor.startRecording();
-    while (h.processor.transportMode.load() == TransportMode::recording)
+    while (h.processor.engine().getMode() == TransportMode::recording)
         h.run (std::vector<float> (8192, 0.4f));
-    EXPECT_EQ (h.processor.captureLength.load(), 960000);
-    EXPECT_TRUE (h.processor.recordingFinished.load());
+    EXPECT_EQ (h.processor.engine().getCaptureLength(), 960000);
+    EXPECT_TRUE (h.processor.engine().hasStoppedAtLimit());
 }
 
 TEST (Recorder, FinishLabelsTheTakeWithTheNoteAndClockCurrentThen)
@@ -167,12 +167,12 @@ TEST (Recorder, FinishLabelsTheTakeWithTheNoteAndClockCurrentThen)
     h.setParameter ("palMode", 0.0f);
     h.processor.finishRecording();
 
-    EXPECT_EQ (h.processor.transportMode.load(), TransportMode::idle);
-    EXPECT_EQ (h.processor.recordedNote, 13);
-    EXPECT_FALSE (h.processor.recordedPal);
-    EXPECT_EQ (h.processor.recordedRate.load(), 3579545.0f / 404.0f);
-    EXPECT_EQ (h.processor.recordedSample.size(), h.processor.captureLength.load());
-    EXPECT_EQ (h.processor.recordedSample[0], (int8_t) juce::roundToInt (0.25f * 127.0f));
+    EXPECT_EQ (h.processor.engine().getMode(), TransportMode::idle);
+    EXPECT_EQ (h.processor.engine().getTakeNote(), 13);
+    EXPECT_FALSE (h.processor.engine().isTakePal());
+    EXPECT_EQ (h.processor.engine().getTakeRate(), 3579545.0f / 404.0f);
+    EXPECT_EQ (h.processor.engine().getTake().size(), h.processor.engine().getCaptureLength());
+    EXPECT_EQ (h.processor.engine().getTake()[0], (int8_t) juce::roundToInt (0.25f * 127.0f));
 }
 
 TEST (Recorder, FinishBeforeTheFirstTickGivesAnEmptyTake)
@@ -183,20 +183,20 @@ TEST (Recorder, FinishBeforeTheFirstTickGivesAnEmptyTake)
     h.processor.startRecording();
     h.run (std::vector<float> (3, 0.5f));
     h.processor.finishRecording();
-    EXPECT_TRUE (h.processor.recordedSample.empty());
-    EXPECT_EQ (h.processor.recordedNote, 0);
-    EXPECT_EQ (h.processor.recordedRate.load(), 3546895.0f / 856.0f);
+    EXPECT_TRUE (h.processor.engine().getTake().empty());
+    EXPECT_EQ (h.processor.engine().getTakeNote(), 0);
+    EXPECT_EQ (h.processor.engine().getTakeRate(), 3546895.0f / 856.0f);
 }
 
 TEST (Recorder, ClearKeepsTheReservedStorage)
 {
     ProcessorHarness h;
     h.makeRecording (5000);
-    const auto capacity = h.processor.recordedSample.capacity();
+    const auto capacity = h.processor.engine().getTake().capacity();
     h.processor.clearRecording();
-    EXPECT_TRUE (h.processor.recordedSample.empty());
-    EXPECT_EQ (h.processor.recordedSample.capacity(), capacity);
-    EXPECT_EQ (h.processor.captureLength.load(), 0);
+    EXPECT_TRUE (h.processor.engine().getTake().empty());
+    EXPECT_EQ (h.processor.engine().getTake().capacity(), capacity);
+    EXPECT_EQ (h.processor.engine().getCaptureLength(), 0);
 }
 
 // The recorder normally takes its bytes where the hold takes its values (both phases start at 0
@@ -210,7 +210,7 @@ TEST (Recorder, APhaseApartFromTheHoldStillTakesItsOwnTicks)
         ProcessorHarness h;
         h.processor.settings().set (Setting::recordLimit, RecordLimit::octamed);
         h.processor.startRecording();
-        h.processor.recordPhase.store (recorderStart);
+        inspect (h.processor).setRecordPhase (recorderStart);
 
         const double step = (double) h.processor.getAmigaRate() / 44100.0;
         std::vector<int8_t> expected;
@@ -227,9 +227,9 @@ TEST (Recorder, APhaseApartFromTheHoldStillTakesItsOwnTicks)
         }
 
         h.feed (5000, 333, toneAt);
-        ASSERT_EQ (h.processor.captureLength.load(), (int) expected.size());
+        ASSERT_EQ (h.processor.engine().getCaptureLength(), (int) expected.size());
         for (size_t k = 0; k < expected.size(); ++k)
-            ASSERT_EQ (h.processor.captureBuffer[k], expected[k]) << k;
-        EXPECT_EQ (h.processor.recordPhase.load(), phase);
+            ASSERT_EQ (inspect (h.processor).captureBytes()[k], expected[k]) << k;
+        EXPECT_EQ (inspect (h.processor).recordPhase(), phase);
     }
 }

@@ -53,8 +53,8 @@ std::vector<int8_t> untriggeredCapture (const Case& c, long long count)
     h.processor.settings().set (Setting::recordLimit, RecordLimit::octamed);
     h.processor.startRecording();
     h.feed ((int) count, 4096, [&] (long long i) { return input (i, c.burstAt); });
-    const int length = h.processor.captureLength.load();
-    return { h.processor.captureBuffer.get(), h.processor.captureBuffer.get() + length };
+    const int length = h.processor.engine().getCaptureLength();
+    return { inspect (h.processor).captureBytes(), inspect (h.processor).captureBytes() + length };
 }
 } // namespace
 
@@ -70,28 +70,28 @@ TEST (TriggeredRecording, TheTakeIsTheEarlierStartedCaptureFromThePreRollOn)
         h.processor.settings().set (Setting::trigger, true);
         h.processor.settings().set (Setting::preRollMs, c.preRollMs);
         h.processor.startRecording();
-        EXPECT_TRUE (h.processor.isWaitingForTrigger());
+        EXPECT_TRUE (h.processor.engine().isWaitingForTrigger());
 
         // Before the burst nothing is taken, and the elapsed time (bytes / rate) stays at zero.
         h.feed ((int) c.burstAt, c.blockSize, [&] (long long i) { return input (i, c.burstAt); });
-        EXPECT_TRUE (h.processor.isWaitingForTrigger());
-        EXPECT_EQ (h.processor.captureLength.load(), 0);
-        EXPECT_EQ (h.processor.transportMode.load(), TransportMode::recording);
+        EXPECT_TRUE (h.processor.engine().isWaitingForTrigger());
+        EXPECT_EQ (h.processor.engine().getCaptureLength(), 0);
+        EXPECT_EQ (h.processor.engine().getMode(), TransportMode::recording);
 
         h.feed ((int) (c.totalSamples - c.burstAt), c.blockSize, [&] (long long i) { return input (i, c.burstAt); });
-        EXPECT_FALSE (h.processor.isWaitingForTrigger());
+        EXPECT_FALSE (h.processor.engine().isWaitingForTrigger());
         if (c.limit != RecordLimit::octamed)
-            EXPECT_TRUE (h.processor.recordingFinished.load()) << "the limit stops it, pre-roll bytes counted";
+            EXPECT_TRUE (h.processor.engine().hasStoppedAtLimit()) << "the limit stops it, pre-roll bytes counted";
         h.processor.finishRecording();
 
         const auto whole = untriggeredCapture (c, c.totalSamples);
         const long long preRollSamples = std::llround (c.preRollMs * 44.1);
         const auto skipped = untriggeredCapture (c, std::max (0LL, c.burstAt - preRollSamples)).size();
-        const auto limit = (size_t) RecordLimit::maximumLength (c.limit, h.processor.captureCapacity);
+        const auto limit = (size_t) RecordLimit::maximumLength (c.limit, h.processor.engine().getCaptureCapacity());
         const std::vector<int8_t> expected (whole.begin() + (long) skipped,
                                             whole.begin() + (long) std::min (whole.size(), skipped + limit));
 
-        const std::vector<int8_t> take (h.processor.recordedSample.begin(), h.processor.recordedSample.end());
+        const std::vector<int8_t> take (h.processor.engine().getTake().begin(), h.processor.engine().getTake().end());
         ASSERT_EQ (take.size(), expected.size());
         EXPECT_TRUE (take == expected);
         if (c.limit != RecordLimit::octamed)
@@ -103,25 +103,25 @@ TEST (TriggeredRecording, ALevelNeverReachedMakesNoTakeAndKeepsThePreviousOne)
 {
     ProcessorHarness h (48000.0, 480);
     h.makeRecording (3000);
-    const std::vector<int8_t> previous (h.processor.recordedSample.begin(), h.processor.recordedSample.end());
+    const std::vector<int8_t> previous (h.processor.engine().getTake().begin(), h.processor.engine().getTake().end());
 
     h.processor.settings().set (Setting::trigger, true);
     h.processor.settings().set (Setting::triggerLevel, -20.0f);
     h.processor.startRecording();
     // -26 dBFS peaks: loud, but never at -20 dBFS.
     h.feed (96000, 480, [] (long long i) { return 0.05f * (float) std::sin ((double) i * 0.02); });
-    EXPECT_TRUE (h.processor.isWaitingForTrigger());
-    EXPECT_EQ (h.processor.captureLength.load(), 0);
+    EXPECT_TRUE (h.processor.engine().isWaitingForTrigger());
+    EXPECT_EQ (h.processor.engine().getCaptureLength(), 0);
 
     // Pressing RECORD again disarms: no take, the previous one as it was.
     h.processor.finishRecording();
-    EXPECT_FALSE (h.processor.isWaitingForTrigger());
-    EXPECT_EQ (h.processor.transportMode.load(), TransportMode::idle);
-    EXPECT_EQ (std::vector<int8_t> (h.processor.recordedSample.begin(), h.processor.recordedSample.end()), previous);
+    EXPECT_FALSE (h.processor.engine().isWaitingForTrigger());
+    EXPECT_EQ (h.processor.engine().getMode(), TransportMode::idle);
+    EXPECT_EQ (std::vector<int8_t> (h.processor.engine().getTake().begin(), h.processor.engine().getTake().end()), previous);
 
     // A disarmed recorder takes nothing more, even when the signal comes.
     h.feed (4800, 480, [] (long long) { return 0.9f; });
-    EXPECT_EQ (h.processor.captureLength.load(), 0);
+    EXPECT_EQ (h.processor.engine().getCaptureLength(), 0);
 }
 
 TEST (TriggeredRecording, TheLevelIsTheMonoMixAfterTheInputGain)
@@ -140,7 +140,7 @@ TEST (TriggeredRecording, TheLevelIsTheMonoMixAfterTheInputGain)
             buffer.setSample (0, i, 0.02f);
         juce::MidiBuffer midi;
         h.processor.processBlock (buffer, midi);
-        EXPECT_EQ (h.processor.isWaitingForTrigger(), gain == 0.0f) << gain;
+        EXPECT_EQ (h.processor.engine().isWaitingForTrigger(), gain == 0.0f) << gain;
     }
 }
 
@@ -159,7 +159,7 @@ TEST (TriggeredRecording, WhileWaitingTheMonitorSoundsAsWhileRecording)
         for (int i = 0; i < 256; ++i)
             ASSERT_EQ (a.getSample (0, i), b.getSample (0, i));
     }
-    EXPECT_TRUE (armed.processor.isWaitingForTrigger());
+    EXPECT_TRUE (armed.processor.engine().isWaitingForTrigger());
 }
 
 TEST (TriggeredRecording, SettingsAreStoredAfterTheOthersOnlyWhenChangedAndReadSafely)

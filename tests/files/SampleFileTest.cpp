@@ -68,9 +68,9 @@ TEST (IffFile, LayoutForEvenAndOddLengthsNamesClocksAndStartPoints)
         h.setParameter ("palMode", c.pal ? 1.0f : 0.0f);
         const auto bytes = patternBytes (c.count);
         h.installRecording (bytes);
-        EXPECT_EQ ((int) h.processor.recordedRate.load(), c.rate);
+        EXPECT_EQ ((int) h.processor.engine().getTakeRate(), c.rate);
         h.setParameter ("noteIdx", 5.0f); // the name follows the note of the recording
-        h.processor.startPoint = c.startPoint;
+        h.processor.engine().setStartPoint (c.startPoint);
 
         TempFolder temp;
         const auto file = temp / "x.iff";
@@ -137,7 +137,7 @@ TEST (SampleFiles, RawIsTheBytesFromTheStartPoint)
     ASSERT_EQ (raw.size(), 1000u);
     EXPECT_EQ (0, std::memcmp (raw.data(), bytes.data(), 1000));
 
-    h.processor.startPoint = 250;
+    h.processor.engine().setStartPoint (250);
     ASSERT_TRUE (h.processor.writeRawFile (temp / "a.raw")); // replaces the first
     raw = readFileBytes (temp / "a.raw");
     ASSERT_EQ (raw.size(), 750u);
@@ -174,11 +174,11 @@ TEST (SampleFiles, AStartPointOutsideTheTakeNeverReadsOutsideIt)
     h.installRecording (bytes);
     TempFolder temp;
 
-    h.processor.startPoint = 5000;
+    h.processor.engine().setStartPoint (5000);
     ASSERT_TRUE (h.processor.writeRawFile (temp / "late.raw"));
     EXPECT_EQ (readFileBytes (temp / "late.raw"), std::vector<uint8_t> { (uint8_t) bytes[99] });
 
-    h.processor.startPoint = -20;
+    h.processor.engine().setStartPoint (-20);
     ASSERT_TRUE (h.processor.writeRawFile (temp / "early.raw"));
     EXPECT_EQ (readFileBytes (temp / "early.raw").size(), 100u);
 }
@@ -215,9 +215,9 @@ TEST (SampleFiles, LoopsAndProtrackerSafeFiles)
         ProcessorHarness h;
         const auto bytes = patternBytes (c.count);
         h.installRecording (bytes);
-        h.processor.startPoint = c.startPoint;
-        h.processor.setTakeLoop (c.loop);
-        ASSERT_EQ (h.processor.getTakeLoop(), c.loop);
+        h.processor.engine().setStartPoint (c.startPoint);
+        h.processor.engine().setTakeLoop (c.loop);
+        ASSERT_EQ (h.processor.engine().getTakeLoop(), c.loop);
         h.processor.settings().set (Setting::ptSafe, c.ptSafe);
 
         std::vector<int8_t> expected (bytes.begin() + c.startPoint, bytes.begin() + c.startPoint
@@ -243,6 +243,6 @@ TEST (SampleFiles, LoopsAndProtrackerSafeFiles)
         EXPECT_EQ (readFileBytes<int8_t> (temp / "t.raw"), expected);
 
         // The take itself is untouched.
-        EXPECT_EQ (0, std::memcmp (h.processor.recordedSample.data(), bytes.data(), bytes.size()));
+        EXPECT_EQ (0, std::memcmp (h.processor.engine().getTake().data(), bytes.data(), bytes.size()));
     }
 }

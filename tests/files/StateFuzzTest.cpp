@@ -121,7 +121,7 @@ void expectSaneParameters (QuillbeckAudioProcessor& p)
     for (auto* parameter : p.getParameters())
     {
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-        const float raw = p.parameters.getRawParameterValue (ranged->getParameterID())->load();
+        const float raw = p.parameterTree().getRawParameterValue (ranged->getParameterID())->load();
         const auto& range = ranged->getNormalisableRange();
         // NaN text may reach a float parameter unchanged; the engine reads NaN gains as silence.
         if (std::isnan (raw))
@@ -168,7 +168,7 @@ TEST (StateFuzz, HundredThousandRandomAndMutatedBlocks)
             ++rejected;
             ASSERT_EQ (stateOf (h.processor), baseline) << "case " << i;
         }
-        ASSERT_EQ (h.processor.recordedSample.size(), 777);
+        ASSERT_EQ (h.processor.engine().getTake().size(), 777);
     }
 
     // Both kinds were exercised in numbers.

@@ -57,14 +57,14 @@ TEST (State, RoundTripRestoresParametersAndPanelSettings)
     EXPECT_TRUE (target.processor.settings().isOn (Setting::zoomed));
     EXPECT_TRUE (target.processor.settings().isOn (Setting::monitor));
     EXPECT_EQ (target.processor.settings().integer (Setting::recordLimit), RecordLimit::octamed);
-    EXPECT_TRUE (target.processor.recordedSample.empty()); // the recording is never stored
-    EXPECT_EQ (target.processor.transportMode.load(), TransportMode::idle);
+    EXPECT_TRUE (target.processor.engine().getTake().empty()); // the recording is never stored
+    EXPECT_EQ (target.processor.engine().getMode(), TransportMode::idle);
     EXPECT_EQ (stateOf (target.processor), block);
 
     // Feeding a processor its own block changes nothing.
     restore (source.processor, block);
     EXPECT_EQ (stateOf (source.processor), block);
-    EXPECT_EQ (source.processor.recordedSample.size(), 500);
+    EXPECT_EQ (source.processor.engine().getTake().size(), 500);
 }
 
 struct AttributeCase
@@ -98,7 +98,7 @@ TEST (State, AttributesAreReadAsDecimalIntegers)
         EXPECT_EQ (p.settings().isOn (Setting::zoomed), c.zoomed);
         EXPECT_EQ (p.settings().isOn (Setting::monitor), c.monitor);
         EXPECT_EQ (p.settings().integer (Setting::recordLimit), c.recLimit);
-        EXPECT_FLOAT_EQ (p.parameters.getRawParameterValue ("noteIdx")->load(), 3.0f);
+        EXPECT_FLOAT_EQ (p.parameterTree().getRawParameterValue ("noteIdx")->load(), 3.0f);
     }
 }
 
@@ -161,8 +161,8 @@ TEST (State, RestoringDoesNotTouchTheTransportOrTheRecording)
     h.processor.startMonitoring();
     QuillbeckAudioProcessor other;
     restore (h.processor, stateOf (other));
-    EXPECT_EQ (h.processor.transportMode.load(), TransportMode::monitoring);
-    EXPECT_EQ (h.processor.recordedSample.size(), 300);
+    EXPECT_EQ (h.processor.engine().getMode(), TransportMode::monitoring);
+    EXPECT_EQ (h.processor.engine().getTake().size(), 300);
 }
 
 TEST (State, TheProtrackerSafeOptionIsStoredLastOnlyWhenOnAndReadSafely)

@@ -126,7 +126,7 @@ TEST (TrackerPlayback, ATakeSoundsAtItsRecordedPitchAndItsLoopRepeatsInOpenmpt)
     square (bytes, 3000, 5000, 20, 90);
     square (bytes, 5000, 6000, 6, 127);
     h.installRecording (bytes);
-    const double rate = (double) h.processor.recordedRate.load();
+    const double rate = (double) h.processor.engine().getTakeRate();
     ASSERT_NEAR (rate, 3546895.0 / c2Period, 0.01);
 
     struct Case
@@ -138,7 +138,7 @@ TEST (TrackerPlayback, ATakeSoundsAtItsRecordedPitchAndItsLoopRepeatsInOpenmpt)
     for (const auto& c : { Case { "looped, ProTracker-safe", { 3000, 5000 }, true }, Case { "one-shot", {}, false } })
     {
         SCOPED_TRACE (c.label);
-        h.processor.setTakeLoop (c.loop);
+        h.processor.engine().setTakeLoop (c.loop);
         h.processor.settings().set (Setting::ptSafe, c.ptSafe);
         TempFolder temp;
         ASSERT_TRUE (h.processor.writeIffFile (temp / "take.iff"));

@@ -72,14 +72,14 @@ void runDisplayThread (QuillbeckAudioProcessor& processor, std::atomic<bool>& st
     // What the oscilloscope and the timer read while the audio thread writes.
     while (! stop.load())
     {
-        const int pos = processor.scopeWritePos.load (std::memory_order_relaxed);
+        const int pos = processor.engine().scopeWritePosition();
         float sum = 0.0f;
-        for (int i = 0; i < QuillbeckAudioProcessor::scopeSize; ++i)
-            sum += std::abs (processor.scopeBuffer[(size_t) ((pos + i) & 4095)].load (std::memory_order_relaxed));
-        if (! (sum <= 4096.0f) || processor.peakLevel.load (std::memory_order_relaxed) > 1.0f)
+        for (int i = 0; i < AmigaEngine::scopeSize; ++i)
+            sum += std::abs (processor.engine().scopeValue ((size_t) ((pos + i) & 4095)));
+        if (! (sum <= 4096.0f) || processor.engine().peakLevel() > 1.0f)
             badReads.fetch_add (1);
-        (void) processor.captureLength.load();
-        (void) processor.transportMode.load();
+        (void) processor.engine().getCaptureLength();
+        (void) processor.engine().getMode();
         std::this_thread::yield();
     }
 }
@@ -119,15 +119,15 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
             case 6: p.stopPlayback(); break;
             case 7: p.clearRecording(); break;
             case 8:
-                p.startPoint = (int) (random() % 4000);
-                p.keepTakeLoopInsideSavedPart();
+                p.engine().setStartPoint ((int) (random() % 4000));
+                p.engine().keepTakeLoopInsideSavedPart();
                 break;
             case 9: p.settings().set (Setting::recordLimit, (int) (random() % 3)); break;
             case 10: h.setParameter ("noteIdx", (float) (random() % 36)); break;
             case 11: h.setParameter ("palMode", (float) (random() % 2)); break;
             case 12: h.setParameter ("micGain", (float) (random() % 40) - 20.0f); break;
             case 13:
-                if (p.recordingFinished.exchange (false))
+                if (p.engine().takeStopAtLimit())
                     p.finishRecording();
                 break;
             case 14:
@@ -152,7 +152,7 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
             case 17: // loops of every size, set and cleared while playback runs over them
             {
                 const int loopStart = (int) (random() % 5000);
-                p.setTakeLoop (random() % 4 == 0 ? TakeLoop {} : TakeLoop { loopStart, loopStart + 1 + (int) (random() % 3000) });
+                p.engine().setTakeLoop (random() % 4 == 0 ? TakeLoop {} : TakeLoop { loopStart, loopStart + 1 + (int) (random() % 3000) });
                 break;
             }
         }
@@ -176,8 +176,8 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
     EXPECT_GT (commands, 1000);
     EXPECT_EQ (report.badSamples.load(), 0);
     EXPECT_EQ (badDisplayReads.load(), 0);
-    EXPECT_GE (p.captureLength.load(), 0);
-    EXPECT_LE (p.captureLength.load(), p.captureCapacity);
+    EXPECT_GE (p.engine().getCaptureLength(), 0);
+    EXPECT_LE (p.engine().getCaptureLength(), p.engine().getCaptureCapacity());
 }
 
 TEST (ConcurrencyStress, TakeHandoverNeverShowsAHalfWrittenTake)

@@ -82,7 +82,7 @@ TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocksInAnyMode)
         { "looped playback, round a short loop many times",
           [] (ProcessorHarness& h) {
               h.makeRecording (20000);
-              h.processor.setTakeLoop ({ 1000, 1400 });
+              h.processor.engine().setTakeLoop ({ 1000, 1400 });
               h.processor.startPlayback();
           },
           30 },
@@ -113,14 +113,14 @@ TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocksInAnyMode)
         for (int block = 0; block < c.blocks; ++block)
         {
             fillSine (buffer, phase);
-            const bool wasRecording = h.processor.transportMode.load() == TransportMode::recording;
-            const bool wasPlaying = h.processor.isPlaying.load();
+            const bool wasRecording = h.processor.engine().getMode() == TransportMode::recording;
+            const bool wasPlaying = h.processor.engine().isPlaying();
             const auto counts = countDuringBlock (h.processor, buffer);
             allocations += counts.allocations;
             locks += counts.locks;
-            sawAutomaticStop |= wasRecording && h.processor.recordingFinished.load();
-            sawPlaybackEnd |= wasPlaying && ! h.processor.isPlaying.load()
-                              && h.processor.transportMode.load() == TransportMode::idle;
+            sawAutomaticStop |= wasRecording && h.processor.engine().hasStoppedAtLimit();
+            sawPlaybackEnd |= wasPlaying && ! h.processor.engine().isPlaying()
+                              && h.processor.engine().getMode() == TransportMode::idle;
         }
 
         EXPECT_EQ (allocations, 0);
@@ -131,8 +131,8 @@ TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocksInAnyMode)
             EXPECT_TRUE (sawPlaybackEnd);
         if (std::string (c.label).find ("its trigger") != std::string::npos)
         {
-            EXPECT_FALSE (h.processor.isWaitingForTrigger());
-            EXPECT_GT (h.processor.captureLength.load(), 0);
+            EXPECT_FALSE (h.processor.engine().isWaitingForTrigger());
+            EXPECT_GT (h.processor.engine().getCaptureLength(), 0);
         }
     }
 }

@@ -28,10 +28,10 @@ TEST (TransportSession, AProjectReopenedWithMonitoringOnIsHeardOnceTheHostPrepar
         QuillbeckAudioProcessor p;
         const auto block = blockWithMonitoring (stored);
         p.setStateInformation (block.getData(), (int) block.getSize());
-        EXPECT_EQ (p.transportMode.load(), TransportMode::idle); // restoring alone leaves the transport
+        EXPECT_EQ (p.engine().getMode(), TransportMode::idle); // restoring alone leaves the transport
 
         p.prepareToPlay (44100.0, 512);
-        EXPECT_EQ (p.transportMode.load(), stored ? TransportMode::monitoring : TransportMode::idle);
+        EXPECT_EQ (p.engine().getMode(), stored ? TransportMode::monitoring : TransportMode::idle);
 
         // What is heard is the held input, as after MONITOR.
         juce::AudioBuffer<float> buffer (2, 512);
@@ -51,13 +51,13 @@ TEST (TransportSession, PreparingAgainNeverCutsARecordingOrAPlayback)
     h.makeRecording (400);
     h.processor.startPlayback();
     h.processor.prepareToPlay (48000.0, 256);
-    EXPECT_EQ (h.processor.transportMode.load(), TransportMode::idle);
-    EXPECT_TRUE (h.processor.isPlaying.load());
+    EXPECT_EQ (h.processor.engine().getMode(), TransportMode::idle);
+    EXPECT_TRUE (h.processor.engine().isPlaying());
 
     h.processor.stopPlayback();
     h.processor.startRecording();
     h.processor.prepareToPlay (44100.0, 512);
-    EXPECT_EQ (h.processor.transportMode.load(), TransportMode::recording);
+    EXPECT_EQ (h.processor.engine().getMode(), TransportMode::recording);
 }
 
 TEST (TransportSession, ARecordingThatReachesTheLimitIsFinishedWithinATickWithoutAPanel)
@@ -73,13 +73,13 @@ TEST (TransportSession, ARecordingThatReachesTheLimitIsFinishedWithinATickWithou
     // B3 PAL: 31388 bytes a second, so the limit comes after about 4.2 s of input.
     h.setParameter ("noteIdx", 35.0f);
     h.feed (44100 * 5, 512, [] (long long i) { return 0.5f * (float) std::sin ((double) i * 0.05); });
-    ASSERT_EQ (h.processor.transportMode.load(), TransportMode::idle);
-    EXPECT_TRUE (h.processor.recordedSample.empty()); // stopped, not yet finished
+    ASSERT_EQ (h.processor.engine().getMode(), TransportMode::idle);
+    EXPECT_TRUE (h.processor.engine().getTake().empty()); // stopped, not yet finished
 
     runMessageLoopFor (3 * TransportSession::tickMilliseconds);
-    EXPECT_EQ (h.processor.recordedSample.size(), RecordLimit::protrackerBytes);
+    EXPECT_EQ (h.processor.engine().getTake().size(), RecordLimit::protrackerBytes);
     EXPECT_EQ (session.recordingsFinishedAtTheLimit(), 1u);
-    EXPECT_EQ (h.processor.transportMode.load(), TransportMode::monitoring); // resumed
+    EXPECT_EQ (h.processor.engine().getMode(), TransportMode::monitoring); // resumed
     EXPECT_FALSE (session.resumesMonitoring());
 }
 
@@ -90,13 +90,13 @@ TEST (TransportSession, APlaybackThatEndsResumesTheMonitoringItPaused)
     auto& session = h.processor.session();
     session.toggleMonitoring();
     session.togglePlayback();
-    EXPECT_EQ (h.processor.transportMode.load(), TransportMode::idle);
-    EXPECT_TRUE (h.processor.isPlaying.load());
+    EXPECT_EQ (h.processor.engine().getMode(), TransportMode::idle);
+    EXPECT_TRUE (h.processor.engine().isPlaying());
 
     h.feed (44100, 512, [] (long long) { return 0.0f; }); // 300 bytes at C2 last about 36 ms
-    ASSERT_FALSE (h.processor.isPlaying.load());
+    ASSERT_FALSE (h.processor.engine().isPlaying());
     runMessageLoopFor (3 * TransportSession::tickMilliseconds);
-    EXPECT_EQ (h.processor.transportMode.load(), TransportMode::monitoring);
+    EXPECT_EQ (h.processor.engine().getMode(), TransportMode::monitoring);
 }
 
 TEST (TransportSession, ADisarmedRecorderGivesThePreviousTakeItsStartPointBack)
@@ -108,10 +108,10 @@ TEST (TransportSession, ADisarmedRecorderGivesThePreviousTakeItsStartPointBack)
     EXPECT_EQ (session.moveStartPoint (1000), 1000);
 
     ASSERT_EQ (session.toggleRecording(), TransportSession::RecordOutcome::waitingForSignal);
-    EXPECT_EQ (h.processor.startPoint.load(), 0);
+    EXPECT_EQ (h.processor.engine().getStartPoint(), 0);
     EXPECT_EQ (session.toggleRecording(), TransportSession::RecordOutcome::disarmed);
-    EXPECT_EQ (h.processor.startPoint.load(), 1000);
-    EXPECT_EQ (h.processor.recordedSample.size(), 3000);
+    EXPECT_EQ (h.processor.engine().getStartPoint(), 1000);
+    EXPECT_EQ (h.processor.engine().getTake().size(), 3000);
 }
 
 TEST (TransportSession, SnapMovesTheStartPointInWholeSteps)

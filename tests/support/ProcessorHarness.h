@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/QuillbeckAudioProcessor.h"
+#include "plugin/QuillbeckAudioProcessor.h"
+#include "support/EngineInspector.h"
 
 #include <algorithm>
 #include <functional>
@@ -21,11 +22,11 @@ public:
 
     void setParameter (const char* id, float plainValue)
     {
-        auto* parameter = processor.parameters.getParameter (id);
+        auto* parameter = processor.parameterTree().getParameter (id);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
     }
 
-    float rawParameter (const char* id) const { return processor.parameters.getRawParameterValue (id)->load(); }
+    float rawParameter (const char* id) { return processor.parameterTree().getRawParameterValue (id)->load(); }
 
     /** Runs one block with the same input on every channel; returns the buffer afterwards. */
     juce::AudioBuffer<float> run (const std::vector<float>& input)
@@ -67,9 +68,9 @@ public:
     void installRecording (const std::vector<int8_t>& bytes)
     {
         processor.startRecording();
-        std::copy (bytes.begin(), bytes.end(), processor.captureBuffer.get());
-        std::transform (bytes.begin(), bytes.end(), processor.captureLevels.get(), [] (int8_t b) { return (float) b / 127.0f; });
-        processor.captureLength.store ((int) bytes.size());
+        std::copy (bytes.begin(), bytes.end(), inspect (processor).captureBytes());
+        std::transform (bytes.begin(), bytes.end(), inspect (processor).captureLevels(), [] (int8_t b) { return (float) b / 127.0f; });
+        inspect (processor).setCaptureLength ((int) bytes.size());
         processor.finishRecording();
     }
 

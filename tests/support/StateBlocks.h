@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/QuillbeckAudioProcessor.h"
+#include "plugin/QuillbeckAudioProcessor.h"
 
 /** The processor's state block, as a host would store it. */
 inline juce::MemoryBlock stateOf (QuillbeckAudioProcessor& p)

@@ -1,4 +1,5 @@
-#include "engine/QuillbeckAudioProcessor.h"
+#include "plugin/QuillbeckAudioProcessor.h"
+#include "support/EngineInspector.h"
 #include "support/DisplayReference.h"
 #include "widgets/AmigaScope.h"
 
@@ -17,9 +18,9 @@ protected:
     /** Makes the scope's snapshot (the 2048 newest ring values, oldest first) equal to values. */
     void showSnapshot (const std::vector<float>& values, int writePos = 0)
     {
-        processor.scopeWritePos = writePos;
+        inspect (processor).setScopeWritePosition (writePos);
         for (int i = 0; i < AmigaScope::snapshotSize; ++i)
-            processor.scopeBuffer[(size_t) ((writePos + 2048 + i) & 4095)] = values[(size_t) i];
+            inspect (processor).setScopeValue ((size_t) ((writePos + 2048 + i) & 4095), values[(size_t) i]);
     }
 
     static std::vector<float> steps (std::initializer_list<std::pair<int, float>> fromIndexValue)
@@ -52,7 +53,7 @@ juce::Image screenWithFlatTrace (int y, bool glow)
 TEST_F (ScopeFixture, SilenceDrawsTheFlatLineWithoutGlowOrBars)
 {
     showSnapshot (std::vector<float> (2048, 0.0f));
-    processor.peakLevel = 0.0f;
+    inspect (processor).setPeakLevel (0.0f);
     const auto picture = renderComponent (scope);
     EXPECT_TRUE (imagesEqual (scope.scopeImage, screenWithFlatTrace (35, false)));
     EXPECT_TRUE (imagesEqual (picture, withEmptyMeters (screenWithFlatTrace (35, false))));
@@ -110,8 +111,8 @@ TEST_F (ScopeFixture, APeriodicSignalStandsStill)
     const auto draw = [&] (int newest) {
         // The same 100-sample period, written up to a different position each time.
         for (int i = 0; i < 4096; ++i)
-            processor.scopeBuffer[(size_t) i] = 0.8f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * ((i - newest) % 100) / 100.0);
-        processor.scopeWritePos = newest;
+            inspect (processor).setScopeValue ((size_t) i, 0.8f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * ((i - newest) % 100) / 100.0));
+        inspect (processor).setScopeWritePosition (newest);
         renderComponent (scope);
         return scope.scopeImage.createCopy();
     };
@@ -124,7 +125,7 @@ TEST_F (ScopeFixture, APeriodicSignalStandsStill)
 TEST_F (ScopeFixture, MetersAtHalfLevel)
 {
     showSnapshot (std::vector<float> (2048, 0.0f));
-    processor.peakLevel = 0.5f;
+    inspect (processor).setPeakLevel (0.5f);
     const auto picture = renderComponent (scope);
 
     auto expected = withEmptyMeters (screenWithFlatTrace (35, false));
@@ -169,7 +170,7 @@ TEST_F (ScopeFixture, DoubleSizeDoublesEveryPixelOfThePicture)
     for (int i = 0; i < 2048; ++i)
         values[(size_t) i] = 0.9f * (float) std::sin (i * 0.05);
     showSnapshot (values);
-    processor.peakLevel = 0.7f;
+    inspect (processor).setPeakLevel (0.7f);
     const auto single = renderComponent (scope, 1);
     const auto doubled = renderComponent (scope, 2);
 

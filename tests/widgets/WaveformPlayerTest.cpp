@@ -1,4 +1,4 @@
-#include "engine/QuillbeckAudioProcessor.h"
+#include "plugin/QuillbeckAudioProcessor.h"
 #include "support/DisplayReference.h"
 #include "support/ProcessorHarness.h"
 #include "widgets/WaveformPlayer.h"
@@ -111,10 +111,10 @@ TEST_F (WaveformFixture, StartMarkerAndShade)
 {
     record (std::vector<int8_t> (10000, 0));
 
-    h.processor.startPoint = 0;
+    h.processor.engine().setStartPoint (0);
     EXPECT_TRUE (imagesEqual (renderComponent (view), flatWave (20)));
 
-    h.processor.startPoint = 2500;
+    h.processor.engine().setStartPoint (2500);
     auto expected = flatWave (20);
     addMarker (expected, 124);
     EXPECT_TRUE (imagesEqual (renderComponent (view), expected));
@@ -137,7 +137,7 @@ TEST_F (WaveformFixture, ZoomFollowsTheStartPoint)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.label);
-        h.processor.startPoint = c.startPoint;
+        h.processor.engine().setStartPoint (c.startPoint);
         renderComponent (view);
 
         for (int y = 6; y < 40; ++y)
@@ -187,7 +187,7 @@ TEST_F (WaveformFixture, DoubleSizeDoublesEveryPixel)
     for (int i = 0; i < 3000; ++i)
         take[(size_t) i] = (int8_t) (100.0 * std::sin (i * 0.01));
     record (take);
-    h.processor.startPoint = 700;
+    h.processor.engine().setStartPoint (700);
     view.zoom = 3.0f;
     EXPECT_TRUE (isDoubledExactly (renderComponent (view, 1), renderComponent (view, 2)));
 }

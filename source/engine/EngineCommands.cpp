@@ -1,11 +1,41 @@
-// Engine commands and the file writers, called by the editor on the message thread. Each one
-// writes atomics that the audio thread picks up at the start of its next block.
+// The engine's commands and its take tools, on the message thread. Each command writes atomics
+// that the audio thread picks up at the start of its next block.
 
-#include "engine/QuillbeckAudioProcessor.h"
+#include "engine/AmigaEngine.h"
 
-#include "files/SampleFileWriter.h"
+AmigaEngine::AmigaEngine (const EngineParameters& parameterValues, const Settings& storedSettings)
+    : parameters (parameterValues), settings (storedSettings)
+{
+    for (auto& entry : scopeBuffer)
+        entry.store (0.0f, std::memory_order_relaxed);
+    takeAsRecorded.reserve ((size_t) recordingReserveBytes);
+    takeLevels.reserve ((size_t) recordingReserveBytes);
+}
 
-void QuillbeckAudioProcessor::startMonitoring()
+AmigaEngine::~AmigaEngine() = default;
+
+float AmigaEngine::getAmigaRate() const noexcept
+{
+    return AmigaRate::rateFor (parameters.noteIdx.load(), parameters.palMode.load());
+}
+
+void AmigaEngine::prepare (double sampleRate, int samplesPerBlock)
+{
+    currentSampleRate = sampleRate;
+    outputFilter.prepare (sampleRate);
+    blockBuffer.assign ((size_t) (2 * juce::jmax (1, samplesPerBlock)), 0.0f);
+
+    captureCapacity = captureBufferBytes;
+    captureBuffer.reset (new int8_t[(size_t) captureBufferBytes]());
+    captureLevels.reset (new float[(size_t) captureBufferBytes]());
+    captureLength.store (0);
+
+    holdPhase.store (0.0, std::memory_order_relaxed);
+    heldValue.store (0.0f, std::memory_order_relaxed);
+    recordPhase.store (0.0, std::memory_order_relaxed);
+}
+
+void AmigaEngine::startMonitoring()
 {
     holdPhase.store (0.0, std::memory_order_relaxed);
     heldValue.store (0.0f, std::memory_order_relaxed);
@@ -14,20 +44,20 @@ void QuillbeckAudioProcessor::startMonitoring()
     transportMode.exchange (TransportMode::monitoring);
 }
 
-void QuillbeckAudioProcessor::stopTransport()
+void AmigaEngine::stopTransport()
 {
     transportMode.exchange (TransportMode::idle);
     armedSession.exchange (0);
 }
 
-void QuillbeckAudioProcessor::startRecording()
+void AmigaEngine::startRecording()
 {
     captureLength.exchange (0);
     recordPhase.store (0.0, std::memory_order_relaxed);
     holdPhase.store (0.0, std::memory_order_relaxed);
     heldValue.store (0.0f, std::memory_order_relaxed);
     outputFilterReset.store (true);
-    if (storedSettings.isOn (Setting::trigger))
+    if (settings.isOn (Setting::trigger))
     {
         lastArmedSession = lastArmedSession == std::numeric_limits<uint32_t>::max() ? 1 : lastArmedSession + 1;
         armedSession.exchange (lastArmedSession);
@@ -40,7 +70,7 @@ void QuillbeckAudioProcessor::startRecording()
     transportMode.exchange (TransportMode::recording);
 }
 
-bool QuillbeckAudioProcessor::disarmRecording()
+bool AmigaEngine::disarmRecording()
 {
     if (armedSession.load() == 0)
         return false;
@@ -50,7 +80,7 @@ bool QuillbeckAudioProcessor::disarmRecording()
     return armedSession.exchange (0) != 0;
 }
 
-void QuillbeckAudioProcessor::finishRecording()
+void AmigaEngine::finishRecording()
 {
     transportMode.exchange (TransportMode::idle);
 
@@ -59,9 +89,9 @@ void QuillbeckAudioProcessor::finishRecording()
     if (armedSession.exchange (0) != 0)
         return;
 
-    recordedNote = AmigaRate::noteFromRaw (rawValues.noteIdx.load());
+    recordedNote = AmigaRate::noteFromRaw (parameters.noteIdx.load());
     recordedRate.store (getAmigaRate(), std::memory_order_relaxed);
-    recordedPal = AmigaRate::isPal (rawValues.palMode.load());
+    recordedPal = AmigaRate::isPal (parameters.palMode.load());
 
     // The loop belonged to the previous take. It goes before the new take is published, so no
     // playback block reads the new take with the old loop.
@@ -75,7 +105,7 @@ void QuillbeckAudioProcessor::finishRecording()
     takeNormalised = false;
 }
 
-void QuillbeckAudioProcessor::startPlayback()
+void AmigaEngine::startPlayback()
 {
     if (recordedSample.empty())
         return;
@@ -86,20 +116,20 @@ void QuillbeckAudioProcessor::startPlayback()
     playPosition.exchange (start);
     outputFilterReset.store (true);
     bumpCommandGeneration();
-    isPlaying.exchange (true);
+    playbackRunning.exchange (true);
 }
 
-void QuillbeckAudioProcessor::stopPlayback()
+void AmigaEngine::stopPlayback()
 {
-    isPlaying.exchange (false);
+    playbackRunning.exchange (false);
     playPosition.exchange (0);
     playPhase.store (0.0, std::memory_order_relaxed);
     bumpCommandGeneration();
 }
 
-void QuillbeckAudioProcessor::clearRecording()
+void AmigaEngine::clearRecording()
 {
-    isPlaying.exchange (false);
+    playbackRunning.exchange (false);
     playPosition.exchange (0);
     playPhase.store (0.0, std::memory_order_relaxed);
     bumpCommandGeneration();
@@ -111,13 +141,13 @@ void QuillbeckAudioProcessor::clearRecording()
     captureLength.exchange (0);
 }
 
-void QuillbeckAudioProcessor::setTakeLoop (TakeLoop requested) noexcept
+void AmigaEngine::setTakeLoop (TakeLoop requested) noexcept
 {
     takeLoop = requested.constrainedTo (startPoint.load(), recordedSample.size());
     playbackLoop.store (takeLoop.packed());
 }
 
-int QuillbeckAudioProcessor::clampedStartPoint() const noexcept
+int AmigaEngine::clampedStartPoint() const noexcept
 {
     // The editor keeps startPoint inside the recording; a value left over from a longer take
     // must still never index outside this one.
@@ -125,7 +155,7 @@ int QuillbeckAudioProcessor::clampedStartPoint() const noexcept
     return size > 0 ? juce::jlimit (0, size - 1, startPoint.load()) : 0;
 }
 
-SampleFileWriter::Take QuillbeckAudioProcessor::takeFromStartPoint() const noexcept
+SampleFileWriter::Take AmigaEngine::takeFromStartPoint() const noexcept
 {
     const int start = clampedStartPoint();
     SampleFileWriter::Take take { recordedSample.data() + start, recordedSample.size() - start,
@@ -133,16 +163,6 @@ SampleFileWriter::Take QuillbeckAudioProcessor::takeFromStartPoint() const noexc
     const auto loop = takeLoop.constrainedTo (start, recordedSample.size());
     take.loopStart = loop.isOn() ? loop.start - start : 0;
     take.loopLength = loop.length();
-    take.protrackerSafe = storedSettings.isOn (Setting::ptSafe);
+    take.protrackerSafe = settings.isOn (Setting::ptSafe);
     return take;
-}
-
-bool QuillbeckAudioProcessor::writeIffFile (const juce::File& file) const
-{
-    return ! recordedSample.empty() && SampleFileWriter::writeIff (file, takeFromStartPoint());
-}
-
-bool QuillbeckAudioProcessor::writeRawFile (const juce::File& file) const
-{
-    return ! recordedSample.empty() && SampleFileWriter::writeRaw (file, takeFromStartPoint());
 }

@@ -2,7 +2,7 @@
 // attributes of its root, in the block format of copyXmlToBinary. The recording is never part
 // of it.
 
-#include "engine/QuillbeckAudioProcessor.h"
+#include "plugin/QuillbeckAudioProcessor.h"
 
 void QuillbeckAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {

@@ -1,17 +1,16 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
 #include "engine/AmigaRate.h"
+#include "engine/EngineParameters.h"
 #include "engine/PreRollRing.h"
-#include "engine/ParameterIds.h"
 #include "engine/RecordedTake.h"
 #include "engine/TakeLoop.h"
 #include "engine/TransportTypes.h"
 #include "dsp/AmigaOutputFilter.h"
 #include "files/SampleFileWriter.h"
 #include "settings/Settings.h"
-#include "session/TransportSession.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
 #include <atomic>
@@ -20,47 +19,37 @@
 #include <optional>
 #include <vector>
 
-/** Turns the live input into what an Amiga plays for the chosen tracker note, records it and
-    plays the recording back.
+/** Turns the live input into what an Amiga plays for the chosen tracker note: the sample-and-hold
+    at the note's rate, the scope feed, the recorder with its trigger, the take and its playback.
 
-    Threads: processBlock runs on the audio thread; every other member function runs on the
-    message thread (prepareToPlay only while the host holds the audio callback stopped). The two
-    share only the atomics below and the lock-free RecordedTake. */
-class QuillbeckAudioProcessor : public juce::AudioProcessor
+    Threads: process runs on the audio thread; prepare only while the host holds the audio
+    callback stopped; every other member function on the message thread, except the reads marked
+    "any thread". The two share only atomics and the lock-free RecordedTake; every command takes
+    effect at the start of the audio thread's next block. */
+class AmigaEngine
 {
 public:
     static constexpr int scopeSize = 4096;
     static constexpr int captureBufferBytes = 960000;
     static constexpr int recordingReserveBytes = 1048576;
 
-    QuillbeckAudioProcessor();
-    ~QuillbeckAudioProcessor() override;
+    AmigaEngine (const EngineParameters&, const Settings&);
+    ~AmigaEngine();
 
-    // ---- juce::AudioProcessor ------------------------------------------------------------
-    const juce::String getName() const override;
-    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    /** The one factory program is named, so hosts do not list a nameless preset. */
-    const juce::String getProgramName (int) override { return "Default"; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock& destData) override;
-    void setStateInformation (const void* data, int sizeInBytes) override;
+    // ---- lifecycle -----------------------------------------------------------------------
+    /** Sizes the buffers for the device and empties the capture; any number of times. */
+    void prepare (double sampleRate, int samplesPerBlock);
+    /** One block of the host's buffer, input in, output out. Audio thread; allocates nothing,
+        locks nothing. */
+    void process (juce::AudioBuffer<float>&) noexcept;
 
-    // ---- rate model (any thread) ---------------------------------------------------------
-    /** Current Amiga rate in hertz from "noteIdx" and "palMode". Lock-free, allocates nothing. */
+    /** Current Amiga rate in hertz from the note and the clock. Any thread; lock-free. */
     float getAmigaRate() const noexcept;
+    /** The note and the clock selected now. Any thread; lock-free. */
+    int getSelectedNote() const noexcept { return AmigaRate::noteFromRaw (parameters.noteIdx.load()); }
+    bool isPalSelected() const noexcept { return AmigaRate::isPal (parameters.palMode.load()); }
 
-    // ---- engine commands (message thread; seen by the audio thread at its next block) -----
+    // ---- commands (message thread) --------------------------------------------------------
     void startMonitoring();
     void stopTransport();
     /** Starts a recording; with the trigger on it only arms the recorder, and the audio thread
@@ -69,32 +58,57 @@ public:
     /** Ends the recording and makes the capture the take. A recorder still waiting for its
         trigger is disarmed instead: no take is made and the previous one stays. */
     void finishRecording();
-    /** Disarms a recorder still waiting for its trigger: the engine goes idle, no take is made
-        and the previous one stays. False when there was nothing to disarm (not armed, or the
-        trigger fired first: then finish the recording as usual). */
+    /** Disarms a recorder still waiting for its trigger: idle, no take, the previous one stays.
+        False when there was nothing to disarm (not armed, or the trigger fired first). */
     bool disarmRecording();
-    /** True while a triggered recording waits for its signal. Any thread. */
-    bool isWaitingForTrigger() const noexcept { return armedSession.load() != 0; }
     void startPlayback();
     void stopPlayback();
     void clearRecording();
 
-    // ---- sample files (message thread) ---------------------------------------------------
-    /** Writes the recording from startPoint on as IFF 8SVX; false if empty or the write failed. */
-    bool writeIffFile (const juce::File& file) const;
-    /** Writes the recording from startPoint on as bare signed bytes; false if empty or failed. */
-    bool writeRawFile (const juce::File& file) const;
+    // ---- what the engine is doing (any thread) ---------------------------------------------
+    int32_t getMode() const noexcept { return transportMode.load(); }
+    bool isPlaying() const noexcept { return playbackRunning.load(); }
+    /** True while a triggered recording waits for its signal. */
+    bool isWaitingForTrigger() const noexcept { return armedSession.load() != 0; }
+    /** Bytes recorded so far into the capture. */
+    int getCaptureLength() const noexcept { return captureLength.load(); }
+    int getCaptureCapacity() const noexcept { return captureCapacity; }
+    /** The whole-byte read index of playback. */
+    int getPlayPosition() const noexcept { return playPosition.load(); }
+    /** True once the recorder stopped itself at the tracker limit, until takeStopAtLimit. */
+    bool hasStoppedAtLimit() const noexcept { return recordingFinished.load(); }
+    /** Message thread: true once for each stop at the limit, which the caller then finishes. */
+    bool takeStopAtLimit() noexcept { return recordingFinished.exchange (false); }
 
-    // ---- the take's loop (message thread) -----------------------------------------------
+    // ---- the scope feed (any thread; written by the audio thread as it goes) ---------------
+    /** Entry i of the ring of the newest held values. */
+    float scopeValue (int index) const noexcept
+    {
+        return scopeBuffer[(size_t) (index & (scopeSize - 1))].load (std::memory_order_relaxed);
+    }
+    /** The ring index the next held value goes to. */
+    int scopeWritePosition() const noexcept { return scopeWritePos.load (std::memory_order_relaxed); }
+    /** The largest held magnitude of the last block, 0 to 1. */
+    float peakLevel() const noexcept { return peakHeld.load (std::memory_order_relaxed); }
+
+    // ---- the take (message thread) ---------------------------------------------------------
+    const RecordedTake& getTake() const noexcept { return recordedSample; }
+    int getTakeNote() const noexcept { return recordedNote; }
+    float getTakeRate() const noexcept { return recordedRate.load (std::memory_order_relaxed); }
+    bool isTakePal() const noexcept { return recordedPal; }
+
+    /** Where playback and saved files begin. Any thread. */
+    int getStartPoint() const noexcept { return startPoint.load(); }
+    void setStartPoint (int index) noexcept { startPoint.exchange (index); }
+
     /** The loop of the take; off after every new take and after clearRecording. */
     TakeLoop getTakeLoop() const noexcept { return takeLoop; }
-    /** Sets the loop, moved to the nearest usable place for the take and startPoint (see
+    /** Sets the loop, moved to the nearest usable place for the take and the start point (see
         TakeLoop); playback repeats it from its next block on. */
     void setTakeLoop (TakeLoop requested) noexcept;
-    /** Keeps the loop usable after startPoint moved. */
+    /** Keeps the loop usable after the start point moved. */
     void keepTakeLoopInsideSavedPart() noexcept { setTakeLoop (takeLoop); }
 
-    // ---- normalising the take (message thread) ------------------------------------------
     /** Scales the whole take so that its largest unquantised level reaches full scale (127),
         quantising again from the levels kept beside the bytes while recording, so no rounding
         is added. Returns the gain in decibels, or nothing for an empty or silent take (every
@@ -106,29 +120,14 @@ public:
     /** The unquantised level of each byte of the take as recorded. */
     const std::vector<float>& getTakeLevels() const noexcept { return takeLevels; }
 
-    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    /** What a sample file holds: the take from the start point on, its loop, rate and note. */
+    SampleFileWriter::Take takeFromStartPoint() const noexcept;
 
-    // ---- members shared with the editor, the displays and the writers ----------------------
-    /** The settings stored beside the parameters (settingsTable). Any thread; lock-free. */
-    Settings& settings() noexcept { return storedSettings; }
-    const Settings& settings() const noexcept { return storedSettings; }
+private:
+    friend class EngineInspector; // the tests' view of the audio thread's state
 
-    /** What the transport presses and the take tools do, with or without a panel. Message thread. */
-    TransportSession& session() noexcept { return transport; }
-
-    juce::AudioProcessorValueTreeState parameters;
-
-    /** The raw value of each parameter (in its own range), found once by identifier at
-        construction. Every use still loads the atomic, so host changes are seen at once; only
-        the search of the tree's map by name is gone from the audio callback. Any thread. */
-    struct RawParameterValues
-    {
-        std::atomic<float>& noteIdx;
-        std::atomic<float>& palMode;
-        std::atomic<float>& micGain;
-        std::atomic<float>& outGain;
-    };
-    const RawParameterValues rawValues;
+    const EngineParameters parameters;
+    const Settings& settings;
 
     std::atomic<int32_t> transportMode { TransportMode::idle };
     std::atomic<bool> recordingFinished { false }; // raised by the audio thread at the limit
@@ -137,7 +136,7 @@ public:
     // Display values: written by the audio thread with relaxed stores, read by the scope.
     std::array<std::atomic<float>, scopeSize> scopeBuffer;
     std::atomic<int32_t> scopeWritePos { 0 };
-    std::atomic<float> peakLevel { 0.0f };
+    std::atomic<float> peakHeld { 0.0f };
 
     std::atomic<double> holdPhase { 0.0 };
     std::atomic<float> heldValue { 0.0f };
@@ -156,12 +155,9 @@ public:
     double currentSampleRate = 44100.0;
     std::vector<float> blockBuffer;
 
-    std::atomic<bool> isPlaying { false };
+    std::atomic<bool> playbackRunning { false };
     std::atomic<int32_t> playPosition { 0 };
     std::atomic<double> playPhase { 0.0 };
-
-private:
-    Settings storedSettings;
 
     struct PieceState;
     struct RunBuffers
@@ -196,7 +192,7 @@ private:
     };
     HoldStep holdStep;
 
-    AmigaOutputFilter outputFilter;                 // designed in prepareToPlay, then audio thread only
+    AmigaOutputFilter outputFilter;                 // designed in prepare, then audio thread only
     std::atomic<bool> outputFilterReset { false };  // raised by the commands that start what is heard
 
     /** The playback phase's step per device sample (recorded rate / device rate), divided again
@@ -262,7 +258,6 @@ private:
     bool appendToCapture (int8_t byte, float level) noexcept;
     void bumpCommandGeneration() noexcept { commandGeneration.fetch_add (1); }
     int clampedStartPoint() const noexcept;
-    SampleFileWriter::Take takeFromStartPoint() const noexcept;
 
     // Every command that resets a phase or the playback position bumps this. The audio thread works
     // on copies during a block and writes them back only if no command intervened, so a reset made
@@ -288,8 +283,5 @@ private:
     std::unique_ptr<PreRollRing> preRoll { std::make_unique<PreRollRing>() }; // audio thread
     GainFromDecibels triggerLevelFactor;                           // audio thread
 
-    // Last: its timer stops before anything it drives goes.
-    TransportSession transport { *this };
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuillbeckAudioProcessor)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AmigaEngine)
 };

@@ -1,22 +1,25 @@
-#include "engine/QuillbeckAudioProcessor.h"
+#include "plugin/QuillbeckAudioProcessor.h"
 
 #include "editor/QuillbeckAudioProcessorEditor.h"
-#include "engine/NoteIndexParameter.h"
+#include "plugin/NoteIndexParameter.h"
+
+namespace
+{
+EngineParameters rawValuesOf (juce::AudioProcessorValueTreeState& tree)
+{
+    return { *tree.getRawParameterValue (ParameterIds::noteIdx), *tree.getRawParameterValue (ParameterIds::palMode),
+             *tree.getRawParameterValue (ParameterIds::micGain), *tree.getRawParameterValue (ParameterIds::outGain) };
+}
+} // namespace
 
 QuillbeckAudioProcessor::QuillbeckAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "QuillbeckState", createParameterLayout()),
-      rawValues { *parameters.getRawParameterValue (ParameterIds::noteIdx),
-                  *parameters.getRawParameterValue (ParameterIds::palMode),
-                  *parameters.getRawParameterValue (ParameterIds::micGain),
-                  *parameters.getRawParameterValue (ParameterIds::outGain) }
+      audioEngine (rawValuesOf (parameters), storedSettings),
+      transport (audioEngine, storedSettings)
 {
-    for (auto& entry : scopeBuffer)
-        entry.store (0.0f, std::memory_order_relaxed);
-    takeAsRecorded.reserve ((size_t) recordingReserveBytes);
-    takeLevels.reserve ((size_t) recordingReserveBytes);
 }
 
 QuillbeckAudioProcessor::~QuillbeckAudioProcessor() = default;
@@ -48,28 +51,27 @@ juce::AudioProcessorEditor* QuillbeckAudioProcessor::createEditor()
     return new QuillbeckAudioProcessorEditor (*this);
 }
 
-float QuillbeckAudioProcessor::getAmigaRate() const noexcept
-{
-    return AmigaRate::rateFor (rawValues.noteIdx.load(), rawValues.palMode.load());
-}
-
 void QuillbeckAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    currentSampleRate = sampleRate;
-    outputFilter.prepare (sampleRate);
-    blockBuffer.assign ((size_t) (2 * juce::jmax (1, samplesPerBlock)), 0.0f);
-
-    captureCapacity = captureBufferBytes;
-    captureBuffer.reset (new int8_t[(size_t) captureBufferBytes]());
-    captureLevels.reset (new float[(size_t) captureBufferBytes]());
-    captureLength.store (0);
-
-    holdPhase.store (0.0, std::memory_order_relaxed);
-    heldValue.store (0.0f, std::memory_order_relaxed);
-    recordPhase.store (0.0, std::memory_order_relaxed);
+    audioEngine.prepare (sampleRate, samplesPerBlock);
 
     // A project reopened with monitoring on is heard as soon as the host runs it, panel or not.
     transport.restoreMonitoring();
+}
+
+void QuillbeckAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    audioEngine.process (buffer);
+}
+
+bool QuillbeckAudioProcessor::writeIffFile (const juce::File& file) const
+{
+    return ! audioEngine.getTake().empty() && SampleFileWriter::writeIff (file, audioEngine.takeFromStartPoint());
+}
+
+bool QuillbeckAudioProcessor::writeRawFile (const juce::File& file) const
+{
+    return ! audioEngine.getTake().empty() && SampleFileWriter::writeRaw (file, audioEngine.takeFromStartPoint());
 }
 
 //==============================================================================

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/AmigaEngine.h"
+#include "plugin/ParameterIds.h"
+#include "session/TransportSession.h"
+#include "settings/Settings.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/** The plug-in: its identity, its four host parameters, the stored state, and the objects that
+    do the work, each reached through its own accessor:
+    - engine(): the audio thread's engine, its commands and what it reports;
+    - session(): what the transport presses and the take tools do, with or without a panel;
+    - settings(): the settings stored beside the parameters.
+
+    Threads: processBlock runs on the audio thread and only hands the block to the engine; every
+    other member function runs on the message thread (prepareToPlay only while the host holds
+    the audio callback stopped). */
+class QuillbeckAudioProcessor : public juce::AudioProcessor
+{
+public:
+    QuillbeckAudioProcessor();
+    ~QuillbeckAudioProcessor() override;
+
+    // ---- juce::AudioProcessor ------------------------------------------------------------
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    /** The one factory program is named, so hosts do not list a nameless preset. */
+    const juce::String getProgramName (int) override { return "Default"; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    /** Current Amiga rate in hertz from "noteIdx" and "palMode". Any thread; lock-free. */
+    float getAmigaRate() const noexcept { return audioEngine.getAmigaRate(); }
+
+    // ---- engine commands (message thread; seen by the audio thread at its next block) -----
+    void startMonitoring() { audioEngine.startMonitoring(); }
+    void stopTransport() { audioEngine.stopTransport(); }
+    void startRecording() { audioEngine.startRecording(); }
+    void finishRecording() { audioEngine.finishRecording(); }
+    void startPlayback() { audioEngine.startPlayback(); }
+    void stopPlayback() { audioEngine.stopPlayback(); }
+    void clearRecording() { audioEngine.clearRecording(); }
+
+    // ---- sample files (message thread) ---------------------------------------------------
+    /** Writes the take from the start point on as IFF 8SVX; false if empty or the write failed. */
+    bool writeIffFile (const juce::File& file) const;
+    /** Writes the take from the start point on as bare signed bytes; false if empty or failed. */
+    bool writeRawFile (const juce::File& file) const;
+
+    // ---- the parts ------------------------------------------------------------------------
+    AmigaEngine& engine() noexcept { return audioEngine; }
+    const AmigaEngine& engine() const noexcept { return audioEngine; }
+    /** Message thread. */
+    TransportSession& session() noexcept { return transport; }
+    /** Any thread; lock-free. */
+    Settings& settings() noexcept { return storedSettings; }
+    const Settings& settings() const noexcept { return storedSettings; }
+    /** The host parameters; the panel changes them through their host-notifying setters. */
+    juce::AudioProcessorValueTreeState& parameterTree() noexcept { return parameters; }
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+private:
+    juce::AudioProcessorValueTreeState parameters;
+    Settings storedSettings;
+    AmigaEngine audioEngine;
+    // Last: its timer stops before anything it drives goes.
+    TransportSession transport;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuillbeckAudioProcessor)
+};
