@@ -10,6 +10,7 @@
 #include "support/RepaintRecorder.h"
 #include "plugin/QuillbeckAudioProcessor.h"
 #include "support/EngineInspector.h"
+#include "editor/EngineViews.h"
 #include "widgets/AmigaScope.h"
 #include "widgets/PixelFont.h"
 #include "widgets/WaveformPlayer.h"
@@ -72,9 +73,11 @@ int main()
     processor.finishRecording();
     processor.engine().setStartPoint (20000);
 
-    AmigaScope scope (processor);
+    EngineScopeFeed scopeFeed (processor.engine());
+    AmigaScope scope (scopeFeed);
     scope.setSize (500, 70);
-    WaveformPlayer waveform (processor);
+    EngineTakeView takeView (processor.engine());
+    WaveformPlayer waveform (takeView);
     waveform.setSize (498, 40);
     waveform.loadOverview();
 

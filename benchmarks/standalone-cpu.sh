@@ -5,11 +5,15 @@
 # Each round starts the app afresh and measures floor, 1x and 2x; the last lines give the median
 # of the rounds (QUILLBECK_CPU_ROUNDS, 3 unless set). Prints figures; not a test.
 #
-#   benchmarks/standalone-cpu.sh build/QUILLBECK_artefacts/Release/Standalone/QUILLBECK
+#   benchmarks/standalone-cpu.sh build/QUILLBECK_artefacts/Release/Standalone/QUILLBECK [build/panel-layout.sh]
+#
+# The panel's places come from the layout the build wrote (by default beside the app's build).
 set -euo pipefail
 source "$(dirname "$0")/../tests/support/private-shm.sh"
 source "$(dirname "$0")/../tests/support/stop-processes.sh"
 app=$1
+layout=${2:-$(dirname "$app")/../../../panel-layout.sh}
+source "$layout"
 rounds=${QUILLBECK_CPU_ROUNDS:-3}
 work=$(mktemp -d)
 export HOME="$work/home" JACK_DEFAULT_SERVER="quillbeck-cpu" JACK_NO_AUDIO_RESERVATION=1
@@ -56,10 +60,11 @@ for round in $(seq "$rounds"); do
     jack_connect jack_simple_client:output1 QUILLBECK:in_1
     jack_connect jack_simple_client:output2 QUILLBECK:in_2
     eval "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p; s/^HEIGHT=/wh=/p')"
-    xdotool mousemove $((wx + 1 + 99)) $((wy + wh - 1 - 231 + 207)) click 1   # MONITOR
+    panel_y=$((wy + wh - 1 - panel_compact_height))
+    xdotool mousemove $((wx + 1 + monitor_cx)) $((panel_y + monitor_cy)) click 1   # MONITOR
     sleep 1
     one=$(measure)
-    xdotool mousemove $((wx + 1 + 541)) $((wy + wh - 1 - 231 + 220)) click 1  # X2
+    xdotool mousemove $((wx + 1 + zoom_cx)) $((panel_y + zoom_cy)) click 1         # X2
     sleep 1
     two=$(measure)
     stop_processes "$app_pid"

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # build
-    cmake ninja-build ccache g++ pkg-config juce-modules-source lv2-dev
+    cmake ninja-build ccache g++ clang pkg-config juce-modules-source lv2-dev
     libasound2-dev libjack-jackd2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev
     libxrandr-dev libxcursor-dev libpng-dev libjpeg-dev zlib1g-dev
     # tests and benchmarks

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything (installing what is missing) and runs every test: the Release build with the
-# plug-in formats, unit and real-reader tests, the real-time safety tests, and a ThreadSanitizer
-# build of the concurrency stress test. One ctest run reports them all.
+# plug-in formats, unit and real-reader tests, the real-time safety tests, a ThreadSanitizer
+# build of the concurrency stress test, and the unit tests built by Clang. Our own code must build
+# without a warning under both compilers. One ctest run reports them all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +17,13 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLBECK_
       -DQUILLBECK_BUILD_BENCHMARKS=OFF
 cmake --build build-tsan --target quillbeck_stress_test -j "$jobs"
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLBECK_TSAN_BUILD_DIR="$PWD/build-tsan"
+CC=clang CXX=clang++ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLBECK_PLUGIN_FORMATS=Standalone \
+      -DQUILLBECK_BUILD_BENCHMARKS=OFF -DQUILLBECK_WARNINGS_AS_ERRORS=ON
+cmake --build build-clang -j "$jobs" \
+      --target quillbeck_tests quillbeck_widget_tests quillbeck_editor_tests quillbeck_realtime_tests
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLBECK_TSAN_BUILD_DIR="$PWD/build-tsan" \
+      -DQUILLBECK_CLANG_BUILD_DIR="$PWD/build-clang" -DQUILLBECK_WARNINGS_AS_ERRORS=ON
 cmake --build build -j "$jobs"
 
 # ThreadSanitizer cannot map its shadow memory with the full address-space randomisation that

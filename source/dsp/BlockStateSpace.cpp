@@ -211,13 +211,12 @@ __attribute__ ((always_inline)) inline void weightedState (Vector& out, const Ve
         weightedColumns (out, columns, s);
 }
 
-/** The gain in every lane. */
-__attribute__ ((always_inline)) inline Vector gainVector (float gain) noexcept
+/** The gain in every lane. (Vectors leave these helpers through references: Clang refuses a wide
+    vector returned into a function built for a wider instruction set than the helper.) */
+__attribute__ ((always_inline)) inline void gainVector (Vector& gains, float gain) noexcept
 {
-    Vector gains;
     for (int lane = 0; lane < BlockStateSpace::lanes; ++lane)
         gains[lane] = gain;
-    return gains;
 }
 
 /** A block's sixteen outputs, times the gains, from the state and the block's inputs: the first
@@ -255,7 +254,8 @@ __attribute__ ((always_inline)) inline void runBlocksBody (const Matrices& m, Ve
     constexpr int lanes = BlockStateSpace::lanes;
     constexpr int step = BlockStateSpace::blockLength;
     Vector s = state;
-    const Vector gains = gainVector (gain);
+    Vector gains;
+    gainVector (gains, gain);
     for (int block = 0; block < blocks; ++block, input += step, output += step, secondOutput += step)
     {
         // The block's inputs are all read before its outputs are written: an output may be the
@@ -293,11 +293,26 @@ __attribute__ ((target ("avx2,fma"))) void runBlocksAvx2 (const Matrices& m, con
 /** AVX2 for a state of at most four components: as the eight-lane body, but the inputs' share
     of the next state takes eight products with the inputs spread per quarter (from the sixteen-
     lane layout's halves) and a sum of the two quarters, instead of sixteen broadcasts. */
+/** Input 4g + c of a block spread over the lanes of quarter g. Constant indices, so GCC and Clang
+    both build it and both make it one shuffle. */
+template <int c>
+__attribute__ ((always_inline)) inline void spreadOverQuarters (Vector& spread, const Vector& u) noexcept
+{
+    spread = __builtin_shufflevector (u, u, c, c, c, c, 4 + c, 4 + c, 4 + c, 4 + c);
+}
+
+template <int c>
+__attribute__ ((always_inline)) inline void spreadOverQuarters (BlockStateSpace::WideVector& spread,
+                                                               const BlockStateSpace::WideVector& u) noexcept
+{
+    spread = __builtin_shufflevector (u, u, c, c, c, c, 4 + c, 4 + c, 4 + c, 4 + c, 8 + c, 8 + c, 8 + c, 8 + c, 12 + c,
+                                      12 + c, 12 + c, 12 + c);
+}
+
 __attribute__ ((target ("avx2,fma"))) void runBlocksAvx2Four (const Matrices& m, const BlockStateSpace::WideMatrices& wide,
                                                               Vector& state, const float* input, float gain,
                                                               float* output, float* secondOutput, int blocks) noexcept
 {
-    typedef int Indices __attribute__ ((vector_size (32)));
     constexpr int lanes = BlockStateSpace::lanes;
     constexpr int step = BlockStateSpace::blockLength;
 
@@ -307,12 +322,10 @@ __attribute__ ((target ("avx2,fma"))) void runBlocksAvx2Four (const Matrices& m,
         std::memcpy (&first[c], &wide.inputToState[c], sizeof (Vector));
         std::memcpy (&second[c], reinterpret_cast<const float*> (&wide.inputToState[c]) + lanes, sizeof (Vector));
     }
-    const Indices spread0 { 0, 0, 0, 0, 4, 4, 4, 4 };
-    const Indices spread1 = spread0 + 1, spread2 = spread0 + 2, spread3 = spread0 + 3;
-    const Indices swapHalves { 4, 5, 6, 7, 0, 1, 2, 3 };
 
     Vector s = state;
-    const Vector gains = gainVector (gain);
+    Vector gains;
+    gainVector (gains, gain);
     for (int block = 0; block < blocks; ++block, input += step, output += step, secondOutput += step)
     {
         Vector y0, y1, fromState;
@@ -321,12 +334,20 @@ __attribute__ ((target ("avx2,fma"))) void runBlocksAvx2Four (const Matrices& m,
         Vector u0, u1;
         std::memcpy (&u0, input, sizeof u0);
         std::memcpy (&u1, input + lanes, sizeof u1);
-        const Vector quarters = ((first[0] * __builtin_shuffle (u0, spread0) + first[1] * __builtin_shuffle (u0, spread1))
-                                 + (first[2] * __builtin_shuffle (u0, spread2) + first[3] * __builtin_shuffle (u0, spread3)))
-                              + ((second[0] * __builtin_shuffle (u1, spread0) + second[1] * __builtin_shuffle (u1, spread1))
-                                 + (second[2] * __builtin_shuffle (u1, spread2) + second[3] * __builtin_shuffle (u1, spread3)));
+        Vector a0, a1, a2, a3, b0, b1, b2, b3;
+        spreadOverQuarters<0> (a0, u0);
+        spreadOverQuarters<1> (a1, u0);
+        spreadOverQuarters<2> (a2, u0);
+        spreadOverQuarters<3> (a3, u0);
+        spreadOverQuarters<0> (b0, u1);
+        spreadOverQuarters<1> (b1, u1);
+        spreadOverQuarters<2> (b2, u1);
+        spreadOverQuarters<3> (b3, u1);
+        const Vector quarters = ((first[0] * a0 + first[1] * a1) + (first[2] * a2 + first[3] * a3))
+                              + ((second[0] * b0 + second[1] * b1) + (second[2] * b2 + second[3] * b3));
         weightedState<4> (fromState, m.stateToState, s);
-        s = fromState + (quarters + __builtin_shuffle (quarters, swapHalves)); // lanes 0-3 are the state
+        const Vector swappedHalves = __builtin_shufflevector (quarters, quarters, 4, 5, 6, 7, 0, 1, 2, 3);
+        s = fromState + (quarters + swappedHalves); // lanes 0-3 are the state
         storeBlock (output, secondOutput, y0, y1);
     }
     state = s;
@@ -344,12 +365,7 @@ __attribute__ ((target ("avx512f,avx2,fma"))) void runBlocksAvx512 (const Matric
 {
     using Wide = BlockStateSpace::WideVector;
     using Quarter = BlockStateSpace::QuarterVector;
-    typedef int WideIndices __attribute__ ((vector_size (64)));
     constexpr int step = BlockStateSpace::blockLength;
-
-    // Input 4g + c spread over the four lanes of quarter g.
-    const WideIndices spread0 { 0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12 };
-    const WideIndices spread1 = spread0 + 1, spread2 = spread0 + 2, spread3 = spread0 + 3;
 
     Quarter s;
     std::memcpy (&s, &state, sizeof s);
@@ -372,10 +388,13 @@ __attribute__ ((target ("avx512f,avx2,fma"))) void runBlocksAvx512 (const Matric
                              + (m.stateToOutput[2] * s[2] + m.stateToOutput[3] * s[3]);
         const Wide y = (fromState + fromInput) * gain;
 
-        const Wide spreadSum = (m.inputToState[0] * __builtin_shuffle (u, spread0)
-                                + m.inputToState[1] * __builtin_shuffle (u, spread1))
-                             + (m.inputToState[2] * __builtin_shuffle (u, spread2)
-                                + m.inputToState[3] * __builtin_shuffle (u, spread3));
+        Wide spread0, spread1, spread2, spread3;
+        spreadOverQuarters<0> (spread0, u);
+        spreadOverQuarters<1> (spread1, u);
+        spreadOverQuarters<2> (spread2, u);
+        spreadOverQuarters<3> (spread3, u);
+        const Wide spreadSum = (m.inputToState[0] * spread0 + m.inputToState[1] * spread1)
+                             + (m.inputToState[2] * spread2 + m.inputToState[3] * spread3);
         const auto halves = __builtin_shufflevector (spreadSum, spreadSum, 0, 1, 2, 3, 4, 5, 6, 7)
                           + __builtin_shufflevector (spreadSum, spreadSum, 8, 9, 10, 11, 12, 13, 14, 15);
         const Quarter inputShare = __builtin_shufflevector (halves, halves, 0, 1, 2, 3)

@@ -60,6 +60,9 @@ void QuillbeckAudioProcessorEditor::installSampleTools()
         showSampleToolText ({});
         updateSampleInfo();
     };
+    waveform.onLoopDragged = [this] (int loopStart, int loopEnd) {
+        audioProcessor.session().moveLoop ({ loopStart, loopEnd });
+    };
     waveform.onLoopMoved = [this] {
         const auto loop = audioProcessor.engine().getTakeLoop();
         showSampleToolText (PanelTexts::loopInfo (loop.start - audioProcessor.engine().getStartPoint(), loop.length()));

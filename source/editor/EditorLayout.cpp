@@ -3,14 +3,16 @@
 #include "editor/QuillbeckAudioProcessorEditor.h"
 
 #include "BinaryData.h"
+#include "editor/PanelPlacing.h"
 #include "plugin/QuillbeckAudioProcessor.h"
+#include "widgets/Palette.h"
 
 namespace
 {
-const juce::Colour offText { 0xFFEFE4C8 };
-const juce::Colour litBlue { 0xFF639FAB };
-const juce::Colour fileBlue { 0xFF0044CC };
-const juce::Colour sliderTrack { 0xFF13273B };
+const juce::Colour offText { Palette::captionCream };
+const juce::Colour litBlue { Palette::litBlue };
+const juce::Colour fileBlue { Palette::fileBlue };
+const juce::Colour sliderTrack { Palette::sliderTrack };
 
 void configureSlider (PixelSlider& slider, double minimum, double maximum, double interval, bool vertical,
                       juce::Colour fill)
@@ -25,7 +27,7 @@ void configureSlider (PixelSlider& slider, double minimum, double maximum, doubl
 } // namespace
 
 QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), audioProcessor (p), scope (p), waveform (p)
+    : juce::AudioProcessorEditor (p), audioProcessor (p), scopeFeed (p.engine()), takeView (p.engine())
 {
     setPanelHeight (compactHeight);
     setConstrainer (&panelSize);
@@ -37,12 +39,12 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
 
     configureSlider (micGainSlider, 0.0, 4.0, 0.01, true, litBlue);
     configureSlider (outGainSlider, 0.0, 2.0, 0.01, true, litBlue);
-    configureSlider (startSlider, 0.0, 1.0, 0.0001, false, juce::Colour (0xFFFFDD00));
+    configureSlider (startSlider, 0.0, 1.0, 0.0001, false, juce::Colour (Palette::startYellow));
     startSlider.setValue (0.0);
     addAndMakeVisible (outGainSlider);
     addChildComponent (startSlider);
 
-    configureSlider (zoomSlider, 1.0, 16.0, 1.0, false, juce::Colour (0xFF00FF77));
+    configureSlider (zoomSlider, 1.0, 16.0, 1.0, false, juce::Colour (Palette::traceGreen));
     zoomSlider.setValue (1.0);
     addChildComponent (zoomSlider);
 
@@ -125,7 +127,7 @@ void QuillbeckAudioProcessorEditor::initialiseLook()
     palButton.setup (&largeFont, "PAL", offText, litBlue);
     ntscButton.setup (&largeFont, "NTSC", offText, litBlue);
     monitorButton.setup (&smallFont, "MONITOR", offText, litBlue);
-    playButton.setup (&largeFont, "PLAY", offText, juce::Colour (0xFF007722));
+    playButton.setup (&largeFont, "PLAY", offText, juce::Colour (Palette::playGreen));
     protrackerButton.setup (&largeFont, "PROTRACKER", offText, litBlue);
     oktalyzerButton.setup (&largeFont, "OKTALYZER", offText, litBlue);
     octamedButton.setup (&largeFont, "OCTAMED", offText, litBlue);
@@ -140,52 +142,46 @@ void QuillbeckAudioProcessorEditor::initialiseLook()
 
 void QuillbeckAudioProcessorEditor::resized()
 {
-    const int w = getWidth();
+    // Every place comes from the layout table, which the tests and scripts read too.
+    placeAt (scope, PanelLayout::scope);
+    placeAt (protrackerButton, PanelLayout::protracker);
+    placeAt (oktalyzerButton, PanelLayout::oktalyzer);
+    placeAt (octamedButton, PanelLayout::octamed);
 
-    scope.setBounds (50, 40, w - 100, 70);
+    statusLineY = PanelLayout::statusLineY;
+    infoLineY = PanelLayout::infoLineY;
 
-    const int c = (w - 100) / 3;
-    protrackerButton.setBounds (50, 111, c, 10);
-    oktalyzerButton.setBounds (50 + c, 111, c, 10);
-    octamedButton.setBounds (50 + 2 * c, 111, w - 100 - 2 * c, 10); // takes the remainder
-
-    statusLineY = 122;
-    infoLineY = 133;
-
-    palButton.setBounds (w - 126, 122, 38, 10);
-    ntscButton.setBounds (w - 88, statusLineY, 38, 10);
+    placeAt (palButton, PanelLayout::pal);
+    placeAt (ntscButton, PanelLayout::ntsc);
 
     // The first layout runs from setSize in the constructor, before the note buttons exist.
     if (noteButtons.size() == AmigaRate::numNotes)
     {
-        const int cell = (w - 100) / 12;
-        const int margin = ((w - 100) % 12) / 2;
         for (int k = 0; k < AmigaRate::numNotes; ++k)
-            noteButtons[k]->setBounds (50 + margin + (k % 12) * cell, 146 + 17 * (k / 12), cell - 1, 16);
-        optionsPage.setBounds (50 + margin, 146, 12 * cell - 1, 3 * OptionsPage::rowPitch - 1);
+            placeAt (*noteButtons[k], PanelLayout::note (k));
+        placeAt (optionsPage, PanelLayout::optionsPage);
     }
 
-    const int d = (w - 580) / 2;
-    monitorButton.setBounds (d + 50, 200, 79, 14);
-    recordButton.setBounds (d + 130, 200, 79, 14);
-    playButton.setBounds (d + 210, 200, 79, 14);
-    saveIffButton.setBounds (d + 290, 200, 79, 14);
-    saveRawButton.setBounds (d + 370, 200, 79, 14);
-    clearButton.setBounds (d + 450, 200, 80, 14);
+    placeAt (monitorButton, PanelLayout::monitor);
+    placeAt (recordButton, PanelLayout::record);
+    placeAt (playButton, PanelLayout::play);
+    placeAt (saveIffButton, PanelLayout::saveIff);
+    placeAt (saveRawButton, PanelLayout::saveRaw);
+    placeAt (clearButton, PanelLayout::clear);
 
-    micGainSlider.setBounds (18, 40, 50, 175);
-    outGainSlider.setBounds (w - 68, 40, 50, 175);
+    placeAt (micGainSlider, PanelLayout::inputGain);
+    placeAt (outGainSlider, PanelLayout::outputGain);
     micGainSlider.defaultValue = 2.0;
     outGainSlider.defaultValue = 1.0;
 
-    zoomButton.setBounds (w - 68, 215, 18, 10);
-    optionsButton.setBounds (50, 215, 18, 10); // X2's mirror image
+    placeAt (zoomButton, PanelLayout::zoom);
+    placeAt (optionsButton, PanelLayout::options);
 
     if (sampleViewVisible)
     {
-        waveform.setBounds (51, 237, w - 102, 40);
-        startSlider.setBounds (96, 284, w - 148, 8);
-        zoomSlider.setBounds (96, 296, w - 148, 8);
-        sampleTools.layout (w);
+        placeAt (waveform, PanelLayout::waveform);
+        placeAt (startSlider, PanelLayout::startSlider);
+        placeAt (zoomSlider, PanelLayout::zoomSlider);
+        sampleTools.layout();
     }
 }

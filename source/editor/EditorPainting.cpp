@@ -3,19 +3,20 @@
 #include "editor/QuillbeckAudioProcessorEditor.h"
 
 #include "widgets/CrispImage.h"
+#include "widgets/Palette.h"
 
 namespace
 {
-const juce::Colour statusGreen { 0xFF00FF66 };
-const juce::Colour alertRed { 0xFFBB2200 };
+const juce::Colour statusGreen { Palette::statusGreen };
+const juce::Colour alertRed { Palette::alertRed };
 // The info line reads on the black bar in the panel's cream caption colour.
-const juce::Colour infoCream { 0xFFEFE4C8 };
+const juce::Colour infoCream { Palette::captionCream };
 } // namespace
 
 void QuillbeckAudioProcessorEditor::paint (juce::Graphics& g)
 {
     const int w = getWidth();
-    g.fillAll (juce::Colour (0xFF111122));
+    g.fillAll (juce::Colour (Palette::panelBackground));
 
     if (panelImage.isValid())
         panelImageAtScale.draw (g, panelImage, 0, 0);

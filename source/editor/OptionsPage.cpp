@@ -1,22 +1,22 @@
 #include "editor/OptionsPage.h"
 
 #include "dsp/AmigaOutputFilter.h"
+#include "editor/PanelPlacing.h"
 #include "plugin/QuillbeckAudioProcessor.h"
+#include "widgets/Palette.h"
 
 #include <cmath>
 
 namespace
 {
-const juce::Colour labelCream { 0xFFEFE4C8 };
-const juce::Colour litBlue { 0xFF639FAB };
-const juce::Colour sliderTrack { 0xFF13273B };
+const juce::Colour labelCream { Palette::captionCream };
+const juce::Colour litBlue { Palette::litBlue };
+const juce::Colour sliderTrack { Palette::sliderTrack };
 
-// Columns of the page, in its own coordinates. Each slider is wide enough that its last pixel
-// column already snaps to the maximum (more than two pixels per step).
-constexpr int labelX = 4, firstButtonX = 62;
-constexpr int levelSliderX = 108, levelSliderWidth = 121, levelTextX = 233;
-constexpr int preRollLabelX = 278, preRollSliderX = 330, preRollSliderWidth = 101, preRollTextX = 435;
-constexpr int sliderHeight = 8, textWidth = 36;
+// Where the labels and value texts are painted, in the page's own coordinates; the controls'
+// places are in the layout table. Each slider is wide enough that its last pixel column already
+// snaps to the maximum (more than two pixels per step).
+constexpr int labelX = 4, levelTextX = 233, preRollLabelX = 278, preRollTextX = 435, textWidth = 36;
 } // namespace
 
 OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
@@ -138,17 +138,15 @@ juce::Rectangle<int> OptionsPage::preRollTextArea() const
 
 void OptionsPage::resized()
 {
-    modelOffButton.setBounds (firstButtonX, 0, 40, rowHeight);
-    a500Button.setBounds (firstButtonX + 41, 0, 40, rowHeight);
-    a1200Button.setBounds (firstButtonX + 82, 0, 48, rowHeight);
-    ledButton.setBounds (firstButtonX + 140, 0, 40, rowHeight);
-
-    triggerButton.setBounds (firstButtonX, rowPitch, 40, rowHeight);
-    const int sliderY = rowPitch + (rowHeight - sliderHeight) / 2;
-    triggerLevelSlider.setBounds (levelSliderX, sliderY, levelSliderWidth, sliderHeight);
-    preRollSlider.setBounds (preRollSliderX, sliderY, preRollSliderWidth, sliderHeight);
-
-    ptSafeButton.setBounds (firstButtonX, 2 * rowPitch, 64, rowHeight);
+    namespace Rows = PanelLayout::OptionsPageRows;
+    placeAt (modelOffButton, Rows::modelOff);
+    placeAt (a500Button, Rows::a500);
+    placeAt (a1200Button, Rows::a1200);
+    placeAt (ledButton, Rows::led);
+    placeAt (triggerButton, Rows::trigger);
+    placeAt (triggerLevelSlider, Rows::triggerLevel);
+    placeAt (preRollSlider, Rows::preRoll);
+    placeAt (ptSafeButton, Rows::ptSafe);
 }
 
 void OptionsPage::paint (juce::Graphics& g)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/PanelLayout.h"
 #include "widgets/PixelButton.h"
 #include "widgets/PixelFont.h"
 #include "widgets/PixelSlider.h"
@@ -19,7 +20,8 @@ class QuillbeckAudioProcessor;
 class OptionsPage : public juce::Component
 {
 public:
-    static constexpr int rowHeight = 16, rowPitch = 17;
+    static constexpr int rowHeight = PanelLayout::OptionsPageRows::rowHeight;
+    static constexpr int rowPitch = PanelLayout::OptionsPageRows::rowPitch;
 
     explicit OptionsPage (QuillbeckAudioProcessor&);
 

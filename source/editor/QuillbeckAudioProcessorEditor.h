@@ -1,6 +1,8 @@
 #pragma once
 
+#include "editor/EngineViews.h"
 #include "editor/OptionsPage.h"
+#include "editor/PanelLayout.h"
 #include "editor/SampleViewTools.h"
 #include "editor/StandaloneWindowLook.h"
 #include "widgets/AmigaScope.h"
@@ -22,9 +24,9 @@ class QuillbeckAudioProcessorEditor : public juce::AudioProcessorEditor,
                                       private juce::Timer
 {
 public:
-    static constexpr int panelWidth = 600;
-    static constexpr int compactHeight = 231;
-    static constexpr int sampleViewHeight = 311;
+    static constexpr int panelWidth = PanelLayout::width;
+    static constexpr int compactHeight = PanelLayout::compactHeight;
+    static constexpr int sampleViewHeight = PanelLayout::sampleViewHeight;
 
     explicit QuillbeckAudioProcessorEditor (QuillbeckAudioProcessor&);
     ~QuillbeckAudioProcessorEditor() override;
@@ -63,8 +65,10 @@ public:
     juce::ComponentBoundsConstrainer panelSize;
     PixelSlider micGainSlider, outGainSlider, startSlider, zoomSlider;
     QuillbeckAudioProcessor& audioProcessor;
-    AmigaScope scope;
-    WaveformPlayer waveform;
+    EngineScopeFeed scopeFeed;
+    EngineTakeView takeView;
+    AmigaScope scope { scopeFeed };
+    WaveformPlayer waveform { takeView };
     juce::String statusText { "SYSTEM READY." };
     juce::String infoText;
     juce::String sampleInfoText;

@@ -1,12 +1,14 @@
 #include "editor/SampleViewTools.h"
 
+#include "editor/PanelPlacing.h"
 #include "editor/PanelTexts.h"
 #include "plugin/QuillbeckAudioProcessor.h"
+#include "widgets/Palette.h"
 
 namespace
 {
-const juce::Colour captionCream { 0xFFEFE4C8 };
-const juce::Colour litBlue { 0xFF639FAB };
+const juce::Colour captionCream { Palette::captionCream };
+const juce::Colour litBlue { Palette::litBlue };
 } // namespace
 
 SampleViewTools::SampleViewTools (QuillbeckAudioProcessor& p) : processor (p)
@@ -41,12 +43,11 @@ void SampleViewTools::setVisible (bool shouldBeVisible)
         button->setVisible (shouldBeVisible);
 }
 
-void SampleViewTools::layout (int panelWidth)
+void SampleViewTools::layout()
 {
-    // The free strip left of the waveform's frame, and the end of the start slider's row.
-    loopButton.setBounds (4, 239, 40, 10);
-    normaliseButton.setBounds (4, 253, 40, 10);
-    snapButton.setBounds (panelWidth - 45, 283, 36, 10);
+    placeAt (loopButton, PanelLayout::loop);
+    placeAt (normaliseButton, PanelLayout::normalise);
+    placeAt (snapButton, PanelLayout::snap);
 }
 
 void SampleViewTools::refresh()

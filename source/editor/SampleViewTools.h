@@ -27,7 +27,7 @@ public:
     void addTo (juce::Component& panel);
     void setFont (PixelFont* captions);
     void setVisible (bool shouldBeVisible);
-    void layout (int panelWidth);
+    void layout();
 
     /** Lights the buttons as the take and the view are; repaints only what changed. */
     void refresh();

@@ -5,6 +5,7 @@
 #include "editor/PanelTexts.h"
 #include "editor/WindowIcon.h"
 #include "plugin/QuillbeckAudioProcessor.h"
+#include "widgets/Palette.h"
 
 void QuillbeckAudioProcessorEditor::timerCallback()
 {
@@ -86,7 +87,7 @@ void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode, bool pal)
     monitorButton.isActive = ! playing;
     monitorButton.refresh();
 
-    recordButton.setup (&smallFont, recording ? "STOP REC" : "RECORD", juce::Colour (0xFFEFE4C8), juce::Colour (0xFFBB2200));
+    recordButton.setup (&smallFont, recording ? "STOP REC" : "RECORD", juce::Colour (Palette::captionCream), juce::Colour (Palette::alertRed));
     recordButton.isOn = recording;
     recordButton.refresh();
 

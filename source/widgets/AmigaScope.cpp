@@ -1,12 +1,12 @@
 #include "widgets/AmigaScope.h"
 
-#include "plugin/QuillbeckAudioProcessor.h"
 #include "widgets/DisplayPainting.h"
+#include "widgets/Palette.h"
 
 #include <algorithm>
 #include <cmath>
 
-AmigaScope::AmigaScope (QuillbeckAudioProcessor& processorToShow) : processor (processorToShow)
+AmigaScope::AmigaScope (const ScopeFeed& feedToShow) : feed (feedToShow)
 {
     setInterceptsMouseClicks (false, false);
     setOpaque (true); // the picture and the meter strips cover every pixel: nothing behind it is drawn
@@ -14,12 +14,8 @@ AmigaScope::AmigaScope (QuillbeckAudioProcessor& processorToShow) : processor (p
 
 void AmigaScope::takeView (View& view) const noexcept
 {
-    constexpr int ringMask = AmigaEngine::scopeSize - 1;
-
-    // The 2048 newest values, oldest first; the audio thread may be writing the newest meanwhile.
-    const int start = (processor.engine().scopeWritePosition() + snapshotSize) & ringMask;
-    for (int i = 0; i < snapshotSize; ++i)
-        view.snapshot[(size_t) i] = processor.engine().scopeValue ((size_t) ((start + i) & ringMask));
+    // The 2048 newest values, oldest first.
+    feed.copyNewest (view.snapshot.data(), snapshotSize);
 
     // Rising zero crossing in the older half, so the window after it lies inside the snapshot.
     view.trigger = 0;
@@ -33,7 +29,7 @@ void AmigaScope::takeView (View& view) const noexcept
         }
     }
 
-    view.peak = processor.engine().peakLevel();
+    view.peak = feed.peakLevel();
 }
 
 bool AmigaScope::showsTheSame (const View& a, const View& b) const noexcept
@@ -102,9 +98,9 @@ void AmigaScope::drawMeter (juce::Graphics& g, int stripX, int barX, float peak)
 
     // The gradient spans the bar itself: red-orange at its top, green at its bottom.
     const float barHeight = (float) h * peak;
-    juce::ColourGradient gradient (juce::Colour (0xFFFF2200), 0.0f, (float) h - barHeight,
-                                   juce::Colour (0xFF00FF77), 0.0f, (float) h, false);
-    gradient.addColour (0.4, juce::Colour (0xFFFFAA00));
+    juce::ColourGradient gradient (juce::Colour (Palette::meterRed), 0.0f, (float) h - barHeight,
+                                   juce::Colour (Palette::traceGreen), 0.0f, (float) h, false);
+    gradient.addColour (0.4, juce::Colour (Palette::meterAmber));
     g.setGradientFill (gradient);
     const int r = juce::roundToInt (barHeight);
     g.fillRect (barX, h - r, 5, r);

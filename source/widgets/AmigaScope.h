@@ -1,16 +1,15 @@
 #pragma once
 
 #include "widgets/DisplayPainting.h"
+#include "widgets/ScopeFeed.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
 
-class QuillbeckAudioProcessor;
-
 /** The oscilloscope: the latest held values as a one-pixel green trace on a dim grid, triggered
-    on a rising zero crossing, between two level meters fed by the peak level. Reads the
-    processor's scope ring without a lock; message thread only. */
+    on a rising zero crossing, between two level meters fed by the peak level. Reads its feed
+    without a lock; message thread only. */
 class AmigaScope : public juce::Component
 {
 public:
@@ -18,7 +17,7 @@ public:
     static constexpr int windowSize = 1024;
     static constexpr int meterWidth = 8;
 
-    explicit AmigaScope (QuillbeckAudioProcessor& processorToShow);
+    explicit AmigaScope (const ScopeFeed& feedToShow);
     ~AmigaScope() override = default;
 
     void paint (juce::Graphics&) override;
@@ -30,7 +29,7 @@ public:
     juce::Image& scopeImage = picture.image; // off-screen picture, kept between paints
 
 private:
-    QuillbeckAudioProcessor& processor;
+    const ScopeFeed& feed;
     DisplayPainting::Picture picture;
 
     /** The newest values of the ring and the window the trace starts at, read lock-free. */

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/CrispImage.h"
+#include "widgets/Palette.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -11,10 +12,10 @@
     as whole pixels, never anti-aliased. */
 namespace DisplayPainting
 {
-inline constexpr juce::uint32 displayBackground = 0xFF000D08;
-inline constexpr juce::uint32 traceGreen = 0xFF00FF77;
-inline constexpr juce::uint32 gridColour = 0x66005032;
-inline constexpr juce::uint32 glowColour = 0x4000FF77;
+using Palette::displayBackground;
+using Palette::glowColour;
+using Palette::gridColour;
+using Palette::traceGreen;
 
 /** Highest and lowest trace pixel drawn in each column (top = height, bottom = -1 when none). */
 struct TraceExtent

@@ -1,4 +1,5 @@
 #include "widgets/PixelButton.h"
+#include "widgets/Palette.h"
 
 void PixelButton::setup (PixelFont* newFont, const juce::String& newCaption, juce::Colour newOffTextColour,
                          juce::Colour newOnFillColour)
@@ -7,8 +8,8 @@ void PixelButton::setup (PixelFont* newFont, const juce::String& newCaption, juc
     caption = newCaption;
     offTextColour = newOffTextColour;
     onFillColour = newOnFillColour;
-    offFillColour = juce::Colour (0xFF7F7444);
-    onTextColour = juce::Colour (0xFFFFFFFF);
+    offFillColour = juce::Colour (Palette::buttonFillStyled);
+    onTextColour = juce::Colour (Palette::white);
 }
 
 void PixelButton::mouseDown (const juce::MouseEvent&)

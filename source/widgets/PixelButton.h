@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/PixelFont.h"
+#include "widgets/Palette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,7 +16,7 @@ public:
     ~PixelButton() override = default;
 
     /** Font, caption and the two colours the panel styles its fixed buttons with; the off fill
-        becomes 0xFF7F7444 and the on caption white. Does not repaint. */
+        becomes Palette::buttonFillStyled and the on caption white. Does not repaint. */
     void setup (PixelFont* newFont, const juce::String& newCaption, juce::Colour newOffTextColour,
                 juce::Colour newOnFillColour);
 
@@ -31,15 +32,15 @@ public:
     juce::String caption;
     bool isOn = false;
     bool isActive = true;
-    juce::Colour offFillColour { 0xFF222233 };
-    juce::Colour offTextColour { 0xFFEFE4C8 };
-    juce::Colour onFillColour { 0xFF0044CC };
-    juce::Colour onTextColour { 0xFFFFFFFF };
+    juce::Colour offFillColour { Palette::buttonFill };
+    juce::Colour offTextColour { Palette::captionCream };
+    juce::Colour onFillColour { Palette::buttonFillLit };
+    juce::Colour onTextColour { Palette::white };
 
-    static constexpr juce::uint32 inactiveFill = 0xFF2F2400;
-    static constexpr juce::uint32 inactiveText = 0xFF3F3400;
-    static constexpr juce::uint32 outlineOn = 0xFFA3CFD3;
-    static constexpr juce::uint32 outlineOff = 0xFF444444;
+    static constexpr juce::uint32 inactiveFill = Palette::buttonInactiveFill;
+    static constexpr juce::uint32 inactiveText = Palette::buttonInactiveText;
+    static constexpr juce::uint32 outlineOn = Palette::buttonOutlineOn;
+    static constexpr juce::uint32 outlineOff = Palette::buttonOutlineOff;
 
 private:
     struct Look

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -40,8 +42,8 @@ public:
     double minimum = 0.0;
     double maximum = 1.0;
     double interval = 0.0; // 0 or less: no snapping
-    juce::Colour fillColour { 0xFF003388 };
-    juce::Colour trackColour { 0xFF111122 };
+    juce::Colour fillColour { Palette::sliderFill };
+    juce::Colour trackColour { Palette::sliderTrackDefault };
 
 private:
     double snapped (double v) const;

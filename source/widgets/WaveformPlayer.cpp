@@ -1,9 +1,8 @@
 #include "widgets/WaveformPlayer.h"
 
-#include "plugin/QuillbeckAudioProcessor.h"
 #include "widgets/DisplayPainting.h"
 
-WaveformPlayer::WaveformPlayer (QuillbeckAudioProcessor& processorToShow) : processor (processorToShow)
+WaveformPlayer::WaveformPlayer (const TakeView& takeToShow) : take (takeToShow)
 {
     setInterceptsMouseClicks (false, false);
     setOpaque (true); // its picture covers every pixel
@@ -11,13 +10,13 @@ WaveformPlayer::WaveformPlayer (QuillbeckAudioProcessor& processorToShow) : proc
 
 WaveformPlayer::Shown WaveformPlayer::shownNow() const noexcept
 {
-    const auto loop = processor.engine().getTakeLoop();
-    return { processor.engine().getStartPoint(), processor.engine().getTake().size(), zoom, loop.start, loop.end };
+    const auto loop = take.loop();
+    return { take.startPoint(), take.size(), zoom, loop.start, loop.end };
 }
 
 void WaveformPlayer::refresh()
 {
-    setInterceptsMouseClicks (processor.engine().getTakeLoop().isOn(), false);
+    setInterceptsMouseClicks (take.loop().isOn(), false);
     if (! (shownNow() == shown))
         repaint();
 }
@@ -39,7 +38,7 @@ float WaveformPlayer::positionOf (int offset, const Shown& s, const View& view) 
 void WaveformPlayer::mouseDown (const juce::MouseEvent& e)
 {
     // The nearer marker follows the pointer.
-    const auto loop = processor.engine().getTakeLoop();
+    const auto loop = take.loop();
     if (! loop.isOn())
         return;
     const auto now = shownNow();
@@ -52,7 +51,7 @@ void WaveformPlayer::mouseDown (const juce::MouseEvent& e)
 
 void WaveformPlayer::mouseDrag (const juce::MouseEvent& e)
 {
-    auto loop = processor.engine().getTakeLoop();
+    auto loop = take.loop();
     if (! loop.isOn() || getWidth() <= 0)
         return;
     const auto now = shownNow();
@@ -60,8 +59,9 @@ void WaveformPlayer::mouseDrag (const juce::MouseEvent& e)
     const float fraction = view.start + juce::jlimit (0.0f, 1.0f, (float) e.x / (float) getWidth()) * view.span;
     const int offset = (int) (fraction * (float) now.takeSize);
     (draggingLoopEnd ? loop.end : loop.start) = offset;
-    // The processor keeps the loop usable: even offsets from the start point, two bytes at least.
-    processor.session().moveLoop (loop);
+    // The owner keeps the loop usable: even offsets from the start point, two bytes at least.
+    if (onLoopDragged != nullptr)
+        onLoopDragged (loop.start, loop.end);
     refresh();
     if (onLoopMoved != nullptr)
         onLoopMoved();
@@ -72,8 +72,8 @@ void WaveformPlayer::loadOverview()
     overview.resize ((size_t) overviewSize, 0.0f);
     repaint();
 
-    const auto& take = processor.engine().getTake();
     const int size = take.size();
+    const int8_t* const bytes = take.bytes();
     if (size == 0)
         return;
 
@@ -82,7 +82,7 @@ void WaveformPlayer::loadOverview()
     if (step < 2)
         step = 1;
     for (int k = 0; k < overviewSize; ++k)
-        overview[(size_t) k] = (float) take[juce::jmin (size - 1, step * k)] / 127.0f;
+        overview[(size_t) k] = (float) bytes[juce::jmin (size - 1, step * k)] / 127.0f;
 }
 
 void WaveformPlayer::paint (juce::Graphics& g)
@@ -126,9 +126,9 @@ void WaveformPlayer::paint (juce::Graphics& g)
             if (pos >= 0.0f && pos <= 1.0f)
             {
                 const int mx = (int) ((float) w * pos);
-                marks.setColour (juce::Colour (0x88000000));
+                marks.setColour (juce::Colour (Palette::shade));
                 marks.fillRect (0, 0, mx, h);
-                marks.setColour (juce::Colour (0xFFFFDD00));
+                marks.setColour (juce::Colour (Palette::startYellow));
                 marks.fillRect (mx, 0, 1, h);
                 marks.fillRect (mx, 0, 3, 6);
             }
@@ -142,7 +142,7 @@ void WaveformPlayer::paint (juce::Graphics& g)
             const float endPos = positionOf (shown.loopEnd, shown, view);
             const float startPos = positionOf (shown.loopStart, shown, view);
             const int endX = endPos < 0.0f ? -1 : (endPos > 1.0f ? w : (int) ((float) w * endPos));
-            marks.setColour (juce::Colour (0x88000000));
+            marks.setColour (juce::Colour (Palette::shade));
             if (endX + 1 < w)
                 marks.fillRect (endX + 1, 0, w - endX - 1, h);
             marks.setColour (juce::Colour (loopMarkerColour));

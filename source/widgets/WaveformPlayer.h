@@ -1,13 +1,13 @@
 #pragma once
 
 #include "widgets/DisplayPainting.h"
+#include "widgets/Palette.h"
+#include "widgets/TakeView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <vector>
-
-class QuillbeckAudioProcessor;
 
 /** The finished recording as a green line from a 500-value overview, with the part before the
     start point shaded and a yellow marker at it; zoom magnifies up to 16 times and follows the
@@ -19,7 +19,7 @@ class WaveformPlayer : public juce::Component
 public:
     static constexpr int overviewSize = 500;
 
-    explicit WaveformPlayer (QuillbeckAudioProcessor& processorToShow);
+    explicit WaveformPlayer (const TakeView& takeToShow);
     ~WaveformPlayer() override = default;
 
     /** Rebuilds the overview from the recording (one sample every size / 500). An empty recording
@@ -35,17 +35,20 @@ public:
         repaints); takes the mouse only while there is a loop to drag. */
     void refresh();
 
+    /** A drag asks for the loop's ends to move; the owner sets the loop (kept usable for the
+        take), and the view shows it from its next refresh. */
+    std::function<void (int loopStart, int loopEnd)> onLoopDragged;
     /** Called after a drag moved the loop. */
     std::function<void()> onLoopMoved;
 
-    static constexpr juce::uint32 loopMarkerColour = 0xFFEFE4C8; // the panel's caption cream
+    static constexpr juce::uint32 loopMarkerColour = Palette::captionCream;
 
     float zoom = 1.0f; // 1 to 16, set by the editor
     std::vector<float> overview;
     juce::Image& waveImage = picture.image;
 
 private:
-    QuillbeckAudioProcessor& processor;
+    const TakeView& take;
     DisplayPainting::Picture picture;
 
     struct Shown

@@ -206,7 +206,7 @@ TEST (AmigaOutputModel, ItShapesWhatIsHeardButNeverTheTakeTheScopeOrThePassThrou
     EXPECT_TRUE (std::equal (plain.processor.engine().getTake().begin(), plain.processor.engine().getTake().end(),
                              modelled.processor.engine().getTake().begin()));
     for (int i = 0; i < AmigaEngine::scopeSize; ++i)
-        ASSERT_EQ (plain.processor.engine().scopeValue ((size_t) i), modelled.processor.engine().scopeValue ((size_t) i));
+        ASSERT_EQ (plain.processor.engine().scopeValue (i), modelled.processor.engine().scopeValue (i));
 
     std::vector<float> input (300);
     for (size_t i = 0; i < input.size(); ++i)

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -30,8 +31,19 @@ std::vector<double> referenceOutput (const std::vector<MatchedFilterDesign::Coef
 }
 } // namespace
 
-TEST (BlockStateSpace, EqualsItsSectionsInSeriesForAnyCutOfTheSignal)
+using Set = BlockStateSpace::InstructionSet;
+
+/** One run per form of the filter's loop; a form this processor cannot run is reported skipped. */
+class BlockStateSpaceForms : public testing::TestWithParam<Set>
 {
+};
+
+TEST_P (BlockStateSpaceForms, EqualsItsSectionsInSeriesForAnyCutOfTheSignal)
+{
+    const auto set = GetParam();
+    if (! BlockStateSpace::processorSupports (set))
+        GTEST_SKIP() << "this processor cannot run instruction set " << (int) set;
+
     using namespace MatchedFilterDesign;
     const double fs = 48000.0;
     const std::vector<std::vector<Coefficients>> chains {
@@ -55,12 +67,8 @@ TEST (BlockStateSpace, EqualsItsSectionsInSeriesForAnyCutOfTheSignal)
     input[5000] = 1.0f; // and an impulse after silence
     std::fill (input.begin() + 4000, input.begin() + 5000, 0.0f);
 
-    using Set = BlockStateSpace::InstructionSet;
-    for (const auto set : { Set::baseline, Set::avx2, Set::avx512 })
     for (const auto& sections : chains)
     {
-        if (! BlockStateSpace::processorSupports (set))
-            continue;
         BlockStateSpace::System system;
         for (const auto& k : sections)
             ASSERT_TRUE (system.append (k));
@@ -88,6 +96,16 @@ TEST (BlockStateSpace, EqualsItsSectionsInSeriesForAnyCutOfTheSignal)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (InstructionSets, BlockStateSpaceForms, testing::Values (Set::baseline, Set::avx2, Set::avx512),
+                          [] (const testing::TestParamInfo<Set>& caseInfo) {
+                              switch (caseInfo.param)
+                              {
+                                  case Set::avx2: return std::string ("avx2");
+                                  case Set::avx512: return std::string ("avx512");
+                                  default: return std::string ("baseline");
+                              }
+                          });
 
 TEST (BlockStateSpace, TooManySectionsAreRefusedAndAnUndesignedFilterPassesTheSignal)
 {

@@ -7,12 +7,15 @@
 # loop dragged with the mouse and heard repeating, NORM) and saved; then quit, start again and
 # find the settings restored. Every wait is bounded.
 #
-#   standalone-e2e.sh <app binary> <work folder> <screenshot folder> <analyse_capture.py>
+#   standalone-e2e.sh <app binary> <work folder> <screenshot folder> <analyse_capture.py> <panel-layout.sh>
+#
+# Every place on the panel comes from the layout table the build wrote (panel-layout.sh).
 set -euo pipefail
 source "$(dirname "$0")/../support/private-shm.sh"
 source "$(dirname "$0")/../support/stop-processes.sh"
 
 app=$1 work=$2 shots=$3 analyse=$4
+source "$5"
 rm -rf "$work" "$shots"
 mkdir -p "$work/home/.config" "$shots"
 export HOME="$work/home"
@@ -88,12 +91,20 @@ panel_origin() {
     px=$((wx + 1))
     py=$((wy + wh - 1 - panel_height * scale))
 }
-panel_height=231
+panel_height=$panel_compact_height
 
 click_panel() { # x y in panel coordinates
     panel_origin
     xdotool mousemove $((px + $1 * scale)) $((py + $2 * scale)) click 1
     sleep 0.3
+}
+
+# A point of a place of the panel's layout: its centre, or an offset from its top-left corner.
+at() { # name [dx dy]
+    if (($# == 1)); then eval "echo \$${1}_cx \$${1}_cy"; else eval "echo \$((${1}_x + $2)) \$((${1}_y + $3))"; fi
+}
+click_place() { # name: its centre
+    click_panel $(at "$1")
 }
 
 shot() { import -window root "$shots/$1.png"; }
@@ -137,38 +148,38 @@ jack_connect jack_simple_client:output1 QUILLBECK:in_1
 jack_connect jack_simple_client:output2 QUILLBECK:in_2
 
 step "MONITOR"
-click_panel 99 207
+click_place monitor
 sleep 0.5
-expect_pixel 02-monitoring 62 202 639fab "MONITOR is lit"
+expect_pixel 02-monitoring $(at monitor 2 2) 639fab "MONITOR is lit"
 jack_rec -f "$work/monitor.wav" -d 2 -b 16 QUILLBECK:out_1 > "$work/jack_rec.log" 2>&1 \
     || fail "jack_rec failed"
 python3 "$analyse" "$work/monitor.wav" 8287.1377 \
     || fail "the monitor output is not the 8-bit staircase at C2 PAL ($(grep -ci xrun "$work/jackd.log" || true) xruns in jackd.log)"
 
 step "RECORD until the OKTALYZER limit"
-click_panel 179 207
+click_place record
 sleep 0.5
-expect_pixel 03-recording 142 202 bb2200 "RECORD is lit red"
+expect_pixel 03-recording $(at record 2 2) bb2200 "RECORD is lit red"
 geometry
 compact_height=$wh
-wait_for 40 bash -c "xdotool getwindowgeometry --shell $window | grep -q '^HEIGHT=$((compact_height + 80))\$'" \
+wait_for 40 bash -c "xdotool getwindowgeometry --shell $window | grep -q '^HEIGHT=$((compact_height + panel_sample_view_height - panel_compact_height))\$'" \
     || fail "the recording did not stop by itself at the limit"
-panel_height=311
+panel_height=$panel_sample_view_height
 sleep 0.5
-expect_pixel 04-recorded 62 202 639fab "monitoring resumed after the recording"
-expect_pixel 04-recorded 52 239 000d08 "the waveform view is open"
+expect_pixel 04-recorded $(at monitor 2 2) 639fab "monitoring resumed after the recording"
+expect_pixel 04-recorded $(at waveform 1 2) 000d08 "the waveform view is open"
 
 step "PLAY and STOP"
-click_panel 259 207
+click_place play
 sleep 0.3
-expect_pixel 05-playing 222 202 007722 "PLAY is lit green"
-click_panel 259 207
+expect_pixel 05-playing $(at play 2 2) 007722 "PLAY is lit green"
+click_place play
 sleep 0.3
 
 # Saves with the keyboard alone, as a user would: the dialog opens with the focus in its
 # file-name box, the name (or a whole path) is typed and Return saves.
-save_through_dialog() { # button-x title typed-name expected-file
-    click_panel "$1" 207
+save_through_dialog() { # button title typed-name expected-file
+    click_place "$1"
     wait_for 15 xdotool search --name "^$2\$" || fail "no dialog '$2'"
     sleep 0.8
     xdotool type --delay 15 "$3"
@@ -182,8 +193,8 @@ save_through_dialog() { # button-x title typed-name expected-file
 step "SAVE IFF and SAVE RAW"
 mkdir -p "$work/saves"
 # A whole path and one Return; then the next dialog opens in that folder, so a name is enough.
-save_through_dialog 339 "Salva IFF" "$work/saves/take.iff" "$work/saves/take.iff"
-save_through_dialog 419 "Salva RAW" "take.raw" "$work/saves/take.raw"
+save_through_dialog save_iff "Salva IFF" "$work/saves/take.iff" "$work/saves/take.iff"
+save_through_dialog save_raw "Salva RAW" "take.raw" "$work/saves/take.raw"
 sleep 0.3
 shot 06-saved
 mv "$work/saves/take.iff" "$work/saves/take.raw" "$work/"
@@ -208,15 +219,15 @@ pids+=($!)
 wait_for 10 has_port tone:60_bpm || fail "no tone client"
 jack_connect tone:60_bpm QUILLBECK:in_1
 jack_connect tone:60_bpm QUILLBECK:in_2
-click_panel 525 188
-expect_pixel 09-b3 507 182 639fab "B3 is lit"
+click_place note_35
+expect_pixel 09-b3 $(at note_35 2 2) 639fab "B3 is lit"
 sleep 0.5
 jack_rec -f "$work/plain.wav" -d 2 -b 16 QUILLBECK:out_1 > "$work/jack_rec-plain.log" 2>&1 || fail "jack_rec failed"
-click_panel 59 220
-click_panel 177 154
-click_panel 276 154
-expect_pixel 10-a500-led 160 148 639fab "A500 is lit"
-expect_pixel 10-a500-led 259 148 639fab "LED is lit"
+click_place options
+click_place amiga_a500
+click_place led
+expect_pixel 10-a500-led $(at amiga_a500 3 2) 639fab "A500 is lit"
+expect_pixel 10-a500-led $(at led 3 2) 639fab "LED is lit"
 sleep 0.5
 jack_rec -f "$work/a500-led.wav" -d 2 -b 16 QUILLBECK:out_1 > "$work/jack_rec-model.log" 2>&1 || fail "jack_rec failed"
 # The circuit: 4420.97 Hz one-pole, LED two-pole at 3090.53 Hz, Q 0.6602, 5.128 Hz high-pass.
@@ -224,22 +235,22 @@ python3 "$filter_analysis" "$work/plain.wav" "$work/a500-led.wav" 10000 -28.42 0
     || fail "the monitor is not filtered as an A500 with its LED filter on"
 
 step "TRIGGER: RECORD waits, a burst starts the take with its pre-roll"
-click_panel 136 171
-expect_pixel 11-trigger 119 165 639fab "TRIGGER ON is lit"
+click_place trigger
+expect_pixel 11-trigger $(at trigger 3 2) 639fab "TRIGGER ON is lit"
 jack_disconnect tone:60_bpm QUILLBECK:in_1
 jack_disconnect tone:60_bpm QUILLBECK:in_2
 sleep 0.5
-click_panel 179 207
+click_place record
 panel_height=231
 sleep 2
-expect_pixel 12-waiting 142 202 bb2200 "RECORD is lit red while waiting"
+expect_pixel 12-waiting $(at record 2 2) bb2200 "RECORD is lit red while waiting"
 jack_connect tone:60_bpm QUILLBECK:in_1
 jack_connect tone:60_bpm QUILLBECK:in_2
 sleep 2.5
-click_panel 179 207
-panel_height=311
-expect_pixel 13-triggered 52 239 000d08 "the take is in the waveform view"
-save_through_dialog 339 "Salva IFF" "triggered.iff" "$work/saves/triggered.iff"
+click_place record
+panel_height=$panel_sample_view_height
+expect_pixel 13-triggered $(at waveform 1 2) 000d08 "the take is in the waveform view"
+save_through_dialog save_iff "Salva IFF" "triggered.iff" "$work/saves/triggered.iff"
 # 50 ms of pre-roll at B3 PAL (31388.45 Hz) is 1569 bytes of the silence before the burst; the
 # burst's first loud bytes follow (a recording started at RECORD would begin with 2 s of silence).
 python3 - "$work/saves/triggered.iff" <<'PY' || fail "the triggered take does not begin with its pre-roll"
@@ -256,17 +267,18 @@ PY
 
 step "the take made ready: PT SAFE, a loop set with the mouse and heard repeating, NORM"
 loop_analysis="$(dirname "$analyse")/analyse_loop.py"
-click_panel 136 154   # AMIGA OUT: OFF, so the capture is the bare take
-click_panel 148 188   # PT SAFE
-expect_pixel 14-pt-safe 118 188 639fab "PT SAFE is lit"
+click_place amiga_off   # AMIGA OUT: OFF, so the capture is the bare take
+click_place pt_safe     # PT SAFE
+expect_pixel 14-pt-safe $(at pt_safe 2 8) 639fab "PT SAFE is lit"
 jack_disconnect tone:60_bpm QUILLBECK:in_1
 jack_disconnect tone:60_bpm QUILLBECK:in_2
-click_panel 24 244    # LOOP: over the whole take
-expect_pixel 15-loop 6 244 639fab "LOOP is lit"
+click_place loop        # LOOP: over the whole take
+expect_pixel 15-loop $(at loop 2 5) 639fab "LOOP is lit"
 # The loop goes round the take's first gap between two bursts, so its repeats can be heard:
-# the markers' columns in the 498-pixel view, from the take saved above.
-read -r loop_start_x loop_end_x < <(python3 - "$work/saves/triggered.iff" <<'PY'
+# the markers' columns in the waveform view, from the take saved above.
+read -r loop_start_x loop_end_x < <(python3 - "$work/saves/triggered.iff" "$waveform_w" <<'PY'
 import sys
+width = int(sys.argv[2])
 data = open(sys.argv[1], "rb").read()
 at = data.index(b"BODY")
 size = int.from_bytes(data[at + 4:at + 8], "big")
@@ -279,25 +291,27 @@ for i in range(first_loud, size):
         gap = i
         break
 start, end = max(first_loud, gap - rate // 4), min(size - 1, gap + rate // 4)
-print(int(498 * start / size) + 1, int(498 * end / size) + 1)
+print(int(width * start / size) + 1, int(width * end / size) + 1)
 PY
 )
 panel_origin
 # The end marker (at the right edge) first, then the start marker (at the left edge).
-xdotool mousemove $((px + 548)) $((py + 257)) mousedown 1 mousemove $((px + 51 + loop_end_x)) $((py + 257)) mouseup 1
+xdotool mousemove $((px + waveform_x + waveform_w - 1)) $((py + waveform_cy)) mousedown 1 \
+    mousemove $((px + waveform_x + loop_end_x)) $((py + waveform_cy)) mouseup 1
 sleep 0.3
-xdotool mousemove $((px + 51)) $((py + 257)) mousedown 1 mousemove $((px + 51 + loop_start_x)) $((py + 257)) mouseup 1
+xdotool mousemove $((px + waveform_x)) $((py + waveform_cy)) mousedown 1 \
+    mousemove $((px + waveform_x + loop_start_x)) $((py + waveform_cy)) mouseup 1
 sleep 0.3
 shot 16-loop-set
 jack_rec -f "$work/looped.wav" -d 5 -b 16 QUILLBECK:out_1 > "$work/jack_rec-loop.log" 2>&1 &
 rec_pid=$!
 sleep 0.3
-click_panel 259 207   # PLAY
+click_place play        # PLAY
 wait "$rec_pid" || fail "jack_rec failed"
-click_panel 259 207   # STOP
-click_panel 24 258    # NORM
-expect_pixel 17-normalised 6 258 639fab "NORM is lit"
-save_through_dialog 339 "Salva IFF" "ready.iff" "$work/saves/ready.iff"
+click_place play        # STOP
+click_place norm        # NORM
+expect_pixel 17-normalised $(at norm 2 5) 639fab "NORM is lit"
+save_through_dialog save_iff "Salva IFF" "ready.iff" "$work/saves/ready.iff"
 python3 "$loop_analysis" "$work/looped.wav" "$work/saves/ready.iff" || fail "PLAY did not repeat the loop"
 python3 - "$work/saves/ready.iff" <<'PY' || fail "the saved file is not the looped, normalised, ProTracker-safe take"
 import struct, sys
@@ -316,17 +330,17 @@ assert max(abs(b) for b in body) >= 120, "normalised: the tone at half scale now
 PY
 sox_info=$(sox --i "$work/saves/ready.iff") || fail "sox cannot read the ready take"
 grep -q "Channels *: 1" <<< "$sox_info" || fail "sox: $sox_info"
-click_panel 177 154   # AMIGA OUT: A500 again, as the restart below expects
+click_place amiga_a500  # AMIGA OUT: A500 again, as the restart below expects
 
 step "X2, PROTRACKER, then quit"
-click_panel 100 116
-click_panel 541 220
+click_place protracker
+click_place zoom
 scale=2
 sleep 0.5
 geometry
 [[ $ww -eq 1202 ]] || fail "double size: window $ww wide"
-expect_pixel 07-double-size 55 113 639fab "PROTRACKER is lit"
-expect_pixel 07-double-size 62 202 639fab "monitoring is still on"
+expect_pixel 07-double-size $(at protracker 5 2) 639fab "PROTRACKER is lit"
+expect_pixel 07-double-size $(at monitor 2 2) 639fab "monitoring is still on"
 xdotool mousemove $((wx + ww - 17)) $((wy + 14)) click 1
 wait_for 15 bash -c "! kill -0 $app_pid" || fail "the app did not quit"
 grep -q 'name="filterState"' "$HOME/.config/QUILLBECK.settings" || fail "no stored state"
@@ -334,17 +348,17 @@ grep -q "name=\"lastSaveFolder\" val=\"$work/saves\"" "$HOME/.config/QUILLBECK.s
     || fail "the save folder is not remembered: $(grep -o 'lastSaveFolder[^/]*/[^"]*' "$HOME/.config/QUILLBECK.settings")"
 
 step "second start: settings restored"
-panel_height=231
+panel_height=$panel_compact_height
 start_app second
 sleep 1
 geometry
 [[ $wx -eq 40 && $wy -eq 30 ]] || fail "window at $wx,$wy after restart"
 [[ $ww -eq 1202 ]] || fail "not restored at double size: $ww wide"
-expect_pixel 08-restarted 62 202 639fab "monitoring restored"
-expect_pixel 08-restarted 55 113 639fab "PROTRACKER restored"
-expect_pixel 08-restarted 221 113 7f7444 "OKTALYZER not lit"
-click_panel 59 220
-expect_pixel 08-restarted-options 160 148 639fab "A500 restored"
-expect_pixel 08-restarted-options 119 165 639fab "TRIGGER restored"
+expect_pixel 08-restarted $(at monitor 2 2) 639fab "monitoring restored"
+expect_pixel 08-restarted $(at protracker 5 2) 639fab "PROTRACKER restored"
+expect_pixel 08-restarted $(at oktalyzer 5 2) 7f7444 "OKTALYZER not lit"
+click_place options
+expect_pixel 08-restarted-options $(at amiga_a500 3 2) 639fab "A500 restored"
+expect_pixel 08-restarted-options $(at trigger 3 2) 639fab "TRIGGER restored"
 
 echo "end to end: every step passed"

@@ -209,7 +209,7 @@ TEST_F (SampleTools, TheLoopIsDrawnOverTheWaveform)
     const auto loop = processor().engine().getTakeLoop();
     const auto marked = renderComponent (view);
 
-    const int w = view.getWidth(), h = view.getHeight();
+    const int w = view.getWidth(), height = view.getHeight();
     const auto columnOf = [&] (int offset) { return (int) ((float) w * ((float) offset / (float) size)); };
     const int startX = columnOf (loop.start), endX = columnOf (loop.end);
 
@@ -217,15 +217,15 @@ TEST_F (SampleTools, TheLoopIsDrawnOverTheWaveform)
     {
         juce::Graphics g (expected);
         g.setColour (juce::Colour (0x88000000));
-        g.fillRect (endX + 1, 0, w - endX - 1, h);
+        g.fillRect (endX + 1, 0, w - endX - 1, height);
         g.setColour (juce::Colour (WaveformPlayer::loopMarkerColour));
-        g.fillRect (startX, 0, 1, h);
-        g.fillRect (startX, h - 6, 3, 6);
-        g.fillRect (endX, 0, 1, h);
-        g.fillRect (endX - 2, h - 6, 3, 6);
+        g.fillRect (startX, 0, 1, height);
+        g.fillRect (startX, height - 6, 3, 6);
+        g.fillRect (endX, 0, 1, height);
+        g.fillRect (endX - 2, height - 6, 3, 6);
     }
     EXPECT_TRUE (imagesEqual (marked, expected));
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < height; ++y)
     {
         ASSERT_EQ (marked.getPixelAt (startX, y), juce::Colour (WaveformPlayer::loopMarkerColour)) << y;
         ASSERT_EQ (marked.getPixelAt (endX, y), juce::Colour (WaveformPlayer::loopMarkerColour)) << y;

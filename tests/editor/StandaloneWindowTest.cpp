@@ -73,7 +73,9 @@ TEST_P (StandaloneWindow, FillsItsBackgroundOnlyAroundThePanel)
     // one JUCE leaves out by itself).
     const auto plain = paintedFrame (window);
     if (scale != 1.0f)
+    {
         EXPECT_EQ (pixelsOfColour (plain, covered, windowColour), covered.getWidth() * covered.getHeight());
+    }
 
     StandaloneWindowLook look (panel);
     look.followPanel();
@@ -96,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P (Scales, StandaloneWindow,
                           testing::Values (WindowCase { "Single", 1.0f, { 0, 0 } }, WindowCase { "Double", 2.0f, { 0, 0 } },
                                            WindowCase { "DoubleBelowANotification", 2.0f, { 0, 24 } },
                                            WindowCase { "DoubleAtAnOffset", 2.0f, { 7, 3 } }),
-                          [] (const testing::TestParamInfo<WindowCase>& info) { return std::string (info.param.name); });
+                          [] (const testing::TestParamInfo<WindowCase>& caseInfo) { return std::string (caseInfo.param.name); });
 
 TEST (StandaloneWindowLook, OnlyAStandaloneWindowGetsItAndGetsItsOwnBackWhenThePanelGoes)
 {

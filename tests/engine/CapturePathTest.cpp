@@ -52,7 +52,9 @@ TEST (CapturePath, FirstValueIsTakenAtTheSixthSampleThenEveryFifthOrSixth)
         if (expected[(size_t) i])
         {
             if (previous >= 0)
+            {
                 EXPECT_TRUE (i - previous == 5 || i - previous == 6) << i;
+            }
             previous = i;
         }
 }
@@ -146,7 +148,7 @@ TEST (CapturePath, InputGainDrivesTheClipOutputGainOnlyScalesTheOutputs)
     EXPECT_EQ (out.getSample (0, 31), outGain);
     EXPECT_EQ (h.processor.engine().peakLevel(), 1.0f);
     const int newest = (h.processor.engine().scopeWritePosition() + 4095) % 4096;
-    EXPECT_EQ (h.processor.engine().scopeValue ((size_t) newest), 1.0f);
+    EXPECT_EQ (h.processor.engine().scopeValue (newest), 1.0f);
 }
 
 TEST (CapturePath, ChannelCountsAndMixing)
@@ -199,7 +201,7 @@ TEST (CapturePath, IdleLeavesTheBufferButTheScopeStillShowsTheHeldSignal)
         if (takes[(size_t) i])
             held = (float) juce::roundToInt (input[(size_t) i] * 127.0f) / 127.0f;
         peak = std::max (peak, std::abs (held));
-        ASSERT_EQ (h.processor.engine().scopeValue ((size_t) i), held);
+        ASSERT_EQ (h.processor.engine().scopeValue (i), held);
     }
     EXPECT_EQ (h.processor.engine().peakLevel(), peak);
 }

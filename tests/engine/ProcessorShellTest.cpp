@@ -75,7 +75,9 @@ TEST (ProcessorShell, ParametersAsTheHostSeesThem)
         EXPECT_FLOAT_EQ (range.end, row.maximum);
         EXPECT_FLOAT_EQ (range.skew, 1.0f);
         if (std::string (row.id) != "palMode")
+        {
             EXPECT_FLOAT_EQ (range.interval, row.interval);
+        }
         EXPECT_FLOAT_EQ (p.parameterTree().getRawParameterValue (row.id)->load(), row.defaultValue);
         EXPECT_FLOAT_EQ (ranged->convertFrom0to1 (ranged->getDefaultValue()), row.defaultValue);
     }

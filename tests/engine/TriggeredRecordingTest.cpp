@@ -81,7 +81,9 @@ TEST (TriggeredRecording, TheTakeIsTheEarlierStartedCaptureFromThePreRollOn)
         h.feed ((int) (c.totalSamples - c.burstAt), c.blockSize, [&] (long long i) { return input (i, c.burstAt); });
         EXPECT_FALSE (h.processor.engine().isWaitingForTrigger());
         if (c.limit != RecordLimit::octamed)
+        {
             EXPECT_TRUE (h.processor.engine().hasStoppedAtLimit()) << "the limit stops it, pre-roll bytes counted";
+        }
         h.processor.finishRecording();
 
         const auto whole = untriggeredCapture (c, c.totalSamples);
@@ -95,7 +97,9 @@ TEST (TriggeredRecording, TheTakeIsTheEarlierStartedCaptureFromThePreRollOn)
         ASSERT_EQ (take.size(), expected.size());
         EXPECT_TRUE (take == expected);
         if (c.limit != RecordLimit::octamed)
+        {
             EXPECT_EQ (take.size(), limit);
+        }
     }
 }
 

@@ -96,7 +96,9 @@ TEST (IffFile, LayoutForEvenAndOddLengthsNamesClocksAndStartPoints)
         for (int i = 0; i < count; ++i)
             ASSERT_EQ ((int8_t) image[56 + (size_t) (m + i)], bytes[(size_t) (c.startPoint + i)]) << i;
         if (count & 1)
+        {
             EXPECT_EQ (image.back(), 0);
+        }
     }
 }
 

@@ -361,5 +361,5 @@ TEST_P (HostedPanel, MonitoringGivesTheStaircaseAtEveryRateAndBlockSize)
 }
 
 INSTANTIATE_TEST_SUITE_P (Bundles, HostedPanel, testing::Values (std::string ("VST3"), std::string ("LV2")),
-                          [] (const testing::TestParamInfo<std::string>& info) { return info.param; });
+                          [] (const testing::TestParamInfo<std::string>& caseInfo) { return caseInfo.param; });
 

@@ -67,7 +67,9 @@ TEST_P (HostedPlugin, IdentityAsTheHostSeesIt)
         // VST3 shows the plug-in's own texts; LV2 hosts print the value themselves.
         const auto text = parameter->getText (parameter->getDefaultValue(), 32);
         if (GetParam() == "VST3" || juce::String (row.defaultText) == "On")
+        {
             EXPECT_EQ (text, juce::String (row.defaultText));
+        }
         else
             EXPECT_NEAR (text.getFloatValue(), juce::String (row.defaultText).getFloatValue(), 1e-4) << text;
     }
@@ -178,7 +180,7 @@ TEST_P (HostedPlugin, StateThroughTheHost)
 }
 
 INSTANTIATE_TEST_SUITE_P (Bundles, HostedPlugin, testing::Values (std::string ("VST3"), std::string ("LV2")),
-                          [] (const testing::TestParamInfo<std::string>& info) { return info.param; });
+                          [] (const testing::TestParamInfo<std::string>& caseInfo) { return caseInfo.param; });
 
 
 TEST_P (HostedPlugin, EditorOpensAtPanelSizeAndSurvivesManyCyclesWhileAudioRuns)

@@ -141,7 +141,9 @@ TEST_P (IndependentReaders, Libsndfile)
     auto bytes = readFileBytes<int8_t> (raw);
     ASSERT_EQ (bytes.size(), expected.size() + (size_t) padding);
     if (padding)
+    {
         EXPECT_EQ (bytes.back(), 0);
+    }
     bytes.resize (expected.size());
     EXPECT_EQ (bytes, expected);
 }
@@ -176,7 +178,7 @@ TEST_P (IndependentReaders, Ffmpeg)
 }
 
 INSTANTIATE_TEST_SUITE_P (WrittenTakes, IndependentReaders, testing::ValuesIn (readerCases),
-                          [] (const testing::TestParamInfo<WrittenTakeCase>& info) {
-                              return juce::String (info.param.label).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ")
+                          [] (const testing::TestParamInfo<WrittenTakeCase>& caseInfo) {
+                              return juce::String (caseInfo.param.label).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ")
                                   .replaceCharacter (' ', '_').toStdString();
                           });

@@ -75,7 +75,7 @@ void runDisplayThread (QuillbeckAudioProcessor& processor, std::atomic<bool>& st
         const int pos = processor.engine().scopeWritePosition();
         float sum = 0.0f;
         for (int i = 0; i < AmigaEngine::scopeSize; ++i)
-            sum += std::abs (processor.engine().scopeValue ((size_t) ((pos + i) & 4095)));
+            sum += std::abs (processor.engine().scopeValue ((pos + i) & 4095));
         if (! (sum <= 4096.0f) || processor.engine().peakLevel() > 1.0f)
             badReads.fetch_add (1);
         (void) processor.engine().getCaptureLength();

@@ -126,9 +126,13 @@ TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocksInAnyMode)
         EXPECT_EQ (allocations, 0);
         EXPECT_EQ (locks, 0);
         if (std::string (c.label).find ("automatic stop") != std::string::npos)
+        {
             EXPECT_TRUE (sawAutomaticStop);
+        }
         if (std::string (c.label).find ("its end") != std::string::npos)
+        {
             EXPECT_TRUE (sawPlaybackEnd);
+        }
         if (std::string (c.label).find ("its trigger") != std::string::npos)
         {
             EXPECT_FALSE (h.processor.engine().isWaitingForTrigger());

@@ -1,6 +1,7 @@
 #include "plugin/QuillbeckAudioProcessor.h"
 #include "support/EngineInspector.h"
 #include "support/DisplayReference.h"
+#include "editor/EngineViews.h"
 #include "widgets/AmigaScope.h"
 
 #include <cmath>
@@ -11,7 +12,8 @@ class ScopeFixture : public testing::Test
 {
 protected:
     QuillbeckAudioProcessor processor;
-    AmigaScope scope { processor };
+    EngineScopeFeed feed { processor.engine() };
+    AmigaScope scope { feed };
 
     void SetUp() override { scope.setSize (500, 70); }
 

@@ -107,7 +107,9 @@ TEST (Resources, KnobMatchesItsTablePixelForPixel)
             const auto expected = PixelArtTables::knobColour (PixelArtTables::knobRows[y][x]);
             const auto pixel = knob.getPixelAt (x, y);
             if ((expected >> 24) == 0)
+            {
                 EXPECT_EQ (pixel.getAlpha(), 0) << x << ", " << y;
+            }
             else
                 EXPECT_EQ (pixel.getARGB(), expected) << x << ", " << y;
         }

@@ -1,6 +1,7 @@
 #include "plugin/QuillbeckAudioProcessor.h"
 #include "support/DisplayReference.h"
 #include "support/ProcessorHarness.h"
+#include "editor/EngineViews.h"
 #include "widgets/WaveformPlayer.h"
 
 namespace
@@ -12,7 +13,8 @@ class WaveformFixture : public testing::Test
 {
 protected:
     ProcessorHarness h;
-    WaveformPlayer view { h.processor };
+    EngineTakeView takeView { h.processor.engine() };
+    WaveformPlayer view { takeView };
 
     void SetUp() override { view.setSize (498, 40); }
 

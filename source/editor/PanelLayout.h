@@ -1,0 +1,92 @@
+#pragma once
+
+// Where every control of the panel sits, in panel pixels at 1x (the 2x view doubles the whole
+// panel). The panel's layout places its controls from this table; the tests and the scripts
+// that click the panel read it, the scripts through panel-layout.sh, which the build writes from
+// it. Moving a control is one change here. Plain data, so the build's writer needs no JUCE.
+
+struct PanelPlace
+{
+    const char* name; // as the scripts know it
+    int x, y, width, height;
+
+    constexpr int centreX() const noexcept { return x + width / 2; }
+    constexpr int centreY() const noexcept { return y + height / 2; }
+    /** This place, given in the coordinates of a parent place, in panel coordinates. */
+    constexpr PanelPlace within (const PanelPlace& parent) const noexcept
+    {
+        return { name, parent.x + x, parent.y + y, width, height };
+    }
+};
+
+namespace PanelLayout
+{
+inline constexpr int width = 600;
+inline constexpr int compactHeight = 231;
+inline constexpr int sampleViewHeight = 311; // with the sample view open
+
+inline constexpr int statusLineY = 122;
+inline constexpr int infoLineY = 133;
+
+inline constexpr PanelPlace scope { "scope", 50, 40, 500, 70 };
+inline constexpr PanelPlace protracker { "protracker", 50, 111, 166, 10 };
+inline constexpr PanelPlace oktalyzer { "oktalyzer", 216, 111, 166, 10 };
+inline constexpr PanelPlace octamed { "octamed", 382, 111, 168, 10 };
+inline constexpr PanelPlace pal { "pal", 474, 122, 38, 10 };
+inline constexpr PanelPlace ntsc { "ntsc", 512, 122, 38, 10 };
+
+// The note grid: three rows of twelve, C1 at the top left; the options page takes its place.
+inline constexpr PanelPlace firstNote { "note_c1", 54, 146, 40, 16 };
+inline constexpr int noteColumnPitch = 41, noteRowPitch = 17;
+constexpr PanelPlace note (int index) noexcept
+{
+    return { "note", firstNote.x + (index % 12) * noteColumnPitch, firstNote.y + (index / 12) * noteRowPitch,
+             firstNote.width, firstNote.height };
+}
+inline constexpr PanelPlace optionsPage { "options_page", 54, 146, 12 * noteColumnPitch - 1, 3 * noteRowPitch - 1 };
+
+inline constexpr PanelPlace monitor { "monitor", 60, 200, 79, 14 };
+inline constexpr PanelPlace record { "record", 140, 200, 79, 14 };
+inline constexpr PanelPlace play { "play", 220, 200, 79, 14 };
+inline constexpr PanelPlace saveIff { "save_iff", 300, 200, 79, 14 };
+inline constexpr PanelPlace saveRaw { "save_raw", 380, 200, 79, 14 };
+inline constexpr PanelPlace clear { "clear", 460, 200, 80, 14 };
+
+inline constexpr PanelPlace inputGain { "input_gain", 18, 40, 50, 175 };
+inline constexpr PanelPlace outputGain { "output_gain", 532, 40, 50, 175 };
+inline constexpr PanelPlace zoom { "zoom", 532, 215, 18, 10 };
+inline constexpr PanelPlace options { "options", 50, 215, 18, 10 }; // X2's mirror image
+
+// The sample view.
+inline constexpr PanelPlace waveform { "waveform", 51, 237, 498, 40 };
+inline constexpr PanelPlace startSlider { "start", 96, 284, 452, 8 };
+inline constexpr PanelPlace zoomSlider { "waveform_zoom", 96, 296, 452, 8 };
+inline constexpr PanelPlace loop { "loop", 4, 239, 40, 10 };      // the free strip left of the waveform
+inline constexpr PanelPlace normalise { "norm", 4, 253, 40, 10 };
+inline constexpr PanelPlace snap { "snap", 555, 283, 36, 10 };    // the end of the start slider's row
+
+// The options page, in the page's own coordinates: one row per topic.
+namespace OptionsPageRows
+{
+inline constexpr int rowHeight = 16, rowPitch = 17, sliderHeight = 8;
+inline constexpr int sliderY = rowPitch + (rowHeight - sliderHeight) / 2;
+inline constexpr PanelPlace modelOff { "amiga_off", 62, 0, 40, rowHeight };
+inline constexpr PanelPlace a500 { "amiga_a500", 103, 0, 40, rowHeight };
+inline constexpr PanelPlace a1200 { "amiga_a1200", 144, 0, 48, rowHeight };
+inline constexpr PanelPlace led { "led", 202, 0, 40, rowHeight };
+inline constexpr PanelPlace trigger { "trigger", 62, rowPitch, 40, rowHeight };
+inline constexpr PanelPlace triggerLevel { "trigger_level", 108, sliderY, 121, sliderHeight };
+inline constexpr PanelPlace preRoll { "pre_roll", 330, sliderY, 101, sliderHeight };
+inline constexpr PanelPlace ptSafe { "pt_safe", 62, 2 * rowPitch, 64, rowHeight };
+} // namespace OptionsPageRows
+
+/** Every place a script may click or drag, in panel coordinates. */
+inline constexpr PanelPlace clickable[] {
+    protracker, oktalyzer, octamed, pal, ntsc, monitor, record, play, saveIff, saveRaw, clear, inputGain,
+    outputGain, zoom, options, waveform, startSlider, zoomSlider, loop, normalise, snap,
+    OptionsPageRows::modelOff.within (optionsPage), OptionsPageRows::a500.within (optionsPage),
+    OptionsPageRows::a1200.within (optionsPage), OptionsPageRows::led.within (optionsPage),
+    OptionsPageRows::trigger.within (optionsPage), OptionsPageRows::triggerLevel.within (optionsPage),
+    OptionsPageRows::preRoll.within (optionsPage), OptionsPageRows::ptSafe.within (optionsPage),
+};
+} // namespace PanelLayout

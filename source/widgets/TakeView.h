@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+/** What the waveform view draws: the take's bytes, where saving starts and its loop. Message
+    thread. */
+class TakeView
+{
+public:
+    virtual ~TakeView() = default;
+
+    struct Loop
+    {
+        int start = 0, end = 0; // end <= start: no loop
+        bool isOn() const noexcept { return end > start; }
+    };
+
+    /** Bytes in the take; 0 when there is none. */
+    virtual int size() const noexcept = 0;
+    /** The take's signed bytes, size() of them. */
+    virtual const int8_t* bytes() const noexcept = 0;
+    virtual int startPoint() const noexcept = 0;
+    virtual Loop loop() const noexcept = 0;
+};
