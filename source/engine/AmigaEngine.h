@@ -256,6 +256,7 @@ private:
     /** Appends one byte and the unquantised level it was made from to the capture; false once
         the tracker limit stopped the recording. */
     bool appendToCapture (int8_t byte, float level) noexcept;
+    int recorderStopLength = 0; // audio thread: the capture length at which this piece's recording stops
     void bumpCommandGeneration() noexcept { commandGeneration.fetch_add (1); }
     int clampedStartPoint() const noexcept;
 

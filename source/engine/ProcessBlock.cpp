@@ -86,6 +86,14 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
     state.step = holdStep (parameters.noteIdx.load(), parameters.palMode.load(), currentSampleRate);
 
     const auto mode = transportMode.load();
+    if (mode == TransportMode::recording)
+    {
+        // The tracker limit, taken once for the piece: a change the message thread makes meanwhile
+        // counts from the next piece, as if it had been made just after this one started.
+        const auto limitMode = settings.integer (Setting::recordLimit, std::memory_order_relaxed);
+        recorderStopLength = limitMode == RecordLimit::octamed ? std::numeric_limits<int>::max()
+                                                               : RecordLimit::maximumLength (limitMode, captureCapacity);
+    }
     const bool monitored = mode == TransportMode::monitoring || mode == TransportMode::recording;
     const bool playing = mode == TransportMode::idle && playbackRunning.load();
 
@@ -316,8 +324,7 @@ bool AmigaEngine::appendToCapture (int8_t byte, float level) noexcept
         captureLength.store (length, std::memory_order_release);
     }
 
-    const auto limitMode = settings.integer (Setting::recordLimit, std::memory_order_relaxed);
-    if (limitMode != RecordLimit::octamed && length >= RecordLimit::maximumLength (limitMode, captureCapacity))
+    if (length >= recorderStopLength)
     {
         // Only a recording still running stops here; a command that already changed the mode
         // keeps its own outcome and no stray finish is raised.

@@ -28,4 +28,8 @@ void QuillbeckAudioProcessor::setStateInformation (const void* data, int sizeInB
     // tree never holds an old value of a setting that a later store would write back.
     storedSettings.readFrom (*xml);
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
+
+    // A project saved while monitoring is heard again at once: some hosts restore the state
+    // after they prepared the processor (an LV2 plug-in is prepared when it is made).
+    transport.restoreMonitoring();
 }

@@ -31,8 +31,9 @@ public:
         recording or playback that is over. */
     void update();
 
-    /** Starts monitoring when the stored switch says so and nothing else is running: the host
-        prepared the processor, or a panel opened. */
+    /** Starts monitoring when the stored switch says so and nothing else is running: a state was
+        restored, the host prepared the processor, or a panel opened. Never stops anything. Only
+        engine commands and settings reads: safe on whatever thread the host restores state. */
     void restoreMonitoring();
 
     enum class MonitorOutcome { started, stopped, unchanged };

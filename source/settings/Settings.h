@@ -55,5 +55,6 @@ public:
     static double normalised (const SettingDeclaration&, double value) noexcept;
 
 private:
+    static_assert (std::atomic<double>::is_always_lock_free, "the audio thread reads settings without a lock");
     std::array<std::atomic<double>, (size_t) Setting::count> values;
 };

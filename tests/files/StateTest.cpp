@@ -58,7 +58,10 @@ TEST (State, RoundTripRestoresParametersAndPanelSettings)
     EXPECT_TRUE (target.processor.settings().isOn (Setting::monitor));
     EXPECT_EQ (target.processor.settings().integer (Setting::recordLimit), RecordLimit::octamed);
     EXPECT_TRUE (target.processor.engine().getTake().empty()); // the recording is never stored
-    EXPECT_EQ (target.processor.engine().getMode(), TransportMode::idle);
+    // The stored monitoring switch is on, so the restored processor monitors (it never records
+    // or plays because of a restore).
+    EXPECT_EQ (target.processor.engine().getMode(), TransportMode::monitoring);
+    EXPECT_FALSE (target.processor.engine().isPlaying());
     EXPECT_EQ (stateOf (target.processor), block);
 
     // Feeding a processor its own block changes nothing.

@@ -4,6 +4,7 @@
 // The audio is then checked sample by sample against the 8-bit staircase the Amiga would play.
 
 #include "HostSupport.h"
+#include "editor/PanelLayout.h"
 #include "HeldStaircase.h"
 #include "ProcessCallCost.h"
 
@@ -25,11 +26,16 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-// Where a musician clicks on the panel, in its own pixels at normal size.
-const juce::Point<int> monitorButton { 99, 207 };
-const juce::Point<int> recordButton { 179, 207 };
-const juce::Point<int> protrackerButton { 133, 116 };
-const juce::Point<int> doubleSizeButton { 541, 220 };
+// Where a musician clicks on the panel, in its own pixels at normal size: the centres of the
+// panel's layout table (plain data; this program links none of the plug-in's code).
+constexpr juce::Point<int> centreOf (const PanelPlace& place)
+{
+    return { place.centreX(), place.centreY() };
+}
+const juce::Point<int> monitorButton = centreOf (PanelLayout::monitor);
+const juce::Point<int> recordButton = centreOf (PanelLayout::record);
+const juce::Point<int> protrackerButton = centreOf (PanelLayout::protracker);
+const juce::Point<int> doubleSizeButton = centreOf (PanelLayout::zoom);
 
 /** The host's window around the plug-in's editor; follows the editor when it changes size. */
 class HostWindow final : public juce::Component
@@ -358,6 +364,26 @@ TEST_P (HostedPanel, MonitoringGivesTheStaircaseAtEveryRateAndBlockSize)
         editor.reset();
         plugin->releaseResources();
     }
+}
+
+TEST_P (HostedPanel, AProjectReopenedWithMonitoringOnIsHeardWithoutOpeningThePanel)
+{
+    // The musician left monitoring on and closed the project; the host opens it again, restores
+    // the state and runs the plug-in, and nobody opens its window.
+    const auto monitoring = stateWithMonitoringClicked (GetParam());
+    ASSERT_FALSE (HasFatalFailure());
+    ASSERT_TRUE (pluginStateInside (monitoring, GetParam()).contains ("monitor=\"1\""));
+
+    auto plugin = loadPlugin (GetParam(), sampleRate, blockSize);
+    ASSERT_NE (plugin, nullptr);
+    plugin->setStateInformation (monitoring.getData(), (int) monitoring.getSize());
+    plugin->prepareToPlay (sampleRate, blockSize);
+
+    SineSource sine (sampleRate);
+    CallCost cost;
+    EXPECT_TRUE (isHeldStaircase (sine.process (*plugin, 8, blockSize, cost), palRateC2, sampleRate, 1.0f));
+    EXPECT_EQ (plugin->getActiveEditor(), nullptr);
+    plugin->releaseResources();
 }
 
 INSTANTIATE_TEST_SUITE_P (Bundles, HostedPanel, testing::Values (std::string ("VST3"), std::string ("LV2")),

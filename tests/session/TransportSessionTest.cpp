@@ -20,17 +20,20 @@ juce::MemoryBlock blockWithMonitoring (bool on)
 }
 } // namespace
 
-TEST (TransportSession, AProjectReopenedWithMonitoringOnIsHeardOnceTheHostPreparesIt)
+TEST (TransportSession, AProjectReopenedWithMonitoringOnIsHeardWithoutAPanel)
 {
+    // Hosts restore before they prepare (VST3) or after (an LV2 plug-in is prepared when made).
+    for (const bool restoreFirst : { true, false })
     for (const bool stored : { true, false })
     {
-        SCOPED_TRACE (stored ? "stored on" : "stored off");
+        SCOPED_TRACE ((juce::String (stored ? "stored on" : "stored off") + (restoreFirst ? ", restored, prepared" : ", prepared, restored")).toStdString());
         QuillbeckAudioProcessor p;
         const auto block = blockWithMonitoring (stored);
+        if (! restoreFirst)
+            p.prepareToPlay (44100.0, 512);
         p.setStateInformation (block.getData(), (int) block.getSize());
-        EXPECT_EQ (p.engine().getMode(), TransportMode::idle); // restoring alone leaves the transport
-
-        p.prepareToPlay (44100.0, 512);
+        if (restoreFirst)
+            p.prepareToPlay (44100.0, 512);
         EXPECT_EQ (p.engine().getMode(), stored ? TransportMode::monitoring : TransportMode::idle);
 
         // What is heard is the held input, as after MONITOR.
