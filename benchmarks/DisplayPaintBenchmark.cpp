@@ -9,7 +9,7 @@
 #include "editor/QuillbeckAudioProcessorEditor.h"
 #include "support/RepaintRecorder.h"
 #include "plugin/QuillbeckAudioProcessor.h"
-#include "support/EngineInspector.h"
+#include "support/EngineProbe.h"
 #include "editor/EngineViews.h"
 #include "widgets/AmigaScope.h"
 #include "widgets/PixelFont.h"

@@ -6,7 +6,7 @@
 // spell on a shared machine falls on both alike and the ratio stays meaningful.
 
 #include "plugin/QuillbeckAudioProcessor.h"
-#include "support/EngineInspector.h"
+#include "support/EngineProbe.h"
 
 #include <juce_events/juce_events.h>
 

@@ -290,9 +290,6 @@ __attribute__ ((target ("avx2,fma"))) void runBlocksAvx2 (const Matrices& m, con
     runBlocksBody<stateColumns> (m, state, input, gain, output, secondOutput, blocks);
 }
 
-/** AVX2 for a state of at most four components: as the eight-lane body, but the inputs' share
-    of the next state takes eight products with the inputs spread per quarter (from the sixteen-
-    lane layout's halves) and a sum of the two quarters, instead of sixteen broadcasts. */
 /** Input 4g + c of a block spread over the lanes of quarter g. Constant indices, so GCC and Clang
     both build it and both make it one shuffle. */
 template <int c>
@@ -309,6 +306,9 @@ __attribute__ ((always_inline)) inline void spreadOverQuarters (BlockStateSpace:
                                       12 + c, 12 + c, 12 + c);
 }
 
+/** AVX2 for a state of at most four components: as the eight-lane body, but the inputs' share
+    of the next state takes eight products with the inputs spread per quarter (from the sixteen-
+    lane layout's halves) and a sum of the two quarters, instead of sixteen broadcasts. */
 __attribute__ ((target ("avx2,fma"))) void runBlocksAvx2Four (const Matrices& m, const BlockStateSpace::WideMatrices& wide,
                                                               Vector& state, const float* input, float gain,
                                                               float* output, float* secondOutput, int blocks) noexcept

@@ -49,7 +49,7 @@ void QuillbeckAudioProcessorEditor::timerCallback()
 
     refreshButtons (mode, pal);
 
-    const float rate = audioProcessor.getAmigaRate();
+    const float rate = engine.getAmigaRate();
     const auto newInfo = PanelTexts::infoLine (pal, rate, note);
     if (newInfo != infoText)
     {
@@ -57,10 +57,10 @@ void QuillbeckAudioProcessorEditor::timerCallback()
         repaint (infoLineArea());
     }
 
-    if (recording && audioProcessor.engine().isWaitingForTrigger())
+    if (recording && engine.isWaitingForTrigger())
         setStatus ("WAITING FOR SIGNAL...", true);
     else if (recording && rate > 0.0f)
-        setStatus (PanelTexts::recordingElapsed (audioProcessor.engine().getCaptureLength(), rate), true);
+        setStatus (PanelTexts::recordingElapsed (engine.getCaptureLength(), rate), true);
 
     if (optionsVisible)
         optionsPage.refresh();

@@ -124,7 +124,7 @@ public:
     SampleFileWriter::Take takeFromStartPoint() const noexcept;
 
 private:
-    friend class EngineInspector; // the tests' view of the audio thread's state
+    friend class EngineProbe; // the tests' view of the audio thread's state
 
     const EngineParameters parameters;
     const Settings& settings;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "plugin/QuillbeckAudioProcessor.h"
-#include "support/EngineInspector.h"
+#include "support/EngineProbe.h"
 
 #include <algorithm>
 #include <functional>

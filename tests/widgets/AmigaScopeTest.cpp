@@ -1,5 +1,5 @@
 #include "plugin/QuillbeckAudioProcessor.h"
-#include "support/EngineInspector.h"
+#include "support/EngineProbe.h"
 #include "support/DisplayReference.h"
 #include "editor/EngineViews.h"
 #include "widgets/AmigaScope.h"

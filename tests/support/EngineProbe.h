@@ -4,10 +4,10 @@
 
 /** The tests' view into the engine's audio-thread state: phases, the capture and the scope ring,
     read and set as a test needs to pin down a case. Nothing in the product uses it. */
-class EngineInspector
+class EngineProbe
 {
 public:
-    explicit EngineInspector (AmigaEngine& engineToInspect) : engine (engineToInspect) {}
+    explicit EngineProbe (AmigaEngine& engineToProbe) : engine (engineToProbe) {}
 
     double holdPhase() const { return engine.holdPhase.load(); }
     void setHoldPhase (double phase) { engine.holdPhase.store (phase); }
@@ -33,7 +33,7 @@ private:
     AmigaEngine& engine;
 };
 
-inline EngineInspector inspect (QuillbeckAudioProcessor& processor)
+inline EngineProbe inspect (QuillbeckAudioProcessor& processor)
 {
-    return EngineInspector (processor.engine());
+    return EngineProbe (processor.engine());
 }
