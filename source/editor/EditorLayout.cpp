@@ -64,6 +64,11 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
     addChildComponent (optionsPage);
     sampleTools.addTo (*this);
     installSampleTools();
+    takeStepper.addTo (*this);
+    takeStepper.onTakeChanged = [this] {
+        showCurrentTake();
+        setStatus (TakeStepper::caption (audioProcessor.session().currentTakeIndex(), audioProcessor.session().takeCount()), false);
+    };
     resized();
 
     if (audioProcessor.settings().isOn (Setting::zoomed))
@@ -75,6 +80,8 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
     }
 
     announcedLimitStops = audioProcessor.session().recordingsFinishedAtTheLimit();
+    if (! audioProcessor.engine().getTake().empty())
+        showCurrentTake(); // a take restored with the project, or kept from the last run
     if (audioProcessor.settings().isOn (Setting::monitor))
     {
         audioProcessor.session().restoreMonitoring();
@@ -135,6 +142,7 @@ void QuillbeckAudioProcessorEditor::initialiseLook()
     optionsButton.setup (&smallFont, "OPT", juce::Colours::white, litBlue);
     optionsPage.setFonts (&smallFont, &largeFont);
     sampleTools.setFont (&smallFont);
+    takeStepper.setFont (&smallFont);
 
     for (int i = 0; i < noteButtons.size(); ++i)
         noteButtons[i]->setup (&largeFont, AmigaRate::NoteNames[(size_t) i], offText, litBlue);
@@ -176,6 +184,7 @@ void QuillbeckAudioProcessorEditor::resized()
 
     placeAt (zoomButton, PanelLayout::zoom);
     placeAt (optionsButton, PanelLayout::options);
+    takeStepper.layout();
 
     if (sampleViewVisible)
     {

@@ -5,6 +5,7 @@
 #include "editor/PanelLayout.h"
 #include "editor/SampleViewTools.h"
 #include "editor/StandaloneWindowLook.h"
+#include "editor/TakeStepper.h"
 #include "widgets/AmigaScope.h"
 #include "widgets/CrispImage.h"
 #include "widgets/PixelButton.h"
@@ -83,6 +84,7 @@ public:
     OptionsPage optionsPage { audioProcessor };
     bool optionsVisible = false;
     SampleViewTools sampleTools { audioProcessor }; // LOOP, NORM and SNAP in the sample view
+    TakeStepper takeStepper { audioProcessor };     // the take history, left of X2
     // The sample view's upper bar, blank until a tool or the start slider has something to say.
     juce::String sampleToolText;
     std::unique_ptr<juce::FileChooser> fileChooser;
@@ -104,6 +106,10 @@ private:
     /** After RECORD disarmed a recorder that never heard its trigger: the previous take, its
         start point and the view come back as they were. */
     void restoreAfterDisarm();
+    /** The take now in the sample view, its start point on the slider; the view closes when
+        there is none. */
+    void showCurrentTake();
+    uint32_t announcedFolderProblem = 0; // the takes folder's problem serial, as shown
     uint32_t announcedLimitStops = 0; // the session's count of recordings finished at the limit, as shown
     void showAtScale (float scale);
     void setPanelHeight (int height);

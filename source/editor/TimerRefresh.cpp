@@ -64,6 +64,17 @@ void QuillbeckAudioProcessorEditor::timerCallback()
 
     if (optionsVisible)
         optionsPage.refresh();
+    takeStepper.refresh();
+
+    // What went wrong keeping the takes on disk, once for each new problem.
+    if (auto* folder = audioProcessor.takesFolder())
+    {
+        if (const auto problem = folder->lastProblem(); problem.serial != announcedFolderProblem)
+        {
+            announcedFolderProblem = problem.serial;
+            setStatus (problem.text, true);
+        }
+    }
 }
 
 void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode, bool pal)
@@ -145,6 +156,21 @@ void QuillbeckAudioProcessorEditor::showSampleView()
     setPanelHeight (sampleViewHeight);
     resized();
     repaint();
+}
+
+void QuillbeckAudioProcessorEditor::showCurrentTake()
+{
+    const auto& engine = audioProcessor.engine();
+    if (engine.getTake().empty())
+    {
+        hideSampleView();
+        return;
+    }
+    showSampleView();
+    startSlider.setValue ((double) engine.getStartPoint() / (double) engine.getTake().size());
+    updateSampleInfo();
+    sampleTools.refresh();
+    waveform.repaint();
 }
 
 void QuillbeckAudioProcessorEditor::hideSampleView()

@@ -9,6 +9,7 @@
 #include "dsp/AmigaOutputFilter.h"
 #include "files/SampleFileWriter.h"
 #include "settings/Settings.h"
+#include "takes/KeptTake.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -56,8 +57,9 @@ public:
         starts the take when the input reaches the trigger level. */
     void startRecording();
     /** Ends the recording and makes the capture the take. A recorder still waiting for its
-        trigger is disarmed instead: no take is made and the previous one stays. */
-    void finishRecording();
+        trigger is disarmed instead: no take is made and the previous one stays. Returns whether
+        a take was made (an empty capture makes an empty take). */
+    bool finishRecording();
     /** Disarms a recorder still waiting for its trigger: idle, no take, the previous one stays.
         False when there was nothing to disarm (not armed, or the trigger fired first). */
     bool disarmRecording();
@@ -119,6 +121,14 @@ public:
     bool isTakeNormalised() const noexcept { return takeNormalised; }
     /** The unquantised level of each byte of the take as recorded. */
     const std::vector<float>& getTakeLevels() const noexcept { return takeLevels; }
+
+    /** The take as recorded with the start point, loop and normalising it has now; empty when
+        there is no take. Copies the bytes and levels. */
+    KeptTake keepTake() const;
+    /** Makes a kept take the take, as it was kept: playback stops, the bytes are published
+        through the lock-free hand-over, then start point, loop and normalising follow. A take
+        longer than the capture is not installed (there is then no take). */
+    void installTake (const KeptTake&);
 
     /** What a sample file holds: the take from the start point on, its loop, rate and note. */
     SampleFileWriter::Take takeFromStartPoint() const noexcept;

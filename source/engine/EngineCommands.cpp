@@ -80,14 +80,14 @@ bool AmigaEngine::disarmRecording()
     return armedSession.exchange (0) != 0;
 }
 
-void AmigaEngine::finishRecording()
+bool AmigaEngine::finishRecording()
 {
     transportMode.exchange (TransportMode::idle);
 
     // The mode goes idle first, so no later block starts a take; if the trigger fired before
     // the session is cleared here, that take is finished like any other.
     if (armedSession.exchange (0) != 0)
-        return;
+        return false;
 
     recordedNote = AmigaRate::noteFromRaw (parameters.noteIdx.load());
     recordedRate.store (getAmigaRate(), std::memory_order_relaxed);
@@ -103,6 +103,7 @@ void AmigaEngine::finishRecording()
     takeAsRecorded.assign (captureBuffer.get(), captureBuffer.get() + length);
     takeLevels.assign (captureLevels.get(), captureLevels.get() + length);
     takeNormalised = false;
+    return true;
 }
 
 void AmigaEngine::startPlayback()

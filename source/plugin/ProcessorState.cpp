@@ -1,8 +1,27 @@
 // The state block the host stores: the parameter tree as XML with the stored settings as
-// attributes of its root, in the block format of copyXmlToBinary. The recording is never part
-// of it.
+// attributes of its root, in the block format of copyXmlToBinary, and after that block the take
+// when there is one (see TakeRecord). Readers of the XML alone stop at the block's own length,
+// so a state without a take is exactly the XML block, and one with a take reads as before in
+// any version that does not know of takes.
 
 #include "plugin/QuillbeckAudioProcessor.h"
+#include "takes/TakeRecord.h"
+
+namespace
+{
+/** Where the take's block begins: after the magic, the length field, the XML text and its zero
+    byte; nothing when the block is not an XML state block. */
+std::optional<size_t> endOfXmlBlock (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= 8)
+        return {};
+    const auto length = (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const size_t end = 8 + length + 1;
+    if (length == 0 || end > (size_t) sizeInBytes)
+        return {};
+    return end;
+}
+} // namespace
 
 void QuillbeckAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -13,6 +32,10 @@ void QuillbeckAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     storedSettings.writeTo (*xml);
     copyXmlToBinary (*xml, destData);
+
+    // The stand-alone app keeps its takes in its takes folder, not in its settings file.
+    if (wrapperType != wrapperType_Standalone)
+        TakeRecord::appendTo (destData, transport.takeForState());
 }
 
 void QuillbeckAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -28,6 +51,17 @@ void QuillbeckAudioProcessor::setStateInformation (const void* data, int sizeInB
     // tree never holds an old value of a setting that a later store would write back.
     storedSettings.readFrom (*xml);
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
+
+    // The take after the XML block; a damaged one is no take, and the parameters stand.
+    if (wrapperType != wrapperType_Standalone)
+    {
+        const auto end = endOfXmlBlock (data, sizeInBytes);
+        const auto* bytes = static_cast<const char*> (data);
+        const auto take = end.has_value() && *end < (size_t) sizeInBytes
+                            ? TakeRecord::read (bytes + *end, (size_t) sizeInBytes - *end)
+                            : std::nullopt;
+        transport.restoreTakeFromState (take.value_or (KeptTake {}));
+    }
 
     // A project saved while monitoring is heard again at once: some hosts restore the state
     // after they prepared the processor (an LV2 plug-in is prepared when it is made).

@@ -20,9 +20,14 @@ QuillbeckAudioProcessor::QuillbeckAudioProcessor()
       audioEngine (rawValuesOf (parameters), storedSettings),
       transport (audioEngine, storedSettings)
 {
+    if (wrapperType == wrapperType_Standalone)
+        keepTakesIn (TakeFolder::defaultFolder());
 }
 
-QuillbeckAudioProcessor::~QuillbeckAudioProcessor() = default;
+QuillbeckAudioProcessor::~QuillbeckAudioProcessor()
+{
+    transport.keepTakesWith (nullptr);
+}
 
 juce::AudioProcessorValueTreeState::ParameterLayout QuillbeckAudioProcessor::createParameterLayout()
 {

@@ -4,8 +4,11 @@
 #include "plugin/ParameterIds.h"
 #include "session/TransportSession.h"
 #include "settings/Settings.h"
+#include "takes/TakeFolder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
 
 /** The plug-in: its identity, its four host parameters, the stored state, and the objects that
     do the work, each reached through its own accessor:
@@ -49,16 +52,23 @@ public:
     void startMonitoring() { audioEngine.startMonitoring(); }
     void stopTransport() { audioEngine.stopTransport(); }
     void startRecording() { audioEngine.startRecording(); }
-    void finishRecording() { audioEngine.finishRecording(); }
+    void finishRecording() { transport.finishRecording(); }
     void startPlayback() { audioEngine.startPlayback(); }
     void stopPlayback() { audioEngine.stopPlayback(); }
-    void clearRecording() { audioEngine.clearRecording(); }
+    void clearRecording() { transport.clearTake(); }
 
     // ---- sample files (message thread) ---------------------------------------------------
     /** Writes the take from the start point on as IFF 8SVX; false if empty or the write failed. */
     bool writeIffFile (const juce::File& file) const;
     /** Writes the take from the start point on as bare signed bytes; false if empty or failed. */
     bool writeRawFile (const juce::File& file) const;
+
+    // ---- takes kept on disk (the stand-alone app does this from its start) ---------------
+    /** From now on every take is also kept in folder, and the takes kept there before come
+        back as the history, the current one as the take. Message thread. */
+    void keepTakesIn (const juce::File& folder);
+    /** The folder the takes are kept in, or nullptr. */
+    TakeFolder* takesFolder() noexcept { return takeFolder.get(); }
 
     // ---- the parts ------------------------------------------------------------------------
     AmigaEngine& engine() noexcept { return audioEngine; }
@@ -77,8 +87,9 @@ private:
     juce::AudioProcessorValueTreeState parameters;
     Settings storedSettings;
     AmigaEngine audioEngine;
-    // Last: its timer stops before anything it drives goes.
+    // Last but one: its timer stops before anything it drives goes.
     TransportSession transport;
+    std::unique_ptr<TakeFolder> takeFolder; // the session is told it goes before it does
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuillbeckAudioProcessor)
 };

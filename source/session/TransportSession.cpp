@@ -2,6 +2,9 @@
 
 #include "engine/AmigaEngine.h"
 #include "settings/Settings.h"
+#include "takes/TakeKeeper.h"
+
+#include <cstring>
 
 TransportSession::TransportSession (AmigaEngine& engineToControl, Settings& storedSettings)
     : engine (engineToControl), settings (storedSettings)
@@ -19,7 +22,8 @@ void TransportSession::update()
     // A recording the engine stopped by itself at the tracker limit.
     if (engine.takeStopAtLimit())
     {
-        engine.finishRecording();
+        const std::lock_guard lock (takeLock);
+        finishAndKeep();
         ++finishedAtTheLimit;
     }
 
@@ -54,6 +58,7 @@ TransportSession::MonitorOutcome TransportSession::toggleMonitoring()
 
 TransportSession::RecordOutcome TransportSession::toggleRecording()
 {
+    const std::lock_guard lock (takeLock);
     if (engine.getMode() == TransportMode::recording)
     {
         if (engine.disarmRecording())
@@ -61,10 +66,11 @@ TransportSession::RecordOutcome TransportSession::toggleRecording()
             // The recorder never heard its trigger: the previous take keeps its start point.
             if (! engine.getTake().empty())
                 engine.setStartPoint (startPointBeforeRecording);
+            keepEdits();
             resumeMonitoringIfPaused();
             return RecordOutcome::disarmed;
         }
-        engine.finishRecording();
+        finishAndKeep();
         resumeMonitoringIfPaused();
         return RecordOutcome::finished;
     }
@@ -78,6 +84,7 @@ TransportSession::RecordOutcome TransportSession::toggleRecording()
 
 void TransportSession::togglePlayback()
 {
+    const std::lock_guard lock (takeLock);
     if (engine.isPlaying())
     {
         engine.stopPlayback();
@@ -94,7 +101,162 @@ void TransportSession::togglePlayback()
 
 void TransportSession::clearTake()
 {
+    const std::lock_guard lock (takeLock);
     engine.clearRecording();
+    history.select (-1);
+    announceCurrent();
+}
+
+void TransportSession::finishRecording()
+{
+    const std::lock_guard lock (takeLock);
+    finishAndKeep();
+}
+
+void TransportSession::finishAndKeep()
+{
+    if (! engine.finishRecording())
+        return; // a disarmed recorder: the previous take stays
+
+    auto kept = engine.keepTake();
+    if (kept.empty())
+    {
+        history.select (-1);
+        announceCurrent();
+        return;
+    }
+    const auto& entry = history.add (std::move (kept));
+    if (keeper != nullptr)
+        keeper->keep (entry);
+    announceCurrent();
+}
+
+void TransportSession::keepEdits()
+{
+    KeptTake now;
+    now.startPoint = engine.getTake().empty() ? 0 : juce::jlimit (0, engine.getTake().size() - 1, engine.getStartPoint());
+    now.loop = engine.getTakeLoop();
+    now.normalised = engine.isTakeNormalised();
+    if (history.keepEdits (now) && keeper != nullptr)
+        keeper->keep (*history.currentEntry());
+}
+
+void TransportSession::announceCurrent()
+{
+    if (keeper == nullptr)
+        return;
+    const auto* entry = history.currentEntry();
+    keeper->keepCurrent (entry != nullptr ? std::optional<uint64_t> (entry->number) : std::nullopt);
+}
+
+int TransportSession::takeCount() const
+{
+    const std::lock_guard lock (takeLock);
+    return history.size();
+}
+
+int TransportSession::currentTakeIndex() const
+{
+    const std::lock_guard lock (takeLock);
+    return history.currentIndex();
+}
+
+bool TransportSession::stepTake (int direction)
+{
+    const std::lock_guard lock (takeLock);
+    if (history.empty() || direction == 0)
+        return false;
+    const int now = history.currentIndex();
+    const int wanted = now < 0 ? (direction < 0 ? history.size() - 1 : -1)
+                               : juce::jlimit (0, history.size() - 1, now + (direction < 0 ? -1 : 1));
+    if (wanted < 0 || wanted == now || engine.getMode() == TransportMode::recording)
+        return false;
+    install (wanted);
+    return true;
+}
+
+bool TransportSession::showTake (int index)
+{
+    const std::lock_guard lock (takeLock);
+    if (index < 0 || index >= history.size() || engine.getMode() == TransportMode::recording)
+        return false;
+    install (index);
+    return true;
+}
+
+void TransportSession::install (int index)
+{
+    history.select (index);
+    engine.installTake (history.at (index).take);
+    announceCurrent();
+}
+
+KeptTake TransportSession::takeForState() const
+{
+    const std::lock_guard lock (takeLock);
+    const auto* entry = history.currentEntry();
+    if (entry == nullptr || engine.getTake().empty() || entry->take.size() != engine.getTake().size())
+        return engine.keepTake();
+
+    KeptTake now = entry->take; // shares the recording; the edits are the engine's
+    now.startPoint = juce::jlimit (0, now.size() - 1, engine.getStartPoint());
+    now.loop = engine.getTakeLoop();
+    now.normalised = engine.isTakeNormalised();
+    return now;
+}
+
+void TransportSession::restoreTakeFromState (const KeptTake& take)
+{
+    const std::lock_guard lock (takeLock);
+    if (take.empty())
+    {
+        engine.clearRecording();
+        history.select (-1);
+        announceCurrent();
+        return;
+    }
+
+    // A take the history holds already (a host restoring the state it just stored) is found
+    // again rather than kept twice.
+    const auto sameRecording = [&take] (const TakeRecording& r) {
+        const auto& t = *take.recording;
+        return r.rate == t.rate && r.note == t.note && r.pal == t.pal && r.bytes == t.bytes
+            && std::memcmp (r.levels.data(), t.levels.data(), r.levels.size() * sizeof (float)) == 0;
+    };
+    for (int i = history.size(); --i >= 0;)
+    {
+        if (history.at (i).take.size() == take.size() && sameRecording (*history.at (i).take.recording))
+        {
+            history.select (i);
+            engine.installTake (take);
+            keepEdits();
+            announceCurrent();
+            return;
+        }
+    }
+
+    const auto& entry = history.add (take);
+    engine.installTake (take);
+    keepEdits(); // the installed edits, as the engine made them usable
+    if (keeper != nullptr)
+        keeper->keep (entry);
+    announceCurrent();
+}
+
+void TransportSession::keepTakesWith (TakeKeeper* newKeeper)
+{
+    const std::lock_guard lock (takeLock);
+    keeper = newKeeper;
+}
+
+void TransportSession::restoreHistory (std::vector<TakeHistory::Entry> entries, std::optional<uint64_t> currentNumber)
+{
+    const std::lock_guard lock (takeLock);
+    history.restore (std::move (entries), currentNumber);
+    if (history.currentIndex() >= 0)
+        engine.installTake (history.currentEntry()->take);
+    else
+        engine.clearRecording();
 }
 
 void TransportSession::pauseMonitoring()
@@ -117,28 +279,37 @@ void TransportSession::resumeMonitoringIfPaused()
 
 TakeLoop TransportSession::toggleLoop()
 {
+    const std::lock_guard lock (takeLock);
     if (engine.getTakeLoop().isOn())
         engine.setTakeLoop ({});
     else
         engine.setTakeLoop ({ engine.getStartPoint(), engine.getTake().size() }); // everything saved
+    keepEdits();
     return engine.getTakeLoop();
 }
 
 TakeLoop TransportSession::moveLoop (TakeLoop requested)
 {
+    const std::lock_guard lock (takeLock);
     engine.setTakeLoop (requested);
+    keepEdits();
     return engine.getTakeLoop();
 }
 
 TransportSession::NormaliseResult TransportSession::toggleNormalise()
 {
+    const std::lock_guard lock (takeLock);
     if (engine.isTakeNormalised())
     {
         engine.restoreTakeAsRecorded();
+        keepEdits();
         return { NormaliseOutcome::restored };
     }
     if (const auto gain = engine.normaliseTake())
+    {
+        keepEdits();
         return { NormaliseOutcome::normalised, *gain };
+    }
     return { NormaliseOutcome::silent };
 }
 
@@ -154,9 +325,11 @@ int TransportSession::startPointFor (int position) const noexcept
 
 int TransportSession::moveStartPoint (int position)
 {
+    const std::lock_guard lock (takeLock);
     const int n = engine.getTake().size();
     const int start = n > 0 ? startPointFor (juce::jlimit (0, n - 1, position)) : 0;
     engine.setStartPoint (start);
     engine.keepTakeLoopInsideSavedPart();
+    keepEdits();
     return start;
 }

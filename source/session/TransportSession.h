@@ -1,23 +1,31 @@
 #pragma once
 
 #include "engine/TakeLoop.h"
+#include "takes/KeptTake.h"
+#include "takes/TakeHistory.h"
 
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 
 class AmigaEngine;
 class Settings;
+class TakeKeeper;
 
 /** What the user's transport presses and the take tools do, whether or not a panel is open:
     finishing a recording the engine stopped at the tracker limit, monitoring paused for a
     recording or a playback and resumed after it, the monitoring switch restored from the
     state, the start point before a triggered recording that was disarmed, and the take's
-    loop, normalising and start point. The panel forwards presses here and shows the outcome.
+    loop, normalising and start point, and the history of the last takes: every finished take
+    joins it, CLEAR only leaves it, and stepping through it makes an earlier take the take again.
+    The panel forwards presses here and shows the outcome.
 
-    Owned by the processor; message thread only. It follows the engine on a 25 ms timer of its
-    own, and the panel brings it up to date on its own tick (update) before it shows anything. */
+    Owned by the processor; message thread, except takeForState and restoreTakeFromState, which a
+    host may call on a thread of its own: every take-changing call holds the session's lock (the
+    audio thread never takes it). It follows the engine on a 25 ms timer of its own, and the
+    panel brings it up to date on its own tick (update) before it shows anything. */
 class TransportSession : private juce::Timer
 {
 public:
@@ -48,8 +56,32 @@ public:
     /** PLAY: stops playback, or starts it (pausing monitoring) when there is a take. */
     void togglePlayback();
 
-    /** CLEAR: the take goes. */
+    /** CLEAR: the take goes; it stays in the history. */
     void clearTake();
+
+    /** Ends the recording (as RECORD does, without resuming monitoring) and keeps the take. */
+    void finishRecording();
+
+    // ---- the history of takes ------------------------------------------------------------
+    int takeCount() const;
+    /** The index in the history of the take now, -1 for none. */
+    int currentTakeIndex() const;
+    /** Steps through the history: -1 an older take, +1 a newer one (from no take, -1 is the
+        newest). Not while recording. Returns whether the take changed. */
+    bool stepTake (int direction);
+    /** Makes history entry index the take. Not while recording. */
+    bool showTake (int index);
+
+    /** The take now with its edits, for the stored state; empty when there is none. */
+    KeptTake takeForState() const;
+    /** The take of a restored state becomes the take (joining the history unless it is in it
+        already); no take clears the take. */
+    void restoreTakeFromState (const KeptTake&);
+
+    /** From now on every finished or edited take is also handed to keeper (not owned). */
+    void keepTakesWith (TakeKeeper*);
+    /** Replaces the history with takes kept elsewhere and makes the current one the take. */
+    void restoreHistory (std::vector<TakeHistory::Entry>, std::optional<uint64_t> currentNumber);
 
     /** Whether monitoring comes back once the recording or playback that paused it is over. */
     bool resumesMonitoring() const noexcept { return resumeMonitoring; }
@@ -89,9 +121,18 @@ private:
     bool snapToSteps = false;
     uint32_t finishedAtTheLimit = 0;
 
+    TakeHistory history;
+    TakeKeeper* keeper = nullptr;
+    mutable std::mutex takeLock; // every reader and writer of the take outside the audio thread
+
     void timerCallback() override { update(); }
     void pauseMonitoring();
     void resumeMonitoringIfPaused();
+    // These expect the lock held.
+    void finishAndKeep();
+    void keepEdits();
+    void install (int index);
+    void announceCurrent();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TransportSession)
 };

@@ -82,7 +82,10 @@ TEST_F (EditorFixture, LayoutAtFullWidth)
     EXPECT_EQ (e.getIndexOfChildComponent (&e.sampleTools.loopButton), 56);
     EXPECT_EQ (e.getIndexOfChildComponent (&e.sampleTools.normaliseButton), 57);
     EXPECT_EQ (e.getIndexOfChildComponent (&e.sampleTools.snapButton), 58);
-    EXPECT_EQ (e.getNumChildComponents(), 59);
+    // Then the take history's stepper.
+    EXPECT_EQ (e.getIndexOfChildComponent (&e.takeStepper.backButton), 59);
+    EXPECT_EQ (e.getIndexOfChildComponent (&e.takeStepper.forwardButton), 61);
+    EXPECT_EQ (e.getNumChildComponents(), 62);
 }
 
 TEST_F (EditorFixture, RecordWhileMonitoringThenStopByTheButton)

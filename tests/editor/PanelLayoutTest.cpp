@@ -27,6 +27,7 @@ TEST_F (PanelLayoutTest, EveryPlaceTheScriptsClickReachesItsControl)
         { "record", &e.recordButton }, { "play", &e.playButton }, { "save_iff", &e.saveIffButton },
         { "save_raw", &e.saveRawButton }, { "clear", &e.clearButton }, { "input_gain", &e.micGainSlider },
         { "output_gain", &e.outGainSlider }, { "zoom", &e.zoomButton }, { "options", &e.optionsButton },
+        { "take_back", &e.takeStepper.backButton }, { "take_forward", &e.takeStepper.forwardButton },
         { "waveform", &e.waveform }, { "start", &e.startSlider }, { "waveform_zoom", &e.zoomSlider },
         { "loop", &e.sampleTools.loopButton }, { "norm", &e.sampleTools.normaliseButton },
         { "snap", &e.sampleTools.snapButton }, { "amiga_off", &e.optionsPage.modelOffButton },

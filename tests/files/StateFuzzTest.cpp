@@ -1,5 +1,6 @@
 // Random and mutated state blocks: none may crash the processor, a rejected one changes nothing
-// and an accepted one leaves every parameter finite and inside its range.
+// and an accepted one leaves every parameter finite and inside its range, and the take either
+// exactly as stored or none. Most mutations land in the take's block, which is the larger part.
 
 #include "support/ProcessorHarness.h"
 #include "support/StateBlocks.h"
@@ -142,7 +143,10 @@ TEST (StateFuzz, HundredThousandRandomAndMutatedBlocks)
     h.processor.settings().set (Setting::zoomed, true);
     h.processor.settings().set (Setting::recordLimit, RecordLimit::protracker);
     h.makeRecording (777);
+    h.processor.session().moveLoop ({ 100, 700 });
     const auto baseline = stateOf (h.processor);
+    const std::vector<int8_t> baselineTake (h.processor.engine().getTake().begin(), h.processor.engine().getTake().end());
+    int takesRestored = 0;
 
     StateMutator mutator (2026);
     int accepted = 0, rejected = 0;
@@ -161,6 +165,13 @@ TEST (StateFuzz, HundredThousandRandomAndMutatedBlocks)
             expectSaneParameters (h.processor);
             if (testing::Test::HasFatalFailure())
                 FAIL() << "case " << i << ": " << block.toString();
+            const auto& take = h.processor.engine().getTake();
+            if (! take.empty())
+            {
+                ++takesRestored;
+                ASSERT_TRUE (std::equal (take.begin(), take.end(), baselineTake.begin(), baselineTake.end())) << "case " << i;
+                ASSERT_EQ (h.processor.engine().getTakeLoop(), (TakeLoop { 100, 700 })) << "case " << i;
+            }
             h.processor.setStateInformation (baseline.getData(), (int) baseline.getSize());
         }
         else
@@ -174,6 +185,7 @@ TEST (StateFuzz, HundredThousandRandomAndMutatedBlocks)
     // Both kinds were exercised in numbers.
     EXPECT_GT (accepted, 10000);
     EXPECT_GT (rejected, 10000);
+    EXPECT_GT (takesRestored, 50); // blocks damaged only in their XML still bring the take
 
     // And the engine still runs sanely after all of it.
     h.processor.startMonitoring();

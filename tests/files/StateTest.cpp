@@ -57,7 +57,10 @@ TEST (State, RoundTripRestoresParametersAndPanelSettings)
     EXPECT_TRUE (target.processor.settings().isOn (Setting::zoomed));
     EXPECT_TRUE (target.processor.settings().isOn (Setting::monitor));
     EXPECT_EQ (target.processor.settings().integer (Setting::recordLimit), RecordLimit::octamed);
-    EXPECT_TRUE (target.processor.engine().getTake().empty()); // the recording is never stored
+    // The take comes along (its own tests are the take-state ones).
+    ASSERT_EQ (target.processor.engine().getTake().size(), 500);
+    EXPECT_TRUE (std::equal (target.processor.engine().getTake().begin(), target.processor.engine().getTake().end(),
+                             source.processor.engine().getTake().begin()));
     // The stored monitoring switch is on, so the restored processor monitors (it never records
     // or plays because of a restore).
     EXPECT_EQ (target.processor.engine().getMode(), TransportMode::monitoring);
@@ -157,7 +160,7 @@ TEST (State, RejectedBlocksChangeNothing)
     EXPECT_EQ (h.processor.settings().integer (Setting::recordLimit), RecordLimit::octamed);
 }
 
-TEST (State, RestoringDoesNotTouchTheTransportOrTheRecording)
+TEST (State, AStateWithoutATakeLeavesTheTransportAndKeepsTheTakeInTheHistory)
 {
     ProcessorHarness h;
     h.makeRecording (300);
@@ -165,6 +168,9 @@ TEST (State, RestoringDoesNotTouchTheTransportOrTheRecording)
     QuillbeckAudioProcessor other;
     restore (h.processor, stateOf (other));
     EXPECT_EQ (h.processor.engine().getMode(), TransportMode::monitoring);
+    // The state says there is no take; the one there was is a step back, as after CLEAR.
+    EXPECT_TRUE (h.processor.engine().getTake().empty());
+    ASSERT_TRUE (h.processor.session().stepTake (-1));
     EXPECT_EQ (h.processor.engine().getTake().size(), 300);
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/TakeLoop.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+/** A finished recording as it came from the recorder: never changed once made, so every place
+    that keeps the take (the history, the stored state, the takes folder) shares one copy. */
+struct TakeRecording
+{
+    std::vector<int8_t> bytes;  // as recorded
+    std::vector<float> levels;  // the unquantised level of each byte, which normalising needs
+    float rate = 0.0f;          // the hold rate it was recorded at, Hz
+    int note = 0;               // note index
+    bool pal = true;
+};
+
+/** A take with what the user made of it since: where it starts, its loop, whether it is
+    normalised. Cheap to copy. */
+struct KeptTake
+{
+    std::shared_ptr<const TakeRecording> recording;
+    int startPoint = 0;
+    TakeLoop loop;
+    bool normalised = false;
+
+    int size() const noexcept { return recording != nullptr ? (int) recording->bytes.size() : 0; }
+    bool empty() const noexcept { return size() == 0; }
+    bool sameEditsAs (const KeptTake& other) const noexcept
+    {
+        return startPoint == other.startPoint && loop == other.loop && normalised == other.normalised;
+    }
+};

@@ -1,0 +1,175 @@
+#include "takes/TakeRecord.h"
+
+#include "engine/AmigaRate.h"
+#include "engine/Quantiser.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace TakeRecord
+{
+namespace
+{
+    constexpr char magic[4] = { 'Q', 'B', 'T', 'K' };
+    constexpr uint32_t version = 1;
+
+    void putU32 (uint8_t* out, uint32_t v) noexcept
+    {
+        for (int i = 0; i < 4; ++i)
+            out[i] = (uint8_t) (v >> (8 * i));
+    }
+    uint32_t getU32 (const uint8_t* in) noexcept
+    {
+        return (uint32_t) in[0] | ((uint32_t) in[1] << 8) | ((uint32_t) in[2] << 16) | ((uint32_t) in[3] << 24);
+    }
+    void putU64 (uint8_t* out, uint64_t v) noexcept
+    {
+        putU32 (out, (uint32_t) v);
+        putU32 (out + 4, (uint32_t) (v >> 32));
+    }
+    uint64_t getU64 (const uint8_t* in) noexcept { return getU32 (in) | ((uint64_t) getU32 (in + 4) << 32); }
+
+    uint32_t bitsOf (float f) noexcept
+    {
+        uint32_t bits;
+        std::memcpy (&bits, &f, 4);
+        return bits;
+    }
+    float floatOf (uint32_t bits) noexcept
+    {
+        float f;
+        std::memcpy (&f, &bits, 4);
+        return f;
+    }
+
+    /** A 64-bit checksum of the payload, eight bytes at a time: fast enough for a state that is
+        stored and restored within a frame, and any changed bit changes it. */
+    uint64_t checksum (const uint8_t* data, size_t size) noexcept
+    {
+        constexpr uint64_t prime = 0x100000001b3ull;
+        uint64_t h = 0xcbf29ce484222325ull ^ size;
+        size_t i = 0;
+        for (; i + 8 <= size; i += 8)
+        {
+            uint64_t word;
+            std::memcpy (&word, data + i, 8);
+            h = (h ^ word) * prime;
+            h ^= h >> 29;
+        }
+        for (; i < size; ++i)
+            h = (h ^ data[i]) * prime;
+        return h ^ (h >> 32);
+    }
+
+    // Header layout (byte offsets).
+    enum : size_t
+    {
+        magicAt = 0, versionAt = 4, headerSizeAt = 8, countAt = 12, rateAt = 16, noteAt = 20,
+        palAt = 24, normalisedAt = 25, startAt = 28, loopStartAt = 32, loopEndAt = 36, checksumAt = 40
+    };
+    static_assert (checksumAt + 8 == headerBytes);
+
+    bool fitsLittleEndianLayout() noexcept
+    {
+        const uint32_t one = 1;
+        uint8_t first;
+        std::memcpy (&first, &one, 1);
+        return first == 1;
+    }
+} // namespace
+
+size_t encodedSize (const KeptTake& take) noexcept
+{
+    return take.empty() ? 0 : headerBytes + 5 * (size_t) take.size();
+}
+
+void appendTo (juce::MemoryBlock& dest, const KeptTake& take)
+{
+    if (take.empty() || take.size() > maximumBytes || take.recording->levels.size() != take.recording->bytes.size())
+        return;
+
+    const auto& recording = *take.recording;
+    const auto count = (size_t) take.size();
+    const size_t at = dest.getSize();
+    dest.setSize (at + encodedSize (take), false);
+    auto* out = static_cast<uint8_t*> (dest.getData()) + at;
+
+    uint8_t* payload = out + headerBytes;
+    std::memcpy (payload, recording.bytes.data(), count);
+    if (fitsLittleEndianLayout())
+        std::memcpy (payload + count, recording.levels.data(), 4 * count);
+    else
+        for (size_t i = 0; i < count; ++i)
+            putU32 (payload + count + 4 * i, bitsOf (recording.levels[i]));
+
+    std::memset (out, 0, headerBytes);
+    std::memcpy (out + magicAt, magic, 4);
+    putU32 (out + versionAt, version);
+    putU32 (out + headerSizeAt, (uint32_t) headerBytes);
+    putU32 (out + countAt, (uint32_t) count);
+    putU32 (out + rateAt, bitsOf (recording.rate));
+    putU32 (out + noteAt, (uint32_t) recording.note);
+    out[palAt] = recording.pal ? 1 : 0;
+    out[normalisedAt] = take.normalised ? 1 : 0;
+    putU32 (out + startAt, (uint32_t) take.startPoint);
+    putU32 (out + loopStartAt, (uint32_t) (take.loop.isOn() ? take.loop.start : 0));
+    putU32 (out + loopEndAt, (uint32_t) (take.loop.isOn() ? take.loop.end : 0));
+    putU64 (out + checksumAt, checksum (payload, 5 * count));
+}
+
+std::optional<KeptTake> read (const void* data, size_t size)
+{
+    if (data == nullptr || size < headerBytes)
+        return {};
+    const auto* in = static_cast<const uint8_t*> (data);
+
+    if (std::memcmp (in + magicAt, magic, 4) != 0 || getU32 (in + versionAt) != version
+        || getU32 (in + headerSizeAt) != headerBytes)
+        return {};
+
+    const auto count = getU32 (in + countAt);
+    if (count == 0 || count > (uint32_t) maximumBytes || size != headerBytes + 5 * (size_t) count)
+        return {};
+
+    const float rate = floatOf (getU32 (in + rateAt));
+    const auto note = (int32_t) getU32 (in + noteAt);
+    const auto start = (int32_t) getU32 (in + startAt);
+    const TakeLoop loop { (int32_t) getU32 (in + loopStartAt), (int32_t) getU32 (in + loopEndAt) };
+    if (! std::isfinite (rate) || ! (rate > 0.0f) || rate > 65535.0f)
+        return {};
+    if (note < 0 || note >= AmigaRate::numNotes || in[palAt] > 1 || in[normalisedAt] > 1 || in[26] != 0 || in[27] != 0)
+        return {};
+    if (start < 0 || (uint32_t) start >= count)
+        return {};
+    // A loop is off (both ends 0) or exactly where the panel could have put it.
+    if (! (loop.start == 0 && loop.end == 0) && ! (loop.isOn() && loop.constrainedTo (start, (int) count) == loop))
+        return {};
+
+    const uint8_t* payload = in + headerBytes;
+    if (checksum (payload, 5 * (size_t) count) != getU64 (in + checksumAt))
+        return {};
+
+    auto recording = std::make_shared<TakeRecording>();
+    recording->bytes.resize (count);
+    recording->levels.resize (count);
+    std::memcpy (recording->bytes.data(), payload, count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float level = floatOf (getU32 (payload + count + 4 * i));
+        // The recorder makes every byte from its level; a pair that disagrees is not a take.
+        if (Quantiser::toByte (level) != recording->bytes[i])
+            return {};
+        recording->levels[i] = level;
+    }
+    recording->rate = rate;
+    recording->note = note;
+    recording->pal = in[palAt] == 1;
+
+    KeptTake take;
+    take.recording = std::move (recording);
+    take.startPoint = start;
+    take.loop = loop;
+    take.normalised = in[normalisedAt] == 1;
+    return take;
+}
+} // namespace TakeRecord

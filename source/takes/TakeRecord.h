@@ -1,0 +1,31 @@
+#pragma once
+
+#include "takes/KeptTake.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstddef>
+#include <optional>
+
+/** A take as one block of bytes, the form it has in a host's stored state and in the takes
+    folder's files: a fixed header (magic "QBTK", version, sizes, rate, note, clock, start point,
+    loop, normalised, a checksum), the bytes as recorded and their levels as 32-bit floats, every
+    number little-endian. 48 + 5 bytes a sample byte: 655 KB at ProTracker's limit.
+
+    Reading checks everything before it builds anything: a block that is short or long, has a
+    wrong field, a start point or loop that does not fit the take, a checksum that does not
+    match, or a byte that is not its level quantised, gives no take. */
+namespace TakeRecord
+{
+inline constexpr size_t headerBytes = 48;
+/** The longest take there is: the capture buffer's size. */
+inline constexpr int maximumBytes = 960000;
+
+size_t encodedSize (const KeptTake&) noexcept;
+
+/** Appends the take's block to dest (nothing for an empty take). */
+void appendTo (juce::MemoryBlock& dest, const KeptTake&);
+
+/** The take in exactly these bytes, or nothing when they are not a whole, sound take block. */
+std::optional<KeptTake> read (const void* data, size_t size);
+} // namespace TakeRecord

@@ -1,0 +1,243 @@
+// The take in the host's stored state: everything about it survives the trip, a state without a
+// take is the block it always was, and a damaged take restores the parameters and no take.
+
+#include "support/ProcessorHarness.h"
+#include "support/StateBlocks.h"
+#include "support/TempFiles.h"
+#include "takes/TakeRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+void restore (QuillbeckAudioProcessor& p, const juce::MemoryBlock& block)
+{
+    p.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+std::vector<int8_t> takeBytes (QuillbeckAudioProcessor& p)
+{
+    return { p.engine().getTake().begin(), p.engine().getTake().end() };
+}
+
+/** A real recording of a quiet sine with a little noise, so normalising changes every byte. */
+void recordQuietSine (ProcessorHarness& h, int numSamples)
+{
+    h.setParameter ("micGain", -9.0f);
+    h.processor.startRecording();
+    h.feed (numSamples, 512, [] (long long i) {
+        return 0.6f * (float) std::sin ((double) i * 0.031) + 0.01f * (float) ((i * 7919) % 13 - 6);
+    });
+    h.processor.finishRecording();
+}
+
+/** Where the take's block starts in a state block: after the XML block. */
+size_t takeBlockOffset (const juce::MemoryBlock& state)
+{
+    return 8 + (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (state.getData()) + 4) + 1;
+}
+
+juce::AudioBuffer<float> playAll (ProcessorHarness& h, int samples)
+{
+    h.processor.session().togglePlayback();
+    juce::AudioBuffer<float> all (2, samples);
+    for (int at = 0; at < samples; at += 512)
+    {
+        const auto out = h.run (std::vector<float> (512, 0.0f));
+        for (int c = 0; c < 2; ++c)
+            all.copyFrom (c, at, out, c, 0, std::min (512, samples - at));
+    }
+    return all;
+}
+} // namespace
+
+TEST (TakeState, ALoopedNormalisedTakeSurvivesTheTripExactly)
+{
+    ProcessorHarness source;
+    recordQuietSine (source, 60000);
+    auto& session = source.processor.session();
+    session.moveStartPoint (1000);
+    ASSERT_EQ (session.toggleNormalise().outcome, TransportSession::NormaliseOutcome::normalised);
+    session.moveLoop ({ 3000, 9001 });
+    source.processor.settings().set (Setting::ptSafe, true);
+    source.setParameter ("noteIdx", 3.0f); // the note now is not the take's
+    const auto state = stateOf (source.processor);
+
+    ProcessorHarness target;
+    restore (target.processor, state);
+    auto& restored = target.processor.engine();
+    const auto& original = source.processor.engine();
+
+    EXPECT_EQ (takeBytes (target.processor), takeBytes (source.processor));
+    EXPECT_EQ (restored.getTakeLevels(), original.getTakeLevels());
+    EXPECT_EQ (restored.getStartPoint(), 1000);
+    EXPECT_EQ (restored.getTakeLoop(), original.getTakeLoop());
+    EXPECT_TRUE (restored.isTakeNormalised());
+    EXPECT_EQ (restored.getTakeRate(), original.getTakeRate());
+    EXPECT_EQ (restored.getTakeNote(), original.getTakeNote());
+    EXPECT_EQ (restored.isTakePal(), original.isTakePal());
+    EXPECT_EQ (stateOf (target.processor), state);
+
+    // The saved files are the same to the byte.
+    TempFolder folder;
+    ASSERT_TRUE (source.processor.writeIffFile (folder / "a.iff"));
+    ASSERT_TRUE (target.processor.writeIffFile (folder / "b.iff"));
+    ASSERT_TRUE (source.processor.writeRawFile (folder / "a.raw"));
+    ASSERT_TRUE (target.processor.writeRawFile (folder / "b.raw"));
+    EXPECT_EQ (readFileBytes (folder / "a.iff"), readFileBytes (folder / "b.iff"));
+    EXPECT_EQ (readFileBytes (folder / "a.raw"), readFileBytes (folder / "b.raw"));
+
+    // PLAY gives the same samples, the loop included.
+    const auto heardBefore = playAll (source, 120000);
+    const auto heardAfter = playAll (target, 120000);
+    for (int i = 0; i < heardBefore.getNumSamples(); ++i)
+        ASSERT_EQ (heardBefore.getSample (0, i), heardAfter.getSample (0, i)) << "sample " << i;
+    source.processor.session().togglePlayback();
+    target.processor.session().togglePlayback();
+
+    // Undo and normalise again give the same bytes on both sides.
+    source.processor.session().toggleNormalise();
+    target.processor.session().toggleNormalise();
+    EXPECT_FALSE (restored.isTakeNormalised());
+    EXPECT_EQ (takeBytes (target.processor), takeBytes (source.processor));
+    source.processor.session().toggleNormalise();
+    target.processor.session().toggleNormalise();
+    EXPECT_EQ (takeBytes (target.processor), takeBytes (source.processor));
+}
+
+TEST (TakeState, WithoutATakeTheBlockIsTheXmlBlockAlone)
+{
+    ProcessorHarness h;
+    const auto before = stateOf (h.processor);
+    EXPECT_EQ (before.getSize(), takeBlockOffset (before));
+
+    // Recorded, then cleared: the same bytes as before.
+    h.makeRecording (1000);
+    EXPECT_GT (stateOf (h.processor).getSize(), before.getSize());
+    h.processor.clearRecording();
+    EXPECT_EQ (stateOf (h.processor), before);
+}
+
+TEST (TakeState, LivesThroughRestoreChangeStoreRestore)
+{
+    ProcessorHarness first;
+    recordQuietSine (first, 30000);
+    first.processor.session().toggleLoop();
+
+    ProcessorHarness second;
+    restore (second.processor, stateOf (first.processor));
+    second.processor.session().moveStartPoint (2048);
+    second.processor.session().toggleNormalise();
+    const auto changed = stateOf (second.processor);
+
+    ProcessorHarness third;
+    restore (third.processor, changed);
+    EXPECT_EQ (third.processor.engine().getStartPoint(), 2048);
+    EXPECT_TRUE (third.processor.engine().isTakeNormalised());
+    EXPECT_EQ (third.processor.engine().getTakeLoop(), second.processor.engine().getTakeLoop());
+    EXPECT_EQ (takeBytes (third.processor), takeBytes (second.processor));
+    EXPECT_EQ (stateOf (third.processor), changed);
+}
+
+struct DamageCase
+{
+    const char* label;
+    std::function<void (juce::MemoryBlock& state, size_t takeAt)> damage;
+};
+
+class DamagedTake : public testing::TestWithParam<DamageCase>
+{
+};
+
+namespace
+{
+void putLittleEndian32 (juce::MemoryBlock& block, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        block[at + (size_t) i] = (char) (value >> (8 * i));
+}
+} // namespace
+
+TEST_P (DamagedTake, RestoresTheParametersAndNoTake)
+{
+    ProcessorHarness source;
+    source.makeRecording (5000);
+    source.processor.session().moveLoop ({ 100, 900 });
+    source.setParameter ("noteIdx", 30.0f);
+    source.setParameter ("outGain", -7.0f);
+    auto state = stateOf (source.processor);
+    GetParam().damage (state, takeBlockOffset (state));
+
+    ProcessorHarness target;
+    target.makeRecording (333); // a take of its own, which the restored state replaces
+    restore (target.processor, state);
+    EXPECT_FLOAT_EQ (target.rawParameter ("noteIdx"), 30.0f);
+    EXPECT_NEAR (target.rawParameter ("outGain"), -7.0f, 1e-5);
+    EXPECT_TRUE (target.processor.engine().getTake().empty());
+    EXPECT_FALSE (target.processor.engine().getTakeLoop().isOn());
+
+    // The engine goes on: a new take is recorded and stored whole.
+    target.makeRecording (64);
+    EXPECT_EQ (target.processor.engine().getTake().size(), 64);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    TakeState, DamagedTake,
+    testing::Values (
+        DamageCase { "TruncatedInTheHeader", [] (auto& s, size_t at) { s.setSize (at + 20); } },
+        DamageCase { "TruncatedInTheLevels", [] (auto& s, size_t) { s.setSize (s.getSize() - 3); } },
+        DamageCase { "ABytePastTheEnd", [] (auto& s, size_t) { s.append ("", 1); } },
+        DamageCase { "CountLargerThanTheBlock", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 12, 5001); } },
+        DamageCase { "CountBeyondTheCapture", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 12, 0x7fffffff); } },
+        DamageCase { "WrongMagic", [] (auto& s, size_t at) { s[at] = 'X'; } },
+        DamageCase { "UnknownVersion", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 4, 2); } },
+        DamageCase { "RateZero", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 16, 0); } },
+        DamageCase { "RateNotANumber", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 16, 0x7fc00000); } },
+        DamageCase { "NoteOutsideTheTable", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 20, 36); } },
+        DamageCase { "StartPointPastTheEnd", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 28, 5000); } },
+        DamageCase { "LoopPastTheEnd", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 36, 6000); } },
+        DamageCase { "LoopOnAnOddByte", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 32, 101); } },
+        DamageCase { "AFlippedByte", [] (auto& s, size_t at) { s[at + TakeRecord::headerBytes + 17] ^= 1; } },
+        DamageCase { "AFlippedLevel", [] (auto& s, size_t at) { s[at + TakeRecord::headerBytes + 5000 + 401] ^= 4; } },
+        DamageCase { "ChecksumOff", [] (auto& s, size_t at) { s[at + 44] ^= 1; } },
+        DamageCase { "ABlockOfText", [] (auto& s, size_t at) {
+            s.setSize (at);
+            s.append ("take=\"lost\"", 11);
+        } }),
+    [] (const testing::TestParamInfo<DamageCase>& param) { return std::string (param.param.label); });
+
+TEST (TakeState, AByteThatIsNotItsLevelQuantisedIsNoTake)
+{
+    // The checksum is made again, so only the pairing of bytes and levels can tell.
+    ProcessorHarness h;
+    h.makeRecording (100);
+    KeptTake take = h.processor.session().takeForState();
+    auto recording = std::make_shared<TakeRecording> (*take.recording);
+    recording->bytes[50] = (int8_t) (recording->bytes[50] + 1);
+    take.recording = recording;
+    juce::MemoryBlock block;
+    TakeRecord::appendTo (block, take);
+    EXPECT_FALSE (TakeRecord::read (block.getData(), block.getSize()).has_value());
+}
+
+TEST (TakeState, SizeAtTheTrackerLimitsStaysWithinItsBudget)
+{
+    struct Case
+    {
+        int bytes;
+        size_t budget;
+    };
+    for (const auto& c : { Case { 131070, 1000000 }, Case { 960000, 7000000 } })
+    {
+        ProcessorHarness h;
+        h.makeRecording (c.bytes);
+        const auto state = stateOf (h.processor);
+        EXPECT_LE (state.getSize(), c.budget) << c.bytes << " bytes";
+
+        ProcessorHarness target;
+        restore (target.processor, state);
+        EXPECT_EQ (target.processor.engine().getTake().size(), c.bytes);
+    }
+}
