@@ -99,13 +99,28 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
 
     const TempFolder temp;
     const auto file = temp / "take.iff";
+    // Every take also goes to a takes folder, whose writer thread reads what the history shares.
+    p.keepTakesIn (temp / "takes");
+
+    // A host saving its project from a thread of its own now and then.
+    std::atomic<bool> stopHost { false };
+    std::atomic<long> hostSaves { 0 };
+    std::thread host ([&] {
+        while (! stopHost.load())
+        {
+            juce::MemoryBlock state;
+            p.getStateInformation (state);
+            hostSaves.fetch_add (1);
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
     std::mt19937 random (1234);
     long commands = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double> (stressSeconds());
 
     while (std::chrono::steady_clock::now() < end)
     {
-        switch (random() % 18)
+        switch (random() % 20)
         {
             case 0: p.startMonitoring(); break;
             case 1: p.stopTransport(); break;
@@ -118,10 +133,7 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
             case 5: p.startPlayback(); break;
             case 6: p.stopPlayback(); break;
             case 7: p.clearRecording(); break;
-            case 8:
-                p.engine().setStartPoint ((int) (random() % 4000));
-                p.engine().keepTakeLoopInsideSavedPart();
-                break;
+            case 8: p.session().moveStartPoint ((int) (random() % 4000)); break;
             case 9: p.settings().set (Setting::recordLimit, (int) (random() % 3)); break;
             case 10: h.setParameter ("noteIdx", (float) (random() % 36)); break;
             case 11: h.setParameter ("palMode", (float) (random() % 2)); break;
@@ -152,9 +164,11 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
             case 17: // loops of every size, set and cleared while playback runs over them
             {
                 const int loopStart = (int) (random() % 5000);
-                p.engine().setTakeLoop (random() % 4 == 0 ? TakeLoop {} : TakeLoop { loopStart, loopStart + 1 + (int) (random() % 3000) });
+                p.session().moveLoop (random() % 4 == 0 ? TakeLoop {} : TakeLoop { loopStart, loopStart + 1 + (int) (random() % 3000) });
                 break;
             }
+            case 18: p.session().stepTake (random() % 2 == 0 ? -1 : 1); break; // a kept take replaces the one playing
+            case 19: p.session().toggleNormalise(); break;
         }
         ++commands;
 
@@ -168,9 +182,13 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
 
     report.stop = true;
     stopDisplay = true;
+    stopHost = true;
     audio.join();
     display.join();
+    host.join();
+    p.takesFolder()->flush();
     file.deleteFile();
+    EXPECT_GT (hostSaves.load(), 10);
 
     EXPECT_GT (report.blocks.load(), 1000);
     EXPECT_GT (commands, 1000);

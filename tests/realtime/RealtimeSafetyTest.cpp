@@ -165,9 +165,11 @@ TEST (RealtimeSafety, FinishingATakeDoesNotAllocate)
     for (int i = 0; i < 200; ++i)
         h.run (std::vector<float> (4096, 0.3f));
 
+    // The engine's part: the capture becomes the take in storage reserved beforehand. (The
+    // session then copies the take into its history, on the message thread, by design.)
     AllocationHooks::arm();
-    h.processor.finishRecording();
-    h.processor.clearRecording();
+    h.processor.engine().finishRecording();
+    h.processor.engine().clearRecording();
     const auto counts = AllocationHooks::disarm();
     EXPECT_EQ (counts.allocations, 0);
 }
