@@ -42,8 +42,11 @@ void QuillbeckAudioProcessorEditor::paint (juce::Graphics& g)
         g.fillRect (infoBar);
         smallFont.drawTextCentred (g, sampleInfoText, { 0, infoLineY + 1, w, 8 }, statusGreen);
 
-        // The upper bar says what a sample tool did, or where START stands while it moves.
+        // The upper bar says what a sample tool did, or where START stands while it moves; when
+        // it has nothing to say, an alert (a take that could not be kept) stays in sight.
         if (sampleToolText.isNotEmpty())
             smallFont.drawText (g, sampleToolText, 54, statusLineY + 1, statusGreen);
+        else if (statusAlert)
+            smallFont.drawText (g, statusText, 54, statusLineY + 1, alertRed);
     }
 }

@@ -5,7 +5,7 @@
 # page: the A500 output model with the LED filter heard on a 10 kHz tone, and a triggered
 # recording whose file begins with its pre-roll; that take made ready for a tracker (PT SAFE, a
 # loop dragged with the mouse and heard repeating, NORM) and saved; then quit, start again and
-# find the settings restored. Every wait is bounded.
+# find the settings restored and the last take back. Every wait is bounded.
 #
 #   standalone-e2e.sh <app binary> <work folder> <screenshot folder> <analyse_capture.py> <panel-layout.sh>
 #
@@ -16,117 +16,11 @@ source "$(dirname "$0")/../support/stop-processes.sh"
 
 app=$1 work=$2 shots=$3 analyse=$4
 source "$5"
-rm -rf "$work" "$shots"
-mkdir -p "$work/home/.config" "$shots"
-export HOME="$work/home"
 export JACK_DEFAULT_SERVER="quillbeck-e2e"
-export JACK_NO_AUDIO_RESERVATION=1
-
-pids=()
-cleanup() {
-    stop_processes "${pids[@]}"
-    pkill -f "jackd -n $JACK_DEFAULT_SERVER" 2>/dev/null || true
-    wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; [[ -n "${DISPLAY:-}" ]] && import -window root "$shots/failure.png" 2>/dev/null; exit 1; }
-step() { echo "--- $*"; }
-
-# Waits up to $1 seconds for the command in the remaining arguments to succeed.
-wait_for() {
-    local limit=$1; shift
-    local deadline=$((SECONDS + limit))
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.2
-    done
-}
-
-has_port() { jack_lsp 2>/dev/null | grep -qx "$1"; }
-
-step "audio server and display"
-jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>&1 &
-pids+=($!)
-wait_for 20 jack_lsp || fail "jackd did not start"
-
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-# The input starts unmuted and the window at a known place.
-cat > "$HOME/.config/QUILLBECK.settings" <<XML
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="shouldMuteInput" val="0"/>
-  <VALUE name="windowX" val="40"/>
-  <VALUE name="windowY" val="30"/>
-</PROPERTIES>
-XML
-
-app_pid=""
-window=""
-start_app() {
-    "$app" > "$work/app-$1.log" 2>&1 &
-    app_pid=$!
-    pids+=("$app_pid")
-    wait_for 30 xdotool search --name '^QUILLBECK$' || fail "no app window"
-    window=$(xdotool search --name '^QUILLBECK$' | head -n1)
-    wait_for 20 has_port QUILLBECK:in_1 || fail "the app did not join the JACK server"
-    sleep 1
-}
-
-geometry() { # sets wx wy ww wh
-    eval "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p; s/^WIDTH=/ww=/p; s/^HEIGHT=/wh=/p')"
-}
-
+source "$(dirname "$0")/app-driver.sh"
 filter_analysis="$(dirname "$analyse")/analyse_filter.py"
 
-# The panel sits at the bottom of the window, inside a one-pixel border; scale is 1 or 2.
-scale=1
-panel_origin() {
-    geometry
-    px=$((wx + 1))
-    py=$((wy + wh - 1 - panel_height * scale))
-}
-panel_height=$panel_compact_height
-
-click_panel() { # x y in panel coordinates
-    panel_origin
-    xdotool mousemove $((px + $1 * scale)) $((py + $2 * scale)) click 1
-    sleep 0.3
-}
-
-# A point of a place of the panel's layout: its centre, or an offset from its top-left corner.
-at() { # name [dx dy]
-    if (($# == 1)); then eval "echo \$${1}_cx \$${1}_cy"; else eval "echo \$((${1}_x + $2)) \$((${1}_y + $3))"; fi
-}
-click_place() { # name: its centre
-    click_panel $(at "$1")
-}
-
-shot() { import -window root "$shots/$1.png"; }
-
-# The colour of a panel pixel in the last screenshot of that name, as rrggbb.
-pixel() { # name x y
-    panel_origin
-    convert "$shots/$1.png" -format '%[hex:p{'$((px + $2 * scale))','$((py + $3 * scale))'}]' info: | cut -c1-6
-}
-
-# Photographs the screen as $1 until the panel pixel shows the colour: the panel follows the
-# engine on its 25 ms timer, later on a loaded machine, so this waits for it, at most 10 s.
-expect_pixel() { # name x y rrggbb what
-    local got deadline=$((SECONDS + 10))
-    while :; do
-        shot "$1"
-        got=$(pixel "$1" "$2" "$3")
-        [[ "${got,,}" == "${4,,}" ]] && return 0
-        ((SECONDS < deadline)) || fail "$5: pixel ($2, $3) is $got, expected $4 (see $shots/$1.png)"
-        sleep 0.3
-    done
-}
+start_audio_and_display
 
 step "first start"
 start_app first
@@ -141,11 +35,7 @@ icon=$(xprop -id "$window" _NET_WM_ICON 2> /dev/null | head -c 200 || true)
 [[ $icon == *"Icon (48 x 48)"* ]] || fail "the window has no 48 x 48 icon: ${icon:-none}"
 
 step "a sine into the inputs"
-jack_simple_client > "$work/sine.log" 2>&1 &
-pids+=($!)
-wait_for 10 has_port jack_simple_client:output1 || fail "no sine client"
-jack_connect jack_simple_client:output1 QUILLBECK:in_1
-jack_connect jack_simple_client:output2 QUILLBECK:in_2
+connect_sine
 
 step "MONITOR"
 click_place monitor
@@ -175,20 +65,6 @@ sleep 0.3
 expect_pixel 05-playing $(at play 2 2) 007722 "PLAY is lit green"
 click_place play
 sleep 0.3
-
-# Saves with the keyboard alone, as a user would: the dialog opens with the focus in its
-# file-name box, the name (or a whole path) is typed and Return saves.
-save_through_dialog() { # button title typed-name expected-file
-    click_place "$1"
-    wait_for 15 xdotool search --name "^$2\$" || fail "no dialog '$2'"
-    sleep 0.8
-    xdotool type --delay 15 "$3"
-    sleep 0.2
-    shot "dialog-$2"
-    xdotool key Return
-    wait_for 15 test -s "$4" || fail "'$4' was not written by typing '$3' and Return (see $shots/dialog-$2.png)"
-    wait_for 10 bash -c "! xdotool search --name '^$2\$'" || fail "the dialog '$2' stayed open"
-}
 
 step "SAVE IFF and SAVE RAW"
 mkdir -p "$work/saves"
@@ -347,8 +223,8 @@ grep -q 'name="filterState"' "$HOME/.config/QUILLBECK.settings" || fail "no stor
 grep -q "name=\"lastSaveFolder\" val=\"$work/saves\"" "$HOME/.config/QUILLBECK.settings" \
     || fail "the save folder is not remembered: $(grep -o 'lastSaveFolder[^/]*/[^"]*' "$HOME/.config/QUILLBECK.settings")"
 
-step "second start: settings restored"
-panel_height=$panel_compact_height
+step "second start: settings restored, the last take kept"
+panel_height=$panel_sample_view_height # the last take comes back from the takes folder
 start_app second
 sleep 1
 geometry
@@ -357,6 +233,7 @@ geometry
 expect_pixel 08-restarted $(at monitor 2 2) 639fab "monitoring restored"
 expect_pixel 08-restarted $(at protracker 5 2) 639fab "PROTRACKER restored"
 expect_pixel 08-restarted $(at oktalyzer 5 2) 7f7444 "OKTALYZER not lit"
+expect_pixel 08-restarted $(at waveform 1 2) 000d08 "the last take is in the waveform view"
 click_place options
 expect_pixel 08-restarted-options $(at amiga_a500 3 2) 639fab "A500 restored"
 expect_pixel 08-restarted-options $(at trigger 3 2) 639fab "TRIGGER restored"

@@ -1,0 +1,151 @@
+# Sourced by the scripts that drive the stand-alone app in a virtual display: a JACK server
+# (dummy backend) and Xvfb, the app started and found, clicks at the places of the panel's
+# layout table, screenshots and the colour of a panel pixel, saves through the real dialog.
+#
+# The sourcing script sets app, work and shots (folders made empty here), sources the build's
+# panel-layout.sh, and calls start_audio_and_display once. Every wait is bounded.
+
+rm -rf "$work" "$shots"
+mkdir -p "$work/home/.config" "$shots"
+export HOME="$work/home"
+export XDG_DATA_HOME="$HOME/.local/share" # where the app keeps its takes
+takes="$XDG_DATA_HOME/quillbeck/takes"
+export JACK_NO_AUDIO_RESERVATION=1
+
+pids=()
+cleanup() {
+    stop_processes "${pids[@]}"
+    pkill -f "jackd -n $JACK_DEFAULT_SERVER" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; [[ -n "${DISPLAY:-}" ]] && import -window root "$shots/failure.png" 2>/dev/null; exit 1; }
+step() { echo "--- $*"; }
+
+# Waits up to $1 seconds for the command in the remaining arguments to succeed.
+wait_for() {
+    local limit=$1; shift
+    local deadline=$((SECONDS + limit))
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.2
+    done
+}
+
+has_port() { jack_lsp 2>/dev/null | grep -qx "$1"; }
+
+app_pid=""
+window=""
+start_app() {
+    "$app" > "$work/app-$1.log" 2>&1 &
+    app_pid=$!
+    pids+=("$app_pid")
+    wait_for 30 xdotool search --name '^QUILLBECK$' || fail "no app window"
+    window=$(xdotool search --name '^QUILLBECK$' | head -n1)
+    wait_for 20 has_port QUILLBECK:in_1 || fail "the app did not join the JACK server"
+    sleep 1
+}
+
+geometry() { # sets wx wy ww wh
+    eval "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p; s/^WIDTH=/ww=/p; s/^HEIGHT=/wh=/p')"
+}
+
+# The panel sits at the bottom of the window, inside a one-pixel border; scale is 1 or 2.
+scale=1
+panel_origin() {
+    geometry
+    px=$((wx + 1))
+    py=$((wy + wh - 1 - panel_height * scale))
+}
+panel_height=$panel_compact_height
+
+click_panel() { # x y in panel coordinates
+    panel_origin
+    xdotool mousemove $((px + $1 * scale)) $((py + $2 * scale)) click 1
+    sleep 0.3
+}
+
+# A point of a place of the panel's layout: its centre, or an offset from its top-left corner.
+at() { # name [dx dy]
+    if (($# == 1)); then eval "echo \$${1}_cx \$${1}_cy"; else eval "echo \$((${1}_x + $2)) \$((${1}_y + $3))"; fi
+}
+click_place() { # name: its centre
+    click_panel $(at "$1")
+}
+
+shot() { import -window root "$shots/$1.png"; }
+
+# The colour of a panel pixel in the last screenshot of that name, as rrggbb.
+pixel() { # name x y
+    panel_origin
+    convert "$shots/$1.png" -format '%[hex:p{'$((px + $2 * scale))','$((py + $3 * scale))'}]' info: | cut -c1-6
+}
+
+# Photographs the screen as $1 until the panel pixel shows the colour: the panel follows the
+# engine on its 25 ms timer, later on a loaded machine, so this waits for it, at most 10 s.
+expect_pixel() { # name x y rrggbb what
+    local got deadline=$((SECONDS + 10))
+    while :; do
+        shot "$1"
+        got=$(pixel "$1" "$2" "$3")
+        [[ "${got,,}" == "${4,,}" ]] && return 0
+        ((SECONDS < deadline)) || fail "$5: pixel ($2, $3) is $got, expected $4 (see $shots/$1.png)"
+        sleep 0.3
+    done
+}
+
+
+start_audio_and_display() {
+    step "audio server and display"
+    jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>&1 &
+    pids+=($!)
+    wait_for 20 jack_lsp || fail "jackd did not start"
+
+    exec 3> "$work/display"
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+    pids+=($!)
+    wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$work/display")"
+
+    # The input starts unmuted and the window at a known place.
+    cat > "$HOME/.config/QUILLBECK.settings" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="shouldMuteInput" val="0"/>
+  <VALUE name="windowX" val="40"/>
+  <VALUE name="windowY" val="30"/>
+</PROPERTIES>
+XML
+}
+
+# A sine from jack_simple_client into both inputs.
+connect_sine() {
+    jack_simple_client > "$work/sine.log" 2>&1 &
+    pids+=($!)
+    wait_for 10 has_port jack_simple_client:output1 || fail "no sine client"
+    jack_connect jack_simple_client:output1 QUILLBECK:in_1
+    jack_connect jack_simple_client:output2 QUILLBECK:in_2
+}
+
+# Quits with the window's close button (at 1x or 2x) and waits for the app to end.
+quit_with_close_button() {
+    geometry
+    xdotool mousemove $((wx + ww - 17)) $((wy + 14)) click 1
+    wait_for 15 bash -c "! kill -0 $app_pid" || fail "the app did not quit"
+}
+
+# Saves with the keyboard alone, as a user would: the dialog opens with the focus in its
+# file-name box, the name (or a whole path) is typed and Return saves.
+save_through_dialog() { # button title typed-name expected-file
+    click_place "$1"
+    wait_for 15 xdotool search --name "^$2\$" || fail "no dialog '$2'"
+    sleep 0.8
+    xdotool type --delay 15 "$3"
+    sleep 0.2
+    shot "dialog-$2"
+    xdotool key Return
+    wait_for 15 test -s "$4" || fail "'$4' was not written by typing '$3' and Return (see $shots/dialog-$2.png)"
+    wait_for 10 bash -c "! xdotool search --name '^$2\$'" || fail "the dialog '$2' stayed open"
+}
+
