@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <thread>
 
@@ -115,7 +116,7 @@ private:
     keep in JUCE's own base-64 form: VST3 as the component state of an XML document (itself in
     JUCE's binary XML block: 8 bytes of magic and length, then the text), LV2 as the state string
     of a preset. */
-juce::String pluginStateInside (const juce::MemoryBlock& hostState, const std::string& format)
+juce::MemoryBlock pluginBlockInside (const juce::MemoryBlock& hostState, const std::string& format)
 {
     const auto* bytes = static_cast<const char*> (hostState.getData());
     const auto skip = format == "LV2" ? 0 : 8;
@@ -125,8 +126,35 @@ juce::String pluginStateInside (const juce::MemoryBlock& hostState, const std::s
                              : text.fromFirstOccurrenceOf ("<IComponent>", false, false).upToFirstOccurrenceOf ("</IComponent>", false, false);
     juce::MemoryBlock block;
     if (! block.fromBase64Encoding (encoded) || block.getSize() < 9)
-        return "(no plug-in state in " + text + ")";
-    return juce::String::createStringFromData (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 8);
+        return {};
+    return block;
+}
+
+/** The XML text of the plug-in's state block (its length field says where it ends: a take's
+    block may follow it). */
+juce::String pluginStateInside (const juce::MemoryBlock& hostState, const std::string& format)
+{
+    const auto block = pluginBlockInside (hostState, format);
+    if (block.getSize() < 9)
+        return "(no plug-in state in the host's)";
+    const auto* bytes = static_cast<const char*> (block.getData());
+    const auto length = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+    return juce::String::createStringFromData (bytes + 8, juce::jlimit (0, (int) block.getSize() - 8, length));
+}
+
+/** What follows the XML in the plug-in's state block: the take, when there is one. A VST3 block
+    ends with what JUCE's VST3 wrapper appends itself (its private data and their magic word). */
+juce::MemoryBlock takeBlockInside (const juce::MemoryBlock& hostState, const std::string& format)
+{
+    const auto block = pluginBlockInside (hostState, format);
+    if (block.getSize() < 9)
+        return {};
+    const auto* bytes = static_cast<const char*> (block.getData());
+    const auto start = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4) + 9;
+    if (start + 4 > block.getSize() || std::memcmp (bytes + start, "QBTK", 4) != 0)
+        return {};
+    const auto count = (size_t) juce::ByteOrder::littleEndianInt (bytes + start + 12);
+    return juce::MemoryBlock (bytes + start, juce::jmin (48 + 5 * count, block.getSize() - start));
 }
 
 float gainOfNormalised (float normalised) { return std::pow (10.0f, (-64.0f + 128.0f * normalised) / 20.0f); }
@@ -314,7 +342,9 @@ TEST_P (HostedPanel, AMonitoringSessionClickedInThePanelLivesOnInTheHostsState)
         }
         editor.reset();
     }
-    EXPECT_EQ (stateOf (*fresh), saved);
+    // The settings and parameters as they were restored (a take recorded at the PROTRACKER
+    // limit above joins the state once the session has finished it).
+    EXPECT_EQ (pluginStateInside (stateOf (*fresh), GetParam()), pluginStateInside (saved, GetParam()));
 
     // JUCE's wrapper costs what it costs; QUILLBECK adds no allocation of its own, and no lock
     // where no parameter changed.
@@ -384,6 +414,68 @@ TEST_P (HostedPanel, AProjectReopenedWithMonitoringOnIsHeardWithoutOpeningThePan
     EXPECT_TRUE (isHeldStaircase (sine.process (*plugin, 8, blockSize, cost), palRateC2, sampleRate, 1.0f));
     EXPECT_EQ (plugin->getActiveEditor(), nullptr);
     plugin->releaseResources();
+}
+
+TEST_P (HostedPanel, ATakeRecordedInThePanelComesBackInANewInstanceAndPlays)
+{
+    // RECORD clicked twice in the hosted panel while the host's audio runs a sine.
+    juce::MemoryBlock saved, take;
+    {
+        auto plugin = loadPlugin (GetParam(), sampleRate, blockSize);
+        ASSERT_NE (plugin, nullptr);
+        plugin->prepareToPlay (sampleRate, blockSize);
+        HostAudio audio (*plugin);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        HostWindow window (*editor);
+        pumpMessages (600);
+        clickMonitorUntilOn (*plugin, *editor, GetParam()); // the panel takes clicks now
+        clickPanel (*editor, recordButton);
+        pumpMessages (700);
+        clickPanel (*editor, recordButton);
+        audio.stop();
+        saved = stateOf (*plugin);
+        take = takeBlockInside (saved, GetParam());
+        editor.reset();
+    } // the instance is gone, as when the project is closed
+
+    ASSERT_GT (take.getSize(), 48u) << "no take in the host's state";
+    const auto takeBytes = (int) juce::ByteOrder::littleEndianInt (static_cast<const char*> (take.getData()) + 12);
+    EXPECT_GT (takeBytes, 4000); // the host's audio runs faster than real time: often the whole limit
+    std::cout << "[ take     ] " << GetParam() << ": " << takeBytes << " bytes, " << take.getSize()
+              << " bytes of take state\n";
+
+    auto fresh = loadPlugin (GetParam(), sampleRate, blockSize);
+    ASSERT_NE (fresh, nullptr);
+    fresh->setStateInformation (saved.getData(), (int) saved.getSize());
+    fresh->prepareToPlay (sampleRate, blockSize);
+    runOneBlock (*fresh);
+    EXPECT_EQ (takeBlockInside (stateOf (*fresh), GetParam()), take);
+
+    // PLAY in the panel, which opens on the take: silence in, the take out, for as long as the
+    // take lasts at its rate.
+    std::unique_ptr<juce::AudioProcessorEditor> editor (fresh->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    HostWindow window (*editor);
+    pumpMessages (600);
+    EXPECT_EQ (editor->getHeight(), PanelLayout::sampleViewHeight);
+    clickPanel (*editor, monitorButton); // monitoring off: only the take is heard
+    clickPanel (*editor, centreOf (PanelLayout::play));
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    long long lastSound = -1;
+    const double takeSeconds = takeBytes / (double) palRateC2;
+    for (long long at = 0; at < (long long) ((takeSeconds + 1.0) * sampleRate); at += blockSize)
+    {
+        buffer.clear();
+        fresh->processBlock (buffer, midi);
+        for (int i = 0; i < blockSize; ++i)
+            if (std::abs (buffer.getSample (0, i)) > 0.05f)
+                lastSound = at + i;
+    }
+    const double heardSeconds = (double) lastSound / sampleRate;
+    EXPECT_NEAR (heardSeconds, takeSeconds, 0.05) << "PLAY sounded for " << heardSeconds << " s";
+    editor.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P (Bundles, HostedPanel, testing::Values (std::string ("VST3"), std::string ("LV2")),
