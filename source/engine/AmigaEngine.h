@@ -282,6 +282,7 @@ private:
     // construction, so finishing a recording copies them without allocating. Message thread.
     std::vector<int8_t> takeAsRecorded;
     std::vector<float> takeLevels;
+    std::vector<int8_t> normalisedBytes; // where normalising quantises the take again
     bool takeNormalised = false;
 
     // Non-zero while a triggered recording waits: a number new for every arming, set by

@@ -8,8 +8,13 @@ AmigaEngine::AmigaEngine (const EngineParameters& parameterValues, const Setting
 {
     for (auto& entry : scopeBuffer)
         entry.store (0.0f, std::memory_order_relaxed);
-    takeAsRecorded.reserve ((size_t) recordingReserveBytes);
-    takeLevels.reserve ((size_t) recordingReserveBytes);
+    // Reserved and touched once here, so neither a finished recording nor a take restored with
+    // a project pays for fresh memory's page faults when it is copied in.
+    takeAsRecorded.assign ((size_t) recordingReserveBytes, 0);
+    takeLevels.assign ((size_t) recordingReserveBytes, 0.0f);
+    normalisedBytes.assign ((size_t) recordingReserveBytes, 0);
+    takeAsRecorded.clear();
+    takeLevels.clear();
 }
 
 AmigaEngine::~AmigaEngine() = default;

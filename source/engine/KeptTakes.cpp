@@ -12,7 +12,7 @@ KeptTake AmigaEngine::keepTake() const
 
     auto recording = std::make_shared<TakeRecording>();
     recording->bytes = takeAsRecorded;
-    recording->levels = takeLevels;
+    recording->levels.assign (takeLevels.begin(), takeLevels.end());
     recording->rate = recordedRate.load (std::memory_order_relaxed);
     recording->note = recordedNote;
     recording->pal = recordedPal;

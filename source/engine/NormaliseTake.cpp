@@ -26,11 +26,11 @@ std::optional<float> AmigaEngine::normaliseTake()
         return {};
 
     const float gain = 1.0f / peak;
-    std::vector<int8_t> scaled ((size_t) size);
+    normalisedBytes.resize ((size_t) size); // within what was reserved: no allocation
     for (int i = 0; i < size; ++i)
-        scaled[(size_t) i] = (int8_t) Quantiser::toByte (takeLevels[(size_t) i] * gain);
+        normalisedBytes[(size_t) i] = (int8_t) Quantiser::toByte (takeLevels[(size_t) i] * gain);
 
-    recordedSample.replace (scaled.data(), size);
+    recordedSample.replace (normalisedBytes.data(), size);
     takeNormalised = true;
     return 20.0f * std::log10 (gain);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/TakeLoop.h"
+#include "takes/HugePageAllocator.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +12,7 @@
 struct TakeRecording
 {
     std::vector<int8_t> bytes;  // as recorded
-    std::vector<float> levels;  // the unquantised level of each byte, which normalising needs
+    std::vector<float, HugePageAllocator<float>> levels; // the unquantised level of each byte, which normalising needs
     float rate = 0.0f;          // the hold rate it was recorded at, Hz
     int note = 0;               // note index
     bool pal = true;

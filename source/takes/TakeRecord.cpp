@@ -149,18 +149,21 @@ std::optional<KeptTake> read (const void* data, size_t size)
     if (checksum (payload, 5 * (size_t) count) != getU64 (in + checksumAt))
         return {};
 
-    auto recording = std::make_shared<TakeRecording>();
-    recording->bytes.resize (count);
-    recording->levels.resize (count);
-    std::memcpy (recording->bytes.data(), payload, count);
+    // The recorder makes every byte from its level; a pair that disagrees is not a take.
+    const auto* bytes = reinterpret_cast<const int8_t*> (payload);
+    const uint8_t* levelWords = payload + count;
     for (size_t i = 0; i < count; ++i)
-    {
-        const float level = floatOf (getU32 (payload + count + 4 * i));
-        // The recorder makes every byte from its level; a pair that disagrees is not a take.
-        if (Quantiser::toByte (level) != recording->bytes[i])
+        if (Quantiser::toByte (floatOf (getU32 (levelWords + 4 * i))) != bytes[i])
             return {};
-        recording->levels[i] = level;
-    }
+
+    auto recording = std::make_shared<TakeRecording>();
+    recording->bytes.assign (bytes, bytes + count);
+    recording->levels.resize (count);
+    if (fitsLittleEndianLayout())
+        std::memcpy (recording->levels.data(), levelWords, 4 * count);
+    else
+        for (size_t i = 0; i < count; ++i)
+            recording->levels[i] = floatOf (getU32 (levelWords + 4 * i));
     recording->rate = rate;
     recording->note = note;
     recording->pal = in[palAt] == 1;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+#if defined(__linux__)
+ #include <sys/mman.h>
+#endif
+
+/** An allocator for the large buffers of a take (a long take's levels are 3.8 MB): blocks of
+    2 MB and more are aligned to 2 MB and offered to the kernel for huge pages, so filling one
+    takes a page fault every 2 MB instead of every 4 KB; restoring a long take with a project
+    then stays well within a frame. Smaller blocks come from malloc as usual. */
+template <typename T>
+struct HugePageAllocator
+{
+    using value_type = T;
+    static constexpr size_t hugePageBytes = 2 * 1024 * 1024;
+
+    HugePageAllocator() noexcept = default;
+    template <typename U>
+    HugePageAllocator (const HugePageAllocator<U>&) noexcept {}
+
+    T* allocate (size_t count)
+    {
+        const size_t bytes = count * sizeof (T);
+        void* block = nullptr;
+        if (bytes >= hugePageBytes)
+        {
+            const size_t rounded = (bytes + hugePageBytes - 1) / hugePageBytes * hugePageBytes;
+            if (posix_memalign (&block, hugePageBytes, rounded) != 0)
+                throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+            madvise (block, rounded, MADV_HUGEPAGE); // advice only: without huge pages it still works
+#endif
+        }
+        else if ((block = std::malloc (bytes > 0 ? bytes : 1)) == nullptr)
+        {
+            throw std::bad_alloc();
+        }
+        return static_cast<T*> (block);
+    }
+
+    void deallocate (T* block, size_t) noexcept { std::free (block); }
+
+    template <typename U>
+    bool operator== (const HugePageAllocator<U>&) const noexcept { return true; }
+    template <typename U>
+    bool operator!= (const HugePageAllocator<U>&) const noexcept { return false; }
+};
