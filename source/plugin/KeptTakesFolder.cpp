@@ -9,12 +9,15 @@ void QuillbeckAudioProcessor::keepTakesIn (const juce::File& folder)
     takeFolder = std::make_unique<TakeFolder> (folder);
 
     auto contents = takeFolder->load();
-    transport.restoreHistory (std::move (contents.takes), contents.current);
+    transport.restoreHistory (std::move (contents.takes), contents.current, contents.firstFreeNumber);
     transport.keepTakesWith (takeFolder.get());
 
+    // The status bar has room for one name; the whole list goes to the log.
     if (contents.skipped.size() == 1)
         takeFolder->report ("SKIPPED " + contents.skipped[0] + ": NOT A TAKE");
     else if (contents.skipped.size() > 1)
-        takeFolder->report ("SKIPPED " + juce::String (contents.skipped.size()) + " FILES THAT ARE NOT TAKES: "
-                            + contents.skipped.joinIntoString (", "));
+        takeFolder->report ("SKIPPED " + contents.skipped[0] + " AND " + juce::String (contents.skipped.size() - 1)
+                            + " MORE: NOT TAKES");
+    for (const auto& name : contents.skipped)
+        juce::Logger::writeToLog ("Takes folder " + folder.getFullPathName() + ": skipped " + name + ", not a take");
 }

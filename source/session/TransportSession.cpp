@@ -198,7 +198,11 @@ KeptTake TransportSession::takeForState() const
     if (entry == nullptr || engine.getTake().empty() || entry->take.size() != engine.getTake().size())
         return engine.keepTake();
 
-    KeptTake now = entry->take; // shares the recording; the edits are the engine's
+    // While recording, the engine's start point belongs to the recording under way: the take
+    // keeps the edits it had.
+    KeptTake now = entry->take; // shares the recording
+    if (engine.getMode() == TransportMode::recording)
+        return now;
     now.startPoint = juce::jlimit (0, now.size() - 1, engine.getStartPoint());
     now.loop = engine.getTakeLoop();
     now.normalised = engine.isTakeNormalised();
@@ -249,10 +253,11 @@ void TransportSession::keepTakesWith (TakeKeeper* newKeeper)
     keeper = newKeeper;
 }
 
-void TransportSession::restoreHistory (std::vector<TakeHistory::Entry> entries, std::optional<uint64_t> currentNumber)
+void TransportSession::restoreHistory (std::vector<TakeHistory::Entry> entries, std::optional<uint64_t> currentNumber,
+                                       uint64_t firstFreeNumber)
 {
     const std::lock_guard lock (takeLock);
-    history.restore (std::move (entries), currentNumber);
+    history.restore (std::move (entries), currentNumber, firstFreeNumber);
     if (history.currentIndex() >= 0)
         engine.installTake (history.currentEntry()->take);
     else

@@ -80,8 +80,10 @@ public:
 
     /** From now on every finished or edited take is also handed to keeper (not owned). */
     void keepTakesWith (TakeKeeper*);
-    /** Replaces the history with takes kept elsewhere and makes the current one the take. */
-    void restoreHistory (std::vector<TakeHistory::Entry>, std::optional<uint64_t> currentNumber);
+    /** Replaces the history with takes kept elsewhere and makes the current one the take; new
+        takes are numbered from firstFreeNumber on. */
+    void restoreHistory (std::vector<TakeHistory::Entry>, std::optional<uint64_t> currentNumber,
+                         uint64_t firstFreeNumber = 1);
 
     /** Whether monitoring comes back once the recording or playback that paused it is over. */
     bool resumesMonitoring() const noexcept { return resumeMonitoring; }

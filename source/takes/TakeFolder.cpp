@@ -14,25 +14,13 @@ namespace
 constexpr const char* currentFileName = "current";
 constexpr size_t largestTakeFile = 16 * 1024 * 1024;
 
-uint32_t bigEndian32 (const uint8_t* p) noexcept
+/** The number in "take-000042.take" (or ".8svx" with extension), or nothing for any other name. */
+std::optional<uint64_t> takeNumberOf (const juce::String& name, const char* extension = ".take")
 {
-    return ((uint32_t) p[0] << 24) | ((uint32_t) p[1] << 16) | ((uint32_t) p[2] << 8) | (uint32_t) p[3];
-}
-
-void putBigEndian32 (uint8_t* p, uint32_t v) noexcept
-{
-    p[0] = (uint8_t) (v >> 24);
-    p[1] = (uint8_t) (v >> 16);
-    p[2] = (uint8_t) (v >> 8);
-    p[3] = (uint8_t) v;
-}
-
-/** The number in "take-000042.8svx", or nothing for any other name. */
-std::optional<uint64_t> takeNumberOf (const juce::String& name)
-{
-    if (! name.startsWith ("take-") || ! name.endsWith (".8svx"))
+    const int extensionLength = (int) std::strlen (extension);
+    if (! name.startsWith ("take-") || ! name.endsWith (extension))
         return {};
-    const auto digits = name.substring (5, name.length() - 5);
+    const auto digits = name.substring (5, name.length() - extensionLength);
     if (digits.isEmpty() || digits.length() > 15 || ! digits.containsOnly ("0123456789"))
         return {};
     return (uint64_t) digits.getLargeIntValue();
@@ -76,64 +64,35 @@ juce::File TakeFolder::defaultFolder()
     return base.getChildFile ("quillbeck").getChildFile ("takes");
 }
 
-juce::String TakeFolder::fileNameFor (uint64_t number)
+juce::String TakeFolder::blockFileNameFor (uint64_t number)
+{
+    return "take-" + juce::String (number).paddedLeft ('0', 6) + ".take";
+}
+
+juce::String TakeFolder::iffFileNameFor (uint64_t number)
 {
     return "take-" + juce::String (number).paddedLeft ('0', 6) + ".8svx";
 }
 
-juce::MemoryBlock TakeFolder::imageOf (const KeptTake& take)
+juce::MemoryBlock TakeFolder::iffImageOf (const KeptTake& take)
 {
     juce::MemoryBlock image;
     if (take.empty())
         return image;
-
     const auto& recording = *take.recording;
     const int count = take.size();
-    const size_t iffSize = IffImage::imageSize (count, recording.note);
-    image.setSize (iffSize, true);
+    image.setSize (IffImage::imageSize (count, recording.note), true);
     IffImage::fill (static_cast<uint8_t*> (image.getData()), recording.bytes.data(), count, recording.rate,
                     recording.note, { count, 0 });
-
-    // The take's own chunk after the BODY, where readers of 8SVX look no more.
-    juce::MemoryBlock record;
-    TakeRecord::appendTo (record, take);
-    const size_t recordSize = record.getSize();
-    uint8_t header[8];
-    std::memcpy (header, "QBTK", 4);
-    putBigEndian32 (header + 4, (uint32_t) recordSize);
-    image.append (header, 8);
-    image.append (record.getData(), recordSize);
-    if ((recordSize & 1) != 0)
-        image.append ("\0", 1);
-
-    auto* bytes = static_cast<uint8_t*> (image.getData());
-    putBigEndian32 (bytes + 4, (uint32_t) (image.getSize() - 8));
     return image;
-}
-
-std::optional<KeptTake> TakeFolder::takeInImage (const void* data, size_t size)
-{
-    const auto* bytes = static_cast<const uint8_t*> (data);
-    if (bytes == nullptr || size < 12 || std::memcmp (bytes, "FORM", 4) != 0 || std::memcmp (bytes + 8, "8SVX", 4) != 0)
-        return {};
-    const size_t formEnd = std::min (size, (size_t) bigEndian32 (bytes + 4) + 8);
-
-    for (size_t at = 12; at + 8 <= formEnd;)
-    {
-        const size_t length = bigEndian32 (bytes + at + 4);
-        if (length > formEnd - at - 8)
-            return {};
-        if (std::memcmp (bytes + at, "QBTK", 4) == 0)
-            return TakeRecord::read (bytes + at + 8, length);
-        at += 8 + length + (length & 1);
-    }
-    return {};
 }
 
 TakeFolder::Contents TakeFolder::load()
 {
     Contents contents;
     bool clearedLast = false;
+    std::vector<std::pair<uint64_t, juce::File>> candidates;
+
     for (const auto& entry : juce::RangedDirectoryIterator (takesFolder, false, "*", juce::File::findFiles))
     {
         const auto file = entry.getFile();
@@ -152,23 +111,48 @@ TakeFolder::Contents TakeFolder::load()
             clearedLast = text == "none";
             continue;
         }
-
-        const auto number = takeNumberOf (name);
-        std::optional<KeptTake> take;
-        if (number.has_value() && file.getSize() <= (juce::int64) largestTakeFile)
+        if (const auto number = takeNumberOf (name))
         {
-            juce::MemoryBlock image;
-            if (file.loadFileAsData (image))
-                take = takeInImage (image.getData(), image.getSize());
+            candidates.emplace_back (*number, file);
+            contents.firstFreeNumber = std::max (contents.firstFreeNumber, *number + 1);
         }
-        if (take.has_value())
-            contents.takes.push_back ({ *number, std::move (*take) });
+        else if (const auto iffNumber = takeNumberOf (name, ".8svx");
+                 iffNumber.has_value() && takesFolder.getChildFile (blockFileNameFor (*iffNumber)).existsAsFile())
+        {
+            contents.firstFreeNumber = std::max (contents.firstFreeNumber, *iffNumber + 1); // a take's 8SVX file
+        }
         else
+        {
             contents.skipped.add (name);
+        }
     }
 
-    std::sort (contents.takes.begin(), contents.takes.end(),
-               [] (const TakeHistory::Entry& a, const TakeHistory::Entry& b) { return a.number < b.number; });
+    // Newest first, until the history is full: the older takes stay on disk unread, so a start
+    // reads at most what the history can hold (and the files that turn out not to be takes).
+    std::sort (candidates.begin(), candidates.end(), [] (const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [number, file] : candidates)
+    {
+        if ((int) contents.takes.size() == TakeHistory::capacity)
+            break;
+        std::optional<KeptTake> take;
+        if (file.getSize() <= (juce::int64) largestTakeFile)
+        {
+            juce::MemoryBlock block;
+            if (file.loadFileAsData (block))
+                take = TakeRecord::read (block.getData(), block.getSize());
+        }
+        if (! take.has_value())
+        {
+            contents.skipped.add (file.getFileName());
+            continue;
+        }
+        // An 8SVX file a crash kept from being written is written now.
+        if (! takesFolder.getChildFile (iffFileNameFor (number)).existsAsFile())
+            keep ({ number, *take });
+        contents.takes.push_back ({ number, std::move (*take) });
+    }
+
+    std::reverse (contents.takes.begin(), contents.takes.end()); // oldest first
     contents.skipped.sort (true);
 
     // "none" is kept as none (the take was cleared); a take the file names that did not survive,
@@ -257,11 +241,8 @@ void TakeFolder::run()
 
         uint64_t newest = 0;
         for (const auto& [number, take] : takes)
-        {
-            const auto image = imageOf (take);
-            if (writeFileAtomically (fileNameFor (number), image.getData(), image.getSize()))
+            if (writeTake (number, take))
                 newest = std::max (newest, number);
-        }
         if (current.has_value())
         {
             const auto text = current->has_value() ? juce::String (**current) + "\n" : juce::String ("none\n");
@@ -285,6 +266,16 @@ void TakeFolder::run()
         }
         workQueued.wait (-1);
     }
+}
+
+bool TakeFolder::writeTake (uint64_t number, const KeptTake& take)
+{
+    juce::MemoryBlock block;
+    TakeRecord::appendTo (block, take);
+    if (! writeFileAtomically (blockFileNameFor (number), block.getData(), block.getSize()))
+        return false;
+    const auto image = iffImageOf (take);
+    return writeFileAtomically (iffFileNameFor (number), image.getData(), image.getSize());
 }
 
 bool TakeFolder::writeFileAtomically (const juce::String& name, const void* data, size_t size)
@@ -342,24 +333,32 @@ void TakeFolder::prune (uint64_t newest)
     struct Kept
     {
         uint64_t number;
-        juce::File file;
-        juce::int64 size;
+        juce::int64 size; // both files
     };
-    std::vector<Kept> files;
-    for (const auto& entry : juce::RangedDirectoryIterator (takesFolder, false, "take-*.8svx"))
+    std::vector<Kept> takes;
+    for (const auto& entry : juce::RangedDirectoryIterator (takesFolder, false, "take-*.take"))
+    {
         if (const auto number = takeNumberOf (entry.getFile().getFileName()))
-            files.push_back ({ *number, entry.getFile(), entry.getFileSize() });
-    std::sort (files.begin(), files.end(), [] (const Kept& a, const Kept& b) { return a.number < b.number; });
+        {
+            const auto iff = takesFolder.getChildFile (iffFileNameFor (*number));
+            takes.push_back ({ *number, entry.getFileSize() + (iff.existsAsFile() ? iff.getSize() : 0) });
+        }
+    }
+    std::sort (takes.begin(), takes.end(), [] (const Kept& a, const Kept& b) { return a.number < b.number; });
 
     juce::int64 total = 0;
-    for (const auto& f : files)
-        total += f.size;
+    for (const auto& t : takes)
+        total += t.size;
 
-    for (size_t i = 0; i < files.size() && (files.size() - i > (size_t) maximumTakes || total > maximumBytes); ++i)
+    for (size_t i = 0; i < takes.size() && (takes.size() - i > (size_t) maximumTakes || total > maximumBytes); ++i)
     {
-        if (files[i].number == newest)
+        if (takes[i].number == newest)
             break;
-        if (files[i].file.deleteFile())
-            total -= files[i].size;
+        // The block first: without it the 8SVX file is no longer a take of ours.
+        if (takesFolder.getChildFile (blockFileNameFor (takes[i].number)).deleteFile())
+        {
+            takesFolder.getChildFile (iffFileNameFor (takes[i].number)).deleteFile();
+            total -= takes[i].size;
+        }
     }
 }

@@ -11,12 +11,15 @@
 #include <vector>
 
 /** The stand-alone app's takes on disk, so that a quit, a crash or a power cut loses no finished
-    take. Each take is one IFF 8SVX file, "take-000042.8svx": the take as recorded, which any
-    reader opens, and after its BODY a chunk "QBTK" holding the take's block (see TakeRecord:
-    levels, rate, note, start point, loop, normalising). A file "current" names the take now.
+    take. Each take is two files: "take-000042.take", the take's block (see TakeRecord: bytes,
+    levels, rate, note, start point, loop, normalising), which is what the app reads back; and
+    beside it "take-000042.8svx", the take as recorded as a plain IFF 8SVX file that any reader
+    opens. A file "current" names the take now.
 
     Every file is written to a temporary name, flushed to the disk and renamed over the old one,
-    so at any moment each file is whole, old or new. The writing happens on a thread of its own:
+    so at any moment each file is whole, old or new. The block goes first: a take is kept once
+    its block is, and an 8SVX file that a crash left unwritten is written again at the next
+    start. The writing happens on a thread of its own:
     keep and keepCurrent only queue the take (the newest edits of a take replace queued older
     ones). After each new take the folder is pruned to the newest maximumTakes takes and at most
     maximumBytes.
@@ -43,8 +46,10 @@ public:
         std::vector<TakeHistory::Entry> takes; // oldest first
         std::optional<uint64_t> current;       // none: the take was cleared
         juce::StringArray skipped;             // files that are not whole takes
+        uint64_t firstFreeNumber = 1;          // above every take file's number, read or not
     };
-    /** Reads the takes in the folder. Removes temporary files a crash left behind. */
+    /** Reads the newest takes in the folder, as many as the history holds (older ones stay on
+        disk unread). Removes temporary files a crash left behind. */
     Contents load();
 
     void keep (const TakeHistory::Entry&) override;
@@ -63,12 +68,11 @@ public:
     /** Reports a problem found outside the writer (a file skipped at start). */
     void report (const juce::String& text);
 
-    /** The file name of take number n. */
-    static juce::String fileNameFor (uint64_t number);
-    /** The IFF image of a take file. */
-    static juce::MemoryBlock imageOf (const KeptTake&);
-    /** The take in a take file's image, or nothing. */
-    static std::optional<KeptTake> takeInImage (const void* data, size_t size);
+    /** The names of take number n's files: its block, and its 8SVX file. */
+    static juce::String blockFileNameFor (uint64_t number);
+    static juce::String iffFileNameFor (uint64_t number);
+    /** The 8SVX image of a take as recorded (what SAVE IFF writes of it from byte 0, no loop). */
+    static juce::MemoryBlock iffImageOf (const KeptTake&);
 
 private:
     const juce::File takesFolder;
@@ -84,6 +88,7 @@ private:
 
     void run() override;
     bool writeFileAtomically (const juce::String& name, const void* data, size_t size);
+    bool writeTake (uint64_t number, const KeptTake&);
     void prune (uint64_t newest);
     void setProblem (const juce::String& text);
 };

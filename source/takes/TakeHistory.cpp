@@ -30,7 +30,7 @@ bool TakeHistory::keepEdits (const KeptTake& now) noexcept
     return true;
 }
 
-void TakeHistory::restore (std::vector<Entry> restored, std::optional<uint64_t> currentNumber)
+void TakeHistory::restore (std::vector<Entry> restored, std::optional<uint64_t> currentNumber, uint64_t firstFreeNumber)
 {
     std::sort (restored.begin(), restored.end(), [] (const Entry& a, const Entry& b) { return a.number < b.number; });
     entries.clear();
@@ -44,7 +44,7 @@ void TakeHistory::restore (std::vector<Entry> restored, std::optional<uint64_t> 
         if (currentNumber.has_value() && entries.back().number == *currentNumber)
             current = size() - 1;
     }
-    next = 1;
+    next = std::max<uint64_t> (1, firstFreeNumber);
     for (const auto& e : restored)
         next = std::max (next, e.number + 1);
 }

@@ -43,8 +43,9 @@ public:
     bool keepEdits (const KeptTake& now) noexcept;
 
     /** Replaces everything with entries from elsewhere (oldest first, the last capacity of them
-        kept), the one numbered currentNumber as the take now. */
-    void restore (std::vector<Entry>, std::optional<uint64_t> currentNumber);
+        kept), the one numbered currentNumber as the take now; new takes are numbered after
+        them and from firstFreeNumber on. */
+    void restore (std::vector<Entry>, std::optional<uint64_t> currentNumber, uint64_t firstFreeNumber = 1);
 
     /** The number the next take gets. */
     uint64_t nextNumber() const noexcept { return next; }

@@ -37,9 +37,10 @@ start_again() { # name: the app with the sample view open on a kept take
     start_app "$1"
     connect_inputs
 }
-take_count() { ls "$takes" | grep -c '^take-.*\.8svx$' || true; }
+take_count() { ls "$takes" | grep -c '^take-.*\.take$' || true; }
 
-# RECORD for $1 seconds of the sine, then RECORD again: the take is kept as take-N.8svx.
+# RECORD for $1 seconds of the sine, then RECORD again: the take is kept as take-N.take, with
+# take-N.8svx beside it (written after it).
 record_take() { # seconds expected-number
     click_place record
     panel_height=$panel_compact_height # the sample view closes while recording
@@ -140,13 +141,14 @@ save_and_compare after-kill-recording.iff 4
 
 step "a damaged and a foreign file in the folder: skipped and named"
 quit_with_close_button
-head -c 3000 "$takes/take-000002.8svx" > "$takes/take-000099.8svx"
+head -c 3000 "$takes/take-000002.take" > "$takes/take-000099.take"
+cp "$work/saves/first.iff" "$takes/take-000098.8svx" # an 8SVX file without a take's block
 echo "kick drum ideas" > "$takes/notes.txt"
 start_again damaged
 expect_red_status 25-damaged "the skipped files are named"
 save_and_compare damaged.iff 4
 cmp -s <(echo "kick drum ideas") "$takes/notes.txt" || fail "the foreign file was changed"
-rm "$takes/take-000099.8svx" "$takes/notes.txt"
+rm "$takes/take-000099.take" "$takes/take-000098.8svx" "$takes/notes.txt"
 quit_with_close_button
 
 if ! mount -t tmpfs -o size=256k tmpfs "$work/saves" 2> /dev/null; then
@@ -160,10 +162,10 @@ step "a full disk: a red message, recording and playing go on, nothing kept is d
 mkdir -p "$work/full"
 mount -t tmpfs -o size=160k tmpfs "$work/full" && mounts+=("$work/full")
 mkdir -p "$work/full/quillbeck/takes"
-cp "$takes/take-000001.8svx" "$work/full/quillbeck/takes/"
+cp "$takes/take-000001.take" "$takes/take-000001.8svx" "$work/full/quillbeck/takes/"
 echo 1 > "$work/full/quillbeck/takes/current"
-kept_before=$(sha256sum "$work/full/quillbeck/takes/take-000001.8svx")
-# Fill what is left but 8 KB: the next take's file (6 bytes a sample byte) cannot fit.
+kept_before=$(cd "$work/full/quillbeck/takes" && sha256sum take-000001.*)
+# Fill what is left but 8 KB: the next take's files (6 bytes a sample byte) cannot fit.
 free_kb=$(df -k --output=avail "$work/full" | tail -n1)
 dd if=/dev/zero of="$work/full/filler" bs=1k count=$((free_kb - 8)) status=none 2> /dev/null || true
 normal_takes=$takes
@@ -180,7 +182,7 @@ expect_red_status 27-disk-full "the take that could not be kept"
 click_place play
 expect_pixel 28-playing-on-a-full-disk $(at play 2 2) 007722 "PLAY is lit green"
 click_place play
-[[ "$(sha256sum "$takes/take-000001.8svx")" == "$kept_before" ]] || fail "the kept take was changed"
+[[ "$(cd "$takes" && sha256sum take-000001.*)" == "$kept_before" ]] || fail "the kept take was changed"
 ls -a "$takes" | grep -q '\.tmp$' && fail "a temporary file was left on the full disk"
 record_seconds_before=$(ls "$takes" | wc -l)
 click_place record
@@ -196,7 +198,7 @@ step "a read-only takes folder: a red message, recording goes on"
 mkdir -p "$work/readonly"
 mount -t tmpfs -o size=1m tmpfs "$work/readonly" && mounts=("$work/readonly" "${mounts[@]}")
 mkdir -p "$work/readonly/quillbeck/takes"
-cp "$normal_takes/take-000003.8svx" "$work/readonly/quillbeck/takes/"
+cp "$normal_takes/take-000003.take" "$normal_takes/take-000003.8svx" "$work/readonly/quillbeck/takes/"
 mount -o remount,ro "$work/readonly"
 export XDG_DATA_HOME="$work/readonly"
 takes="$work/readonly/quillbeck/takes"

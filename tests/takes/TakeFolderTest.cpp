@@ -2,9 +2,11 @@
 // every file is an 8SVX file other readers open, and whatever else lies in the folder is skipped
 // by name without harm.
 
+#include "support/IffReader.h"
 #include "support/ProcessorHarness.h"
 #include "support/TempFiles.h"
 #include "takes/TakeFolder.h"
+#include "takes/TakeRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +54,8 @@ TEST (TakeFolder, TheHistoryAndTheTakeComeBackInANewProcessor)
         h.processor.takesFolder()->flush();
     }
     EXPECT_EQ (takeFilesIn (temp.folder),
-               juce::StringArray ({ "current", "take-000001.8svx", "take-000002.8svx", "take-000003.8svx" }));
+               juce::StringArray ({ "current", "take-000001.8svx", "take-000001.take", "take-000002.8svx",
+                                    "take-000002.take", "take-000003.8svx", "take-000003.take" }));
 
     ProcessorHarness h;
     h.processor.keepTakesIn (temp.folder);
@@ -67,6 +70,7 @@ TEST (TakeFolder, TheHistoryAndTheTakeComeBackInANewProcessor)
     // The numbering goes on after the kept takes.
     recordTagged (h, 100, 1);
     h.processor.takesFolder()->flush();
+    EXPECT_TRUE ((temp / "take-000004.take").existsAsFile());
     EXPECT_TRUE ((temp / "take-000004.8svx").existsAsFile());
 }
 
@@ -85,24 +89,48 @@ TEST (TakeFolder, ClearedIsRememberedAsNoTake)
     EXPECT_EQ (h.processor.session().takeCount(), 1);
 }
 
-TEST (TakeFolder, ATakeFileIsAnEightSvxFileOfTheTakeAsRecorded)
+TEST (TakeFolder, ATakeIsItsBlockAndAPlainEightSvxFileOfItAsRecorded)
 {
+    TempFolder temp;
     ProcessorHarness h;
+    h.processor.keepTakesIn (temp.folder);
     recordTagged (h, 1001, 40);
-    const auto image = TakeFolder::imageOf (h.processor.session().takeForState());
-    const auto* bytes = static_cast<const uint8_t*> (image.getData());
+    h.processor.session().moveLoop ({ 100, 900 });
+    ASSERT_EQ (h.processor.session().toggleNormalise().outcome, TransportSession::NormaliseOutcome::normalised);
+    h.processor.takesFolder()->flush();
 
-    ASSERT_GT (image.getSize(), 1001u + 5 * 1001u);
-    EXPECT_EQ (std::string ((const char*) bytes, 4), "FORM");
-    EXPECT_EQ (std::string ((const char*) bytes + 8, 4), "8SVX");
-    const uint32_t formLength = juce::ByteOrder::bigEndianInt (bytes + 4);
-    EXPECT_EQ ((size_t) formLength + 8, image.getSize());
-    EXPECT_EQ (image.getSize() % 2, 0u);
-    EXPECT_TRUE (TakeFolder::takeInImage (image.getData(), image.getSize()).has_value());
+    juce::MemoryBlock block;
+    ASSERT_TRUE ((temp / "take-000001.take").loadFileAsData (block));
+    const auto kept = TakeRecord::read (block.getData(), block.getSize());
+    ASSERT_TRUE (kept.has_value());
+    EXPECT_EQ (kept->loop, (TakeLoop { 100, 900 }));
+    EXPECT_TRUE (kept->normalised);
 
-    // Cut anywhere, it is no take.
-    for (size_t cut : { (size_t) 0, (size_t) 11, (size_t) 100, image.getSize() / 2, image.getSize() - 2 })
-        EXPECT_FALSE (TakeFolder::takeInImage (image.getData(), cut).has_value()) << cut;
+    // The 8SVX file is the take as recorded, whole, with its rate and name, and no loop.
+    const auto voice = IffVoice::read (readFileBytes (temp / "take-000001.8svx"));
+    EXPECT_EQ (voice.body, kept->recording->bytes);
+    EXPECT_EQ (voice.samplesPerSec, 8287);
+    EXPECT_EQ (voice.name, "SMPL_C2");
+    EXPECT_EQ (voice.repeatHiSamples, 0u);
+}
+
+TEST (TakeFolder, AnEightSvxFileACrashKeptFromBeingWrittenIsWrittenAtTheNextStart)
+{
+    TempFolder temp;
+    {
+        ProcessorHarness h;
+        h.processor.keepTakesIn (temp.folder);
+        recordTagged (h, 500, 1);
+        h.processor.takesFolder()->flush();
+    }
+    const auto before = readFileBytes (temp / "take-000001.8svx");
+    ASSERT_TRUE ((temp / "take-000001.8svx").deleteFile());
+
+    ProcessorHarness h;
+    h.processor.keepTakesIn (temp.folder);
+    h.processor.takesFolder()->flush();
+    EXPECT_EQ (readFileBytes (temp / "take-000001.8svx"), before);
+    EXPECT_EQ (h.processor.takesFolder()->lastProblem().serial, 0u);
 }
 
 TEST (TakeFolder, FilesThatAreNotWholeTakesAreSkippedAndNamed)
@@ -117,17 +145,18 @@ TEST (TakeFolder, FilesThatAreNotWholeTakesAreSkippedAndNamed)
         h.processor.takesFolder()->flush();
     }
     // Take 2 damaged in its levels, take 3 cut short, a foreign file, a temporary file a crash
-    // left, an empty take name.
+    // left, an empty take, an 8SVX file of someone else's.
     {
-        juce::MemoryBlock image;
-        (temp / "take-000002.8svx").loadFileAsData (image);
-        static_cast<char*> (image.getData())[image.getSize() - 100] ^= 0x40;
-        (temp / "take-000002.8svx").replaceWithData (image.getData(), image.getSize());
-        (temp / "take-000003.8svx").replaceWithData (image.getData(), image.getSize() / 3);
+        juce::MemoryBlock block;
+        (temp / "take-000002.take").loadFileAsData (block);
+        static_cast<char*> (block.getData())[block.getSize() - 100] ^= 0x40;
+        (temp / "take-000002.take").replaceWithData (block.getData(), block.getSize());
+        (temp / "take-000003.take").replaceWithData (block.getData(), block.getSize() / 3);
     }
     (temp / "notes.txt").replaceWithText ("kick on take 2");
-    (temp / ".take-000004.8svx.tmp").replaceWithText ("half");
-    (temp / "take-000009.8svx").create();
+    (temp / ".take-000004.take.tmp").replaceWithText ("half");
+    (temp / "take-000009.take").create();
+    (temp / "take-000050.8svx").replaceWithText ("FORM");
 
     ProcessorHarness h;
     h.processor.keepTakesIn (temp.folder);
@@ -136,12 +165,13 @@ TEST (TakeFolder, FilesThatAreNotWholeTakesAreSkippedAndNamed)
     EXPECT_EQ (h.processor.engine().getTake()[0], 10);
     const auto problem = h.processor.takesFolder()->lastProblem();
     EXPECT_NE (problem.serial, 0u);
-    for (const char* name : { "notes.txt", "take-000002.8svx", "take-000003.8svx", "take-000009.8svx" })
-        EXPECT_TRUE (problem.text.contains (name)) << problem.text;
-    EXPECT_FALSE ((temp / ".take-000004.8svx.tmp").exists());
+    // The first name in the status bar, with how many more.
+    EXPECT_EQ (problem.text, "SKIPPED notes.txt AND 4 MORE: NOT TAKES");
+    EXPECT_FALSE ((temp / ".take-000004.take.tmp").exists());
     // Nothing that was there is touched.
     EXPECT_TRUE ((temp / "notes.txt").existsAsFile());
-    EXPECT_TRUE ((temp / "take-000002.8svx").existsAsFile());
+    EXPECT_TRUE ((temp / "take-000002.take").existsAsFile());
+    EXPECT_EQ ((temp / "take-000050.8svx").loadFileAsString(), "FORM");
 }
 
 TEST (TakeFolder, KeepsTheNewestSixtyFourTakes)
@@ -154,10 +184,12 @@ TEST (TakeFolder, KeepsTheNewestSixtyFourTakes)
     h.processor.takesFolder()->flush();
 
     const auto files = takeFilesIn (temp.folder);
-    EXPECT_EQ (files.size(), TakeFolder::maximumTakes + 1); // and "current"
+    EXPECT_EQ (files.size(), 2 * TakeFolder::maximumTakes + 1); // two files a take, and "current"
+    EXPECT_FALSE (files.contains ("take-000006.take"));
     EXPECT_FALSE (files.contains ("take-000006.8svx"));
+    EXPECT_TRUE (files.contains ("take-000007.take"));
     EXPECT_TRUE (files.contains ("take-000007.8svx"));
-    EXPECT_TRUE (files.contains ("take-000070.8svx"));
+    EXPECT_TRUE (files.contains ("take-000070.take"));
 }
 
 TEST (TakeFolder, KeepsAtMostSixtyFourMegabytes)
@@ -172,14 +204,14 @@ TEST (TakeFolder, KeepsAtMostSixtyFourMegabytes)
 
     juce::int64 total = 0;
     int count = 0;
-    for (const auto& entry : juce::RangedDirectoryIterator (temp.folder, false, "take-*.8svx"))
+    for (const auto& entry : juce::RangedDirectoryIterator (temp.folder, false, "take-*"))
     {
         total += entry.getFileSize();
-        ++count;
+        count += entry.getFile().hasFileExtension ("take") ? 1 : 0;
     }
     EXPECT_LE (total, TakeFolder::maximumBytes);
-    EXPECT_EQ (count, 11);
-    EXPECT_TRUE ((temp / "take-000013.8svx").existsAsFile());
+    EXPECT_EQ (count, 11); // 5.8 MB a take with its 8SVX file
+    EXPECT_TRUE ((temp / "take-000013.take").existsAsFile());
 }
 
 TEST (TakeFolder, AFolderThatCannotBeWrittenIsReportedAndRecordingGoesOn)
@@ -200,19 +232,57 @@ TEST (TakeFolder, AFolderThatCannotBeWrittenIsReportedAndRecordingGoesOn)
     EXPECT_EQ (blocked.loadFileAsString(), "a file where the folder should be");
 }
 
-TEST (TakeFolder, OtherReadersOpenATakeFile)
+TEST (TakeFolder, OtherReadersReadATakesEightSvxFileAsTheTake)
 {
-    if (system ("command -v sox >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "sox is not installed";
+    if (system ("command -v sox >/dev/null && command -v ffprobe >/dev/null && command -v sndfile-info >/dev/null") != 0)
+        GTEST_SKIP() << "sox, ffprobe or sndfile-info is not installed";
     TempFolder temp;
     ProcessorHarness h;
     h.processor.keepTakesIn (temp.folder);
-    recordTagged (h, 999, 5);
+    recordTagged (h, 1000, 5); // even: libsndfile counts an odd BODY's pad byte as a frame
     const auto recorded = takeBytes (h.processor);
     h.processor.takesFolder()->flush();
 
-    const auto in = (temp / "take-000001.8svx").getFullPathName();
+    const auto in = "'" + (temp / "take-000001.8svx").getFullPathName() + "'";
     const auto out = (temp / "take.raw").getFullPathName();
-    ASSERT_EQ (system (("sox -q '" + in + "' -t raw -e signed -b 8 '" + out + "'").toRawUTF8()), 0);
+    ASSERT_EQ (system (("sox -q " + in + " -t raw -e signed -b 8 '" + out + "'").toRawUTF8()), 0);
     EXPECT_EQ (readFileBytes<int8_t> (temp / "take.raw"), recorded);
+
+    const auto said = [&] (const juce::String& command) {
+        const auto text = (temp / "said.txt").getFullPathName();
+        EXPECT_EQ (system ((command + " > '" + text + "' 2>&1").toRawUTF8()), 0) << command;
+        return juce::File (text).loadFileAsString();
+    };
+    EXPECT_TRUE (said ("ffprobe -v error -show_entries stream=sample_rate,duration_ts -of compact " + in)
+                     .contains ("sample_rate=8287|duration_ts=1000"));
+    const auto info = said ("sndfile-info " + in);
+    EXPECT_TRUE (info.contains ("Frames      : 1000")) << info;
+}
+
+TEST (TakeFolder, AStartReadsTheNewestTakesTheHistoryHoldsAndNumbersAfterEveryFile)
+{
+    TempFolder temp;
+    {
+        ProcessorHarness h;
+        h.processor.keepTakesIn (temp.folder);
+        for (int i = 1; i <= 20; ++i)
+            recordTagged (h, 100, (int8_t) i);
+        h.processor.takesFolder()->flush();
+    }
+    // The oldest file damaged: it is never read, so nothing is said of it.
+    (temp / "take-000001.take").replaceWithText ("not read");
+    // A file numbered above every take, damaged: skipped, and no new take may take its name.
+    (temp / "take-000030.take").replaceWithText ("damaged");
+
+    ProcessorHarness h;
+    h.processor.keepTakesIn (temp.folder);
+    EXPECT_EQ (h.processor.session().takeCount(), TakeHistory::capacity);
+    ASSERT_TRUE (h.processor.session().showTake (0));
+    EXPECT_EQ (h.processor.engine().getTake()[0], 5); // takes 5..20
+    EXPECT_EQ (h.processor.takesFolder()->lastProblem().text, "SKIPPED take-000030.take: NOT A TAKE");
+
+    recordTagged (h, 100, 99);
+    h.processor.takesFolder()->flush();
+    EXPECT_TRUE ((temp / "take-000031.take").existsAsFile());
+    EXPECT_EQ ((temp / "take-000030.take").loadFileAsString(), "damaged");
 }
