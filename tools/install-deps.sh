@@ -7,7 +7,7 @@ packages=(
     # build
     cmake ninja-build ccache g++ clang pkg-config juce-modules-source lv2-dev
     libasound2-dev libjack-jackd2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev
-    libxrandr-dev libxcursor-dev libpng-dev libjpeg-dev zlib1g-dev
+    libxrandr-dev libxcursor-dev libpng-dev libjpeg-dev zlib1g-dev libsndfile1-dev
     # tests and benchmarks
     libgtest-dev libbenchmark-dev
     # independent readers of the files we write, and a tracker engine that plays them

@@ -69,6 +69,13 @@ void QuillbeckAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     audioEngine.process (buffer);
 }
 
+bool QuillbeckAudioProcessor::loadAudioFile (const juce::File& file)
+{
+    const auto raw = [this] (const char* id) { return parameters.getRawParameterValue (id)->load(); };
+    return transport.loadFile (file, OfflineCapture::Setup::of (raw (ParameterIds::noteIdx), raw (ParameterIds::palMode),
+                                                                raw (ParameterIds::micGain), storedSettings));
+}
+
 bool QuillbeckAudioProcessor::writeIffFile (const juce::File& file) const
 {
     return ! audioEngine.getTake().empty() && SampleFileWriter::writeIff (file, audioEngine.takeFromStartPoint());

@@ -63,6 +63,12 @@ public:
     /** Writes the take from the start point on as bare signed bytes; false if empty or failed. */
     bool writeRawFile (const juce::File& file) const;
 
+    // ---- a take from an audio file (message thread) ----------------------------------------
+    /** Makes a take of file as a recording with the note, clock, input gain, trigger and limit
+        set now would make it, on a thread of its own; the session collects it. False while
+        recording. */
+    bool loadAudioFile (const juce::File& file);
+
     // ---- takes kept on disk (the stand-alone app does this from its start) ---------------
     /** From now on every take is also kept in folder, and the takes kept there before come
         back as the history, the current one as the take. Message thread. */

@@ -27,6 +27,8 @@ void TransportSession::update()
         ++finishedAtTheLimit;
     }
 
+    collectLoad();
+
     // Monitoring paused for a recording or a playback comes back once both are over.
     if (resumeMonitoring && ! engine.isPlaying() && engine.getMode() != TransportMode::recording)
         resumeMonitoringIfPaused();
@@ -239,12 +241,48 @@ void TransportSession::restoreTakeFromState (const KeptTake& take)
         }
     }
 
+    keepNewTake (take);
+}
+
+void TransportSession::keepNewTake (const KeptTake& take)
+{
     const auto& entry = history.add (take);
     engine.installTake (take);
     keepEdits(); // the installed edits, as the engine made them usable
     if (keeper != nullptr)
         keeper->keep (entry);
     announceCurrent();
+}
+
+bool TransportSession::loadFile (const juce::File& file, const OfflineCapture::Setup& setup)
+{
+    if (engine.getMode() == TransportMode::recording)
+        return false;
+    loader.start (file, setup);
+    return true;
+}
+
+void TransportSession::finishLoading()
+{
+    loader.waitUntilIdle();
+    collectLoad();
+}
+
+void TransportSession::collectLoad()
+{
+    auto outcome = loader.takeOutcome();
+    if (! outcome.has_value())
+        return;
+    if (! outcome->take.empty())
+    {
+        const std::lock_guard lock (takeLock);
+        if (engine.isPlaying())
+            engine.stopPlayback();
+        keepNewTake (outcome->take);
+    }
+    lastLoadOutcome = std::move (*outcome);
+    lastLoadOutcome.take = {}; // the history has it
+    ++finishedLoads;
 }
 
 void TransportSession::keepTakesWith (TakeKeeper* newKeeper)

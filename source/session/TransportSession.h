@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/TakeLoop.h"
+#include "session/FileLoader.h"
 #include "takes/KeptTake.h"
 #include "takes/TakeHistory.h"
 
@@ -78,6 +79,20 @@ public:
         already); no take clears the take. */
     void restoreTakeFromState (const KeptTake&);
 
+    // ---- a take made from an audio file -------------------------------------------------
+    /** Starts making a take of file on the loader's thread; not while recording (false). The
+        take joins the history like a recording once it is made (see update). */
+    bool loadFile (const juce::File&, const OfflineCapture::Setup&);
+    bool isLoading() const noexcept { return loader.isLoading(); }
+    double loadProgress() const noexcept { return loader.progress(); }
+    juce::File loadingFile() const { return loader.file(); }
+    /** Counts the loads finished (made a take or not); the last one's file and problem (empty
+        when it made a take). */
+    uint32_t loadsFinished() const noexcept { return finishedLoads; }
+    const FileLoader::Outcome& lastLoad() const noexcept { return lastLoadOutcome; }
+    /** Waits for a load under way and takes its outcome in (tests). */
+    void finishLoading();
+
     /** From now on every finished or edited take is also handed to keeper (not owned). */
     void keepTakesWith (TakeKeeper*);
     /** Replaces the history with takes kept elsewhere and makes the current one the take; new
@@ -125,6 +140,9 @@ private:
 
     TakeHistory history;
     TakeKeeper* keeper = nullptr;
+    FileLoader loader;
+    uint32_t finishedLoads = 0;
+    FileLoader::Outcome lastLoadOutcome;
     mutable std::mutex takeLock; // every reader and writer of the take outside the audio thread
 
     void timerCallback() override { update(); }
@@ -135,6 +153,8 @@ private:
     void keepEdits();
     void install (int index);
     void announceCurrent();
+    void keepNewTake (const KeptTake&);
+    void collectLoad();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TransportSession)
 };

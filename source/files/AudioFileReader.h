@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <vector>
+
+/** An audio file read as the live input takes it: frames of two channels, a mono file as the
+    same signal on both, a file of more channels as its channels 0 and 1 (as a device with more
+    inputs than two is taken). Reads every format libsndfile reads (WAV, AIFF, FLAC, Ogg Vorbis,
+    Opus, MP3 and more), as 32-bit floats (float files keep their values, NaN and infinities
+    included; the capture chain deals with them as with a live input). Any thread, one at a time. */
+class AudioFileReader
+{
+public:
+    static constexpr double lowestRate = 8000.0;
+    static constexpr double highestRate = 192000.0;
+
+    ~AudioFileReader();
+
+    /** Opens a file; on failure nothing, and why in the panel's words ("NOT AN AUDIO FILE").
+        A file whose header promises more than the file holds (cut short) is refused. */
+    static std::unique_ptr<AudioFileReader> open (const juce::File&, juce::String& whyNot);
+
+    double sampleRate() const noexcept { return rate; }
+    int channels() const noexcept { return channelCount; }
+    /** The frames the file says it has (a truncated file may deliver fewer). */
+    juce::int64 frames() const noexcept { return frameCount; }
+
+    /** Reads up to count frames into left and right; returns how many (0 at the end). */
+    int read (float* left, float* right, int count);
+
+    /** True once a sample read was not a number or infinite (only float files can hold one). */
+    bool sawNonFiniteSample() const noexcept { return nonFinite; }
+
+private:
+    AudioFileReader() = default;
+    struct Handle;
+    std::unique_ptr<Handle> handle;
+    double rate = 0.0;
+    int channelCount = 0;
+    juce::int64 frameCount = 0;
+    bool floatSamples = false;
+    bool nonFinite = false;
+    std::vector<float> interleaved;
+};
