@@ -80,6 +80,8 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
     }
 
     announcedLimitStops = audioProcessor.session().recordingsFinishedAtTheLimit();
+    announcedLoads = audioProcessor.session().loadsFinished();
+    optionsPage.onLoad = [this] { loadFromDialog(); };
     if (! audioProcessor.engine().getTake().empty())
         showCurrentTake(); // a take restored with the project, or kept from the last run
     if (audioProcessor.settings().isOn (Setting::monitor))

@@ -30,6 +30,10 @@ OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
     ledButton.onClick = [this, &settings] { settings.toggle (Setting::ledFilter); refresh(); };
     triggerButton.onClick = [this, &settings] { settings.toggle (Setting::trigger); refresh(); };
     ptSafeButton.onClick = [this, &settings] { settings.toggle (Setting::ptSafe); refresh(); };
+    loadButton.onClick = [this] {
+        if (onLoad != nullptr)
+            onLoad();
+    };
 
     for (auto* slider : { &triggerLevelSlider, &preRollSlider })
     {
@@ -56,7 +60,7 @@ OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
         refresh();
     };
 
-    for (auto* button : { &modelOffButton, &a500Button, &a1200Button, &ledButton, &triggerButton, &ptSafeButton })
+    for (auto* button : { &modelOffButton, &a500Button, &a1200Button, &ledButton, &triggerButton, &ptSafeButton, &loadButton })
         addAndMakeVisible (button);
     addAndMakeVisible (triggerLevelSlider);
     addAndMakeVisible (preRollSlider);
@@ -71,6 +75,7 @@ void OptionsPage::setFonts (PixelFont* labels, PixelFont* captions)
     ledButton.setup (captions, "LED", labelCream, litBlue);
     triggerButton.setup (captions, "ON", labelCream, litBlue);
     ptSafeButton.setup (captions, "PT SAFE", labelCream, litBlue);
+    loadButton.setup (captions, "LOAD", labelCream, litBlue);
     for (auto* slider : { &triggerLevelSlider, &preRollSlider })
         slider->loadKnobImage();
     repaint();
@@ -99,6 +104,8 @@ void OptionsPage::refresh()
     show (a1200Button, model == AmigaOutputFilter::a1200);
     show (ledButton, settings.isOn (Setting::ledFilter));
     show (triggerButton, settings.isOn (Setting::trigger));
+    loadButton.isActive = processor.engine().getMode() != TransportMode::recording;
+    show (loadButton, processor.session().isLoading());
     show (ptSafeButton, settings.isOn (Setting::ptSafe));
 
     const float level = settings.level (Setting::triggerLevel);
@@ -147,6 +154,7 @@ void OptionsPage::resized()
     placeAt (triggerLevelSlider, Rows::triggerLevel);
     placeAt (preRollSlider, Rows::preRoll);
     placeAt (ptSafeButton, Rows::ptSafe);
+    placeAt (loadButton, Rows::load);
 }
 
 void OptionsPage::paint (juce::Graphics& g)

@@ -7,6 +7,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <limits>
 
 class QuillbeckAudioProcessor;
@@ -14,7 +15,7 @@ class QuillbeckAudioProcessor;
 /** The options page, shown in the note grid's place while OPT is lit: one row per topic.
     - AMIGA OUT: OFF / A500 / A1200, and LED.
     - TRIGGER: ON, the level in dBFS and the pre-roll in milliseconds, each a slider with its value.
-    - FILES: PT SAFE, ProTracker-safe sample files.
+    - FILES: PT SAFE, ProTracker-safe sample files; LOAD, an audio file as a take (onLoad).
     It writes the settings straight to the processor and follows them on every tick, so a state
     restored by the host shows at once. Message thread. */
 class OptionsPage : public juce::Component
@@ -35,7 +36,8 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    PixelButton modelOffButton, a500Button, a1200Button, ledButton, triggerButton, ptSafeButton;
+    PixelButton modelOffButton, a500Button, a1200Button, ledButton, triggerButton, ptSafeButton, loadButton;
+    std::function<void()> onLoad; // LOAD pressed: the panel opens the file dialog
     PixelSlider triggerLevelSlider, preRollSlider;
 
     static juce::String levelText (float decibels);

@@ -22,6 +22,7 @@ class QuillbeckAudioProcessor;
 /** The pixel-art panel: 600 x 231, or 600 x 311 with the sample view open; 2x on request.
     It learns what the engine did only by polling on a 25 ms timer. Message thread only. */
 class QuillbeckAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                      public juce::FileDragAndDropTarget,
                                       private juce::Timer
 {
 public:
@@ -51,6 +52,13 @@ public:
     void saveRecording (SampleFileKind);
     /** What happens when the dialog returns a file (an empty path means cancelled). */
     void saveChosenFile (const juce::File& chosen, SampleFileKind);
+    /** LOAD: a file dialog for an audio file, which then becomes a take. */
+    void loadFromDialog();
+    /** Makes a take of an audio file (LOAD, or a file dropped on the panel). */
+    void startLoading (const juce::File&);
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
     /** Where the save dialog opens: the folder last saved to while it exists, else the desktop
         folder, or the home folder when there is none. */
     static juce::File saveDialogStartFolder();
@@ -110,6 +118,9 @@ private:
         there is none. */
     void showCurrentTake();
     uint32_t announcedFolderProblem = 0; // the takes folder's problem serial, as shown
+    uint32_t announcedLoads = 0;          // the session's count of finished loads, as shown
+    /** A load's progress while it runs, its outcome once it is over. */
+    void refreshLoading();
     uint32_t announcedLimitStops = 0; // the session's count of recordings finished at the limit, as shown
     void showAtScale (float scale);
     void setPanelHeight (int height);

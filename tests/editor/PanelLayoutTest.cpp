@@ -34,7 +34,7 @@ TEST_F (PanelLayoutTest, EveryPlaceTheScriptsClickReachesItsControl)
         { "amiga_a500", &e.optionsPage.a500Button }, { "amiga_a1200", &e.optionsPage.a1200Button },
         { "led", &e.optionsPage.ledButton }, { "trigger", &e.optionsPage.triggerButton },
         { "trigger_level", &e.optionsPage.triggerLevelSlider }, { "pre_roll", &e.optionsPage.preRollSlider },
-        { "pt_safe", &e.optionsPage.ptSafeButton },
+        { "pt_safe", &e.optionsPage.ptSafeButton }, { "load", &e.optionsPage.loadButton },
     };
     ASSERT_EQ (controls.size(), std::size (PanelLayout::clickable));
 
