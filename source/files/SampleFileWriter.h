@@ -52,4 +52,13 @@ bool writeIff (const juce::File& file, const Take& take);
 
 /** Writes the bytes unchanged with one call; false when the take is empty or the write failed. */
 bool writeRaw (const juce::File& file, const Take& take);
+
+/** Writes 8-bit unsigned PCM WAV, mono, at the rate truncated to whole hertz (as the IFF's
+    samplesPerSec), the same bytes as the other formats (PT SAFE and the loop's end alike), with a
+    "smpl" chunk: the note as its MIDI unity note and the loop, when there is one. Written to a
+    temporary file beside it and renamed; false when the take is empty or the write failed. */
+bool writeWav (const juce::File& file, const Take& take);
+
+/** The MIDI note a take's note stands for: C1 is 48, B3 is 83. */
+int midiNoteOf (int noteIndex) noexcept;
 } // namespace SampleFileWriter

@@ -86,6 +86,11 @@ bool QuillbeckAudioProcessor::writeRawFile (const juce::File& file) const
     return ! audioEngine.getTake().empty() && SampleFileWriter::writeRaw (file, audioEngine.takeFromStartPoint());
 }
 
+bool QuillbeckAudioProcessor::writeWavFile (const juce::File& file) const
+{
+    return ! audioEngine.getTake().empty() && SampleFileWriter::writeWav (file, audioEngine.takeFromStartPoint());
+}
+
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

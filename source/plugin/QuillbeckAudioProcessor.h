@@ -62,6 +62,8 @@ public:
     bool writeIffFile (const juce::File& file) const;
     /** Writes the take from the start point on as bare signed bytes; false if empty or failed. */
     bool writeRawFile (const juce::File& file) const;
+    /** Writes the take from the start point on as 8-bit WAV with its loop; false if empty or failed. */
+    bool writeWavFile (const juce::File& file) const;
 
     // ---- a take from an audio file (message thread) ----------------------------------------
     /** Makes a take of file as a recording with the note, clock, input gain, trigger and limit

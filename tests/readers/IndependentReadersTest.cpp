@@ -76,6 +76,8 @@ protected:
 
         iff = folder.getChildFile ("take.iff");
         ASSERT_TRUE (h.processor.writeIffFile (iff));
+        wav = folder.getChildFile ("take.wav");
+        ASSERT_TRUE (h.processor.writeWavFile (wav));
 
         // The saved part up to the loop's end; ProTracker-safe: even, with a zero first word
         // unless the loop begins there.
@@ -92,7 +94,7 @@ protected:
 
     void TearDown() override { folder.deleteRecursively(); }
 
-    juce::File folder, iff;
+    juce::File folder, iff, wav;
     std::vector<int8_t> expected;
     int oneShot = 0; // the voice header's part played once
 };
@@ -175,6 +177,47 @@ TEST_P (IndependentReaders, Ffmpeg)
                                    "-acodec", "pcm_s8", raw.getFullPathName() });
     ASSERT_EQ (decode.exitCode, 0) << decode.output;
     EXPECT_EQ (readFileBytes<int8_t> (raw), expected);
+}
+
+TEST_P (IndependentReaders, EightBitWav)
+{
+    const auto& c = GetParam();
+    const auto n = juce::String ((int) expected.size());
+
+    const auto soxInfo = runTool ({ "sox", "--i", wav.getFullPathName() });
+    ASSERT_EQ (soxInfo.exitCode, 0) << soxInfo.output;
+    EXPECT_EQ (field (soxInfo.output, "Sample Rate"), juce::String (c.rate));
+    EXPECT_EQ (field (soxInfo.output, "Channels"), "1");
+    EXPECT_EQ (field (soxInfo.output, "Precision"), "8-bit");
+    EXPECT_TRUE (field (soxInfo.output, "Duration").contains ("= " + n + " samples")) << soxInfo.output;
+
+    // Every reader turns the unsigned bytes back into exactly the signed bytes of the other formats.
+    const auto raw = folder.getChildFile ("wav.raw");
+    ASSERT_EQ (runTool ({ "sox", wav.getFullPathName(), "-t", "raw", "-e", "signed-integer", "-b", "8", raw.getFullPathName() }).exitCode, 0);
+    EXPECT_EQ (readFileBytes<int8_t> (raw), expected);
+    ASSERT_EQ (runTool ({ "ffmpeg", "-v", "error", "-y", "-i", wav.getFullPathName(), "-f", "s8", raw.getFullPathName() }).exitCode, 0);
+    EXPECT_EQ (readFileBytes<int8_t> (raw), expected);
+
+    const auto probe = runTool ({ "ffprobe", "-v", "error", "-show_entries", "stream=codec_name,sample_rate,channels,duration_ts",
+                                  "-of", "default=noprint_wrappers=1", wav.getFullPathName() });
+    EXPECT_TRUE (probe.output.contains ("codec_name=pcm_u8")) << probe.output;
+    EXPECT_TRUE (probe.output.contains ("sample_rate=" + juce::String (c.rate))) << probe.output;
+    EXPECT_TRUE (probe.output.contains ("duration_ts=" + n)) << probe.output;
+
+    // libsndfile: the frames, and the smpl chunk's unity note and loop.
+    const auto header = runTool ({ "sndfile-info", wav.getFullPathName() });
+    ASSERT_EQ (header.exitCode, 0) << header.output;
+    EXPECT_EQ (field (header.output, "Frames"), n) << header.output;
+    EXPECT_EQ (field (header.output, "Midi Note"), juce::String (48 + (int) c.note)) << header.output;
+    EXPECT_EQ (field (header.output, "Loop Count"), c.loopEnd > 0 ? "1" : "0") << header.output;
+    if (c.loopEnd > 0)
+    {
+        // The chunk keeps the loop's last byte (inclusive); the file ends where the loop ends.
+        const auto loopLine = header.output.fromFirstOccurrenceOf ("Cue ID", false, false).upToFirstOccurrenceOf ("\n", false, false);
+        const auto tokens = juce::StringArray::fromTokens (loopLine, " :", "");
+        EXPECT_EQ (tokens[tokens.indexOf ("Start") + 1], juce::String (oneShot)) << loopLine;
+        EXPECT_EQ (tokens[tokens.indexOf ("End") + 1], juce::String ((int) expected.size() - 1)) << loopLine;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (WrittenTakes, IndependentReaders, testing::ValuesIn (readerCases),
