@@ -214,7 +214,8 @@ TEST_P (IndependentReaders, EightBitWav)
     {
         // The chunk keeps the loop's last byte (inclusive); the file ends where the loop ends.
         const auto loopLine = header.output.fromFirstOccurrenceOf ("Cue ID", false, false).upToFirstOccurrenceOf ("\n", false, false);
-        const auto tokens = juce::StringArray::fromTokens (loopLine, " :", "");
+        auto tokens = juce::StringArray::fromTokens (loopLine, " :", "");
+        tokens.removeEmptyStrings();
         EXPECT_EQ (tokens[tokens.indexOf ("Start") + 1], juce::String (oneShot)) << loopLine;
         EXPECT_EQ (tokens[tokens.indexOf ("End") + 1], juce::String ((int) expected.size() - 1)) << loopLine;
     }
