@@ -38,7 +38,8 @@ public:
     ~AmigaEngine();
 
     // ---- lifecycle -----------------------------------------------------------------------
-    /** Sizes the buffers for the device and empties the capture; any number of times. */
+    /** Sizes the buffers for the device and empties the capture; any number of times (the
+        capture's storage is made the first time only). */
     void prepare (double sampleRate, int samplesPerBlock);
     /** One block of the host's buffer, input in, output out. Audio thread; allocates nothing,
         locks nothing. */

@@ -30,9 +30,13 @@ void AmigaEngine::prepare (double sampleRate, int samplesPerBlock)
     outputFilter.prepare (sampleRate);
     blockBuffer.assign ((size_t) (2 * juce::jmax (1, samplesPerBlock)), 0.0f);
 
+    // Made once: a host that prepares again, or a converter that runs file after file, keeps them.
+    if (captureBuffer == nullptr)
+    {
+        captureBuffer.reset (new int8_t[(size_t) captureBufferBytes]());
+        captureLevels.reset (new float[(size_t) captureBufferBytes]());
+    }
     captureCapacity = captureBufferBytes;
-    captureBuffer.reset (new int8_t[(size_t) captureBufferBytes]());
-    captureLevels.reset (new float[(size_t) captureBufferBytes]());
     captureLength.store (0);
 
     holdPhase.store (0.0, std::memory_order_relaxed);

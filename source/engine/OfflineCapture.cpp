@@ -1,6 +1,5 @@
 #include "engine/OfflineCapture.h"
 
-#include "engine/AmigaEngine.h"
 #include "files/AudioFileReader.h"
 
 OfflineCapture::Setup OfflineCapture::Setup::of (float rawNote, float rawPal, float inputGainDb, const Settings& settings)
@@ -16,22 +15,25 @@ OfflineCapture::Setup OfflineCapture::Setup::of (float rawNote, float rawPal, fl
     return setup;
 }
 
+OfflineCapture::OfflineCapture() : captureEngine ({ note, pal, inputGain, outputGain }, captureSettings) {}
+
 OfflineCapture::Result OfflineCapture::run (AudioFileReader& reader, const Setup& setup,
                                             const std::function<void (double)>& progress,
                                             const std::function<bool()>& shouldStop)
 {
-    // The engine's own parameters and settings, as the processor's were when the capture began.
-    std::atomic<float> note { setup.rawNote }, pal { setup.rawPal }, inputGain { setup.inputGainDb },
-        outputGain { 0.0f };
-    Settings settings;
-    settings.set (Setting::trigger, setup.trigger);
-    settings.set (Setting::triggerLevel, setup.triggerLevelDb);
-    settings.set (Setting::preRollMs, setup.preRollMs);
-    settings.set (Setting::recordLimit, setup.recordLimit);
+    // The engine's parameters and settings, as the processor's were when the capture began.
+    note = setup.rawNote;
+    pal = setup.rawPal;
+    inputGain = setup.inputGainDb;
+    captureSettings.set (Setting::trigger, setup.trigger);
+    captureSettings.set (Setting::triggerLevel, setup.triggerLevelDb);
+    captureSettings.set (Setting::preRollMs, setup.preRollMs);
+    captureSettings.set (Setting::recordLimit, setup.recordLimit);
 
-    AmigaEngine engine ({ note, pal, inputGain, outputGain }, settings);
-    engine.prepare (reader.sampleRate(), blockSize);
-    engine.startRecording();
+    captureEngine.clearRecording();
+    captureEngine.setStartPoint (0);
+    captureEngine.prepare (reader.sampleRate(), blockSize);
+    captureEngine.startRecording();
 
     Result result;
     juce::AudioBuffer<float> buffer (2, blockSize);
@@ -40,6 +42,7 @@ OfflineCapture::Result OfflineCapture::run (AudioFileReader& reader, const Setup
     {
         if (shouldStop != nullptr && shouldStop())
         {
+            captureEngine.stopTransport();
             result.stopped = true;
             return result;
         }
@@ -48,21 +51,22 @@ OfflineCapture::Result OfflineCapture::run (AudioFileReader& reader, const Setup
             break;
         if (reader.sawNonFiniteSample())
         {
-            result.notANumber = true; // a damaged file, not a signal: no take from it
+            captureEngine.stopTransport(); // a damaged file, not a signal: no take from it
+            result.notANumber = true;
             return result;
         }
         buffer.setSize (2, got, true, false, true);
-        engine.process (buffer);
+        captureEngine.process (buffer);
         buffer.setSize (2, blockSize, false, false, true);
         result.framesRead += got;
-        if (engine.hasStoppedAtLimit())
+        if (captureEngine.hasStoppedAtLimit())
             break; // the rest of the file could add nothing
         if (progress != nullptr)
             progress (juce::jmin (1.0, (double) result.framesRead / total));
     }
 
-    result.neverTriggered = engine.isWaitingForTrigger();
-    engine.finishRecording();
-    result.take = engine.keepTake();
+    result.neverTriggered = captureEngine.isWaitingForTrigger();
+    captureEngine.takeStopAtLimit();
+    captureEngine.finishRecording();
     return result;
 }

@@ -1,21 +1,24 @@
 #pragma once
 
+#include "engine/AmigaEngine.h"
 #include "settings/Settings.h"
 #include "takes/KeptTake.h"
 
 #include <atomic>
 #include <functional>
-#include <optional>
 
 class AudioFileReader;
 
-/** A recording made from a file instead of the live input, on whatever thread calls it (never
+/** A recording made from a file instead of the live input, on whatever thread owns it (never
     the audio thread): an engine of its own, set as the processor's is when the capture starts,
     runs the file through exactly the live capture chain (input gain, mono mix, clip, quantise,
     the hold at the note's rate from the file's own sample rate, the trigger and its pre-roll,
     the tracker limit), with RECORD pressed at the file's first sample and again at its last.
     The take is therefore byte for byte what the processor records when the file is played into
-    its input at the file's rate. Reading stops once the take reaches the tracker limit. */
+    its input at the file's rate. Reading stops once the take reaches the tracker limit.
+
+    One object serves any number of files one after the other (a converter's worker keeps one),
+    and its engine then holds the take with its tools and file writers. */
 class OfflineCapture
 {
 public:
@@ -35,17 +38,28 @@ public:
 
     struct Result
     {
-        KeptTake take;              // empty when the file never reached the trigger level
-        bool neverTriggered = false;
-        bool stopped = false;       // the caller asked it to stop
-        bool notANumber = false;    // the file holds samples that are not numbers: no take
+        bool neverTriggered = false; // no take: the file never reached the trigger level
+        bool stopped = false;        // the caller asked it to stop: no take
+        bool notANumber = false;     // the file holds samples that are not numbers: no take
         juce::int64 framesRead = 0;
     };
 
+    static constexpr int blockSize = 4096;
+
+    OfflineCapture();
+
     /** Runs the file through the chain. progress (0..1) is called now and then; shouldStop is
         asked between blocks. */
-    static Result run (AudioFileReader&, const Setup&, const std::function<void (double)>& progress = {},
-                       const std::function<bool()>& shouldStop = {});
+    Result run (AudioFileReader&, const Setup&, const std::function<void (double)>& progress = {},
+                const std::function<bool()>& shouldStop = {});
 
-    static constexpr int blockSize = 4096;
+    /** The engine with the take just made (its start point, loop, normalising and writers). */
+    AmigaEngine& engine() noexcept { return captureEngine; }
+    /** Its settings (PT SAFE is read when a file is written). */
+    Settings& settings() noexcept { return captureSettings; }
+
+private:
+    std::atomic<float> note { 12.0f }, pal { 1.0f }, inputGain { 0.0f }, outputGain { 0.0f };
+    Settings captureSettings;
+    AmigaEngine captureEngine;
 };

@@ -62,7 +62,7 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& source
     // libsndfile reads what there is of a file cut short and says so only in its log.
     char log[4096] {};
     sf_command (handle->file, SFC_GET_LOG_INFO, log, (int) sizeof (log) - 1);
-    if (std::strstr (log, "should be") != nullptr)
+    if (std::strstr (log, "(should be") != nullptr)
     {
         whyNot = "THE FILE IS CUT SHORT";
         return {};

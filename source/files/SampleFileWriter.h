@@ -45,12 +45,12 @@ struct FileBody
 
 FileBody bodyOf (const Take& take) noexcept;
 
-/** Builds the whole IFF image in one allocation and writes it with one call. Returns false, and
-    touches no file, when the take is empty or the image cannot be allocated; otherwise the result
-    of the write. */
+/** Builds the whole IFF image in one allocation and writes it whole or not at all (see
+    SafeFileWrite). Returns false, and touches no file, when the take is empty, the image cannot
+    be allocated or the write fails (a full disk, a folder that cannot be written). */
 bool writeIff (const juce::File& file, const Take& take);
 
-/** Writes the bytes unchanged with one call; false when the take is empty or the write failed. */
+/** Writes the bytes, whole or not at all; false when the take is empty or the write failed. */
 bool writeRaw (const juce::File& file, const Take& take);
 
 /** Writes 8-bit unsigned PCM WAV, mono, at the rate truncated to whole hertz (as the IFF's

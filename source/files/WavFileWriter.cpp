@@ -5,6 +5,7 @@
 #include "files/SampleFileWriter.h"
 
 #include "files/IffImage.h"
+#include "files/SafeFileWrite.h"
 
 #include <sndfile.h>
 
@@ -32,7 +33,7 @@ bool writeWav (const juce::File& file, const Take& take)
             data[(size_t) i] = 128;
 
     // Written beside the file and renamed over it, so a failed write leaves what was there.
-    const auto temporary = file.getSiblingFile ("." + file.getFileName() + ".tmp");
+    const auto temporary = SafeFileWrite::temporaryFor (file);
     SF_INFO info {};
     info.samplerate = juce::jmax (1, (int) IffImage::rateField (take.rate));
     info.channels = 1;
@@ -58,8 +59,24 @@ bool writeWav (const juce::File& file, const Take& take)
     sf_command (out, SFC_SET_INSTRUMENT, &instrument, (int) sizeof (instrument));
 
     const auto written = sf_write_raw (out, data.data(), (sf_count_t) data.size());
+    sf_write_sync (out);
+    const bool whole = written == (sf_count_t) data.size() && sf_error (out) == SF_ERR_NO_ERROR;
     const bool closed = sf_close (out) == 0;
-    if (written != (sf_count_t) data.size() || ! closed || ! temporary.moveFileTo (file))
+    // What libsndfile wrote must be all there (a full disk can cut the file short without its
+    // calls failing): read back, it has every frame and a header that fits the file.
+    bool complete = whole && closed;
+    if (complete)
+    {
+        SF_INFO readBack {};
+        SNDFILE* in = sf_open (temporary.getFullPathName().toRawUTF8(), SFM_READ, &readBack);
+        char log[2048] {};
+        if (in != nullptr)
+            sf_command (in, SFC_GET_LOG_INFO, log, (int) sizeof (log) - 1);
+        complete = in != nullptr && readBack.frames == (sf_count_t) data.size() && std::strstr (log, "(should be") == nullptr;
+        if (in != nullptr)
+            sf_close (in);
+    }
+    if (! complete || ! temporary.moveFileTo (file))
     {
         temporary.deleteFile();
         return false;

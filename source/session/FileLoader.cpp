@@ -15,7 +15,7 @@ void FileLoader::start (const juce::File& file, const OfflineCapture::Setup& new
     {
         const std::lock_guard guard (lock);
         source = file;
-        setup = newSetup;
+        requested = newSetup;
         outcome.reset();
     }
     fraction = 0.0;
@@ -46,11 +46,11 @@ void FileLoader::waitUntilIdle()
 void FileLoader::run()
 {
     juce::File file;
-    OfflineCapture::Setup capture;
+    OfflineCapture::Setup setup;
     {
         const std::lock_guard guard (lock);
         file = source;
-        capture = setup;
+        setup = requested;
     }
 
     Outcome result;
@@ -60,8 +60,10 @@ void FileLoader::run()
     juce::String whyNot;
     if (auto reader = AudioFileReader::open (file, whyNot))
     {
-        const auto made = OfflineCapture::run (
-            *reader, capture, [this] (double done) { fraction = done; }, [this] { return threadShouldExit(); });
+        if (capture == nullptr)
+            capture = std::make_unique<OfflineCapture>();
+        const auto made = capture->run (
+            *reader, setup, [this] (double done) { fraction = done; }, [this] { return threadShouldExit(); });
         if (made.stopped)
         {
             loading = false;
@@ -71,9 +73,9 @@ void FileLoader::run()
             result.problem = "CANNOT READ " + name + ": SAMPLES THAT ARE NOT NUMBERS";
         else if (made.neverTriggered)
             result.problem = "NO TAKE: " + name + " NEVER REACHED THE TRIGGER LEVEL";
-        else if (made.take.empty())
+        else if (capture->engine().getTake().empty())
             result.problem = "NO TAKE: " + name + " IS TOO SHORT FOR ONE BYTE";
-        result.take = made.take;
+        result.take = capture->engine().keepTake();
     }
     else
     {

@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -41,10 +42,11 @@ public:
 private:
     mutable std::mutex lock;
     juce::File source;
-    OfflineCapture::Setup setup;
+    OfflineCapture::Setup requested;
     std::optional<Outcome> outcome;
     std::atomic<bool> loading { false };
     std::atomic<double> fraction { 0.0 };
+    std::unique_ptr<OfflineCapture> capture; // made on the loader's thread, kept for the next file
 
     void run() override;
 };

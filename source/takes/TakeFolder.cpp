@@ -1,13 +1,12 @@
 #include "takes/TakeFolder.h"
 
 #include "files/IffImage.h"
+#include "files/SafeFileWrite.h"
 #include "takes/TakeRecord.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace
 {
@@ -282,48 +281,10 @@ bool TakeFolder::writeFileAtomically (const juce::String& name, const void* data
 {
     if (! takesFolder.isDirectory())
         takesFolder.createDirectory();
-
-    const auto finalPath = takesFolder.getChildFile (name).getFullPathName();
-    const auto temporaryPath = takesFolder.getChildFile ("." + name + ".tmp").getFullPathName();
-
-    const int fd = ::open (temporaryPath.toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
+    if (const int error = SafeFileWrite::replace (takesFolder.getChildFile (name), data, size); error != 0)
     {
-        setProblem (problemFor (errno));
-        return false;
-    }
-
-    int error = 0;
-    const auto* bytes = static_cast<const char*> (data);
-    for (size_t written = 0; written < size && error == 0;)
-    {
-        const auto n = ::write (fd, bytes + written, size - written);
-        if (n > 0)
-            written += (size_t) n;
-        else if (n < 0 && errno != EINTR)
-            error = errno;
-        else if (n == 0)
-            error = EIO;
-    }
-    // On the disk before the rename, so a power cut never leaves the new name on missing data.
-    if (error == 0 && ::fsync (fd) != 0 && errno != EINVAL)
-        error = errno;
-    if (::close (fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && std::rename (temporaryPath.toRawUTF8(), finalPath.toRawUTF8()) != 0)
-        error = errno;
-
-    if (error != 0)
-    {
-        ::unlink (temporaryPath.toRawUTF8());
         setProblem (problemFor (error));
         return false;
-    }
-
-    if (const int dir = ::open (takesFolder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0)
-    {
-        ::fsync (dir);
-        ::close (dir);
     }
     return true;
 }

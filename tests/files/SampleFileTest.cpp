@@ -248,3 +248,33 @@ TEST (SampleFiles, LoopsAndProtrackerSafeFiles)
         EXPECT_EQ (0, std::memcmp (h.processor.engine().getTake().data(), bytes.data(), bytes.size()));
     }
 }
+
+TEST (SampleFiles, AFullDiskFailsTheSaveAndLeavesTheOldFile)
+{
+    // JUCE's own replaceWithData renamed a cut-short file over the old one and said it was saved.
+    TempFolder temp;
+    const auto disk = temp / "disk";
+    disk.createDirectory();
+    if (std::system (("mount -t tmpfs -o size=16k tmpfs '" + disk.getFullPathName() + "' 2>/dev/null").toRawUTF8()) != 0)
+        GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+
+    ProcessorHarness h;
+    h.makeRecording (6000);
+    const auto small = disk.getChildFile ("take.iff");
+    ASSERT_TRUE (small.replaceWithText ("the take saved before"));
+    h.makeRecording (40000); // more than the disk holds
+    const bool iff = h.processor.writeIffFile (small);
+    const bool raw = h.processor.writeRawFile (disk.getChildFile ("take.raw"));
+    const bool wav = h.processor.writeWavFile (disk.getChildFile ("take.wav"));
+    const auto kept = small.loadFileAsString();
+    juce::StringArray left;
+    for (const auto& entry : juce::RangedDirectoryIterator (disk, false, "*", juce::File::findFiles))
+        left.add (entry.getFile().getFileName());
+    std::system (("umount '" + disk.getFullPathName() + "'").toRawUTF8());
+
+    EXPECT_FALSE (iff);
+    EXPECT_FALSE (raw);
+    EXPECT_FALSE (wav);
+    EXPECT_EQ (kept, "the take saved before");
+    EXPECT_EQ (left, juce::StringArray ({ "take.iff" })); // no cut-short file, no temporary one
+}

@@ -1,0 +1,288 @@
+// `quillbeck convert` as a user runs it: the real app binary in a child process. Its output for
+// a file is byte for byte what the panel saves after loading that file with the same settings;
+// folders, overwriting, exit statuses and bad input behave as Linux tools do.
+
+#include "support/ProcessorHarness.h"
+#include "support/TempFiles.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+
+namespace
+{
+struct Run
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+Run convert (const juce::StringArray& arguments)
+{
+    juce::StringArray command { QUILLBECK_APP, "convert" };
+    command.addArray (arguments);
+    juce::ChildProcess process;
+    Run run;
+    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return run;
+    run.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (120000);
+    run.exitCode = (int) process.getExitCode();
+    return run;
+}
+
+void writeSound (const juce::File& file, double seconds, int rate = 44100, int channels = 2)
+{
+    SF_INFO info {};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    file.getParentDirectory().createDirectory();
+    SNDFILE* out = sf_open (file.getFullPathName().toRawUTF8(), SFM_WRITE, &info);
+    ASSERT_NE (out, nullptr) << file.getFullPathName();
+    const auto frames = (size_t) (seconds * rate);
+    std::vector<float> samples (frames * (size_t) channels);
+    for (size_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            samples[i * (size_t) channels + (size_t) c] = (float) (0.4 * std::sin ((double) i * (0.03 + 0.01 * c))
+                                                                   * std::min (1.0, (double) i / rate + 0.1));
+    sf_writef_float (out, samples.data(), (sf_count_t) frames);
+    sf_close (out);
+}
+
+struct PanelCase
+{
+    const char* label;
+    juce::StringArray arguments; // without --format
+    std::function<void (ProcessorHarness&)> before;  // the panel's settings before LOAD
+    std::function<void (ProcessorHarness&)> after;   // the take tools after it
+};
+
+const PanelCase panelCases[] = {
+    { "defaults", {}, [] (ProcessorHarness&) {}, [] (ProcessorHarness&) {} },
+    { "every tool",
+      { "--note", "A-3", "--ntsc", "--gain", "-3", "--tracker", "protracker", "--start", "700", "--loop", "1000:5001",
+        "--normalise", "--pt-safe" },
+      [] (ProcessorHarness& h) {
+          h.setParameter ("noteIdx", 33.0f);
+          h.setParameter ("palMode", 0.0f);
+          h.setParameter ("micGain", -3.0f);
+          h.processor.settings().set (Setting::recordLimit, RecordLimit::protracker);
+      },
+      [] (ProcessorHarness& h) {
+          h.processor.session().moveStartPoint (700);
+          h.processor.session().moveLoop ({ 1000, 5001 });
+          h.processor.session().toggleNormalise();
+          h.processor.settings().set (Setting::ptSafe, true);
+      } },
+    { "trigger and pre roll", { "--note", "C3", "--trigger", "-12", "--pre-roll", "20" },
+      [] (ProcessorHarness& h) {
+          h.setParameter ("noteIdx", 24.0f);
+          h.processor.settings().set (Setting::trigger, true);
+          h.processor.settings().set (Setting::triggerLevel, -12.0);
+          h.processor.settings().set (Setting::preRollMs, 20);
+      },
+      [] (ProcessorHarness&) {} },
+};
+
+class ConvertLikeThePanel : public testing::TestWithParam<PanelCase>
+{
+};
+} // namespace
+
+TEST_P (ConvertLikeThePanel, EveryFormatIsWhatThePanelSaves)
+{
+    const auto& c = GetParam();
+    TempFolder temp;
+    const auto input = temp / "break.wav";
+    writeSound (input, 1.5);
+
+    ProcessorHarness h;
+    c.before (h);
+    ASSERT_TRUE (h.processor.loadAudioFile (input));
+    h.processor.session().finishLoading();
+    ASSERT_TRUE (h.processor.session().lastLoad().problem.isEmpty());
+    c.after (h);
+
+    for (const char* format : { "iff", "raw", "wav" })
+    {
+        SCOPED_TRACE (format);
+        const auto panelFile = temp / (juce::String ("panel.") + format).toRawUTF8();
+        const bool saved = juce::String (format) == "iff" ? h.processor.writeIffFile (panelFile)
+                         : juce::String (format) == "raw" ? h.processor.writeRawFile (panelFile)
+                                                          : h.processor.writeWavFile (panelFile);
+        ASSERT_TRUE (saved);
+
+        auto arguments = c.arguments;
+        arguments.addArray ({ "--format", format, "-q", "--out-dir", (temp / "out").getFullPathName(), input.getFullPathName() });
+        const auto run = convert (arguments);
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        EXPECT_TRUE (run.output.isEmpty()) << run.output;
+        const auto converted = (temp / "out").getChildFile ("break").withFileExtension (format);
+        EXPECT_EQ (readFileBytes (converted), readFileBytes (panelFile));
+        converted.deleteFile();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Converter, ConvertLikeThePanel, testing::ValuesIn (panelCases),
+                          [] (const testing::TestParamInfo<PanelCase>& param) {
+                              return juce::String (param.param.label).replaceCharacter (' ', '_').toStdString();
+                          });
+
+TEST (Converter, AFolderKeepsItsRelativeNamesAndSubfoldersNeedRecursive)
+{
+    TempFolder temp;
+    writeSound (temp / "kit/kick.wav", 0.3);
+    writeSound (temp / "kit/snares/snare 1.wav", 0.3, 48000, 1);
+    (temp / "kit/readme.txt").replaceWithText ("not sound");
+
+    auto run = convert ({ "-q", "--out-dir", (temp / "out").getFullPathName(), (temp / "kit").getFullPathName() });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE ((temp / "out/kick.iff").existsAsFile());
+    EXPECT_FALSE ((temp / "out/snares").exists());
+
+    run = convert ({ "-q", "-r", "--format", "raw", "--out-dir", (temp / "out").getFullPathName(), (temp / "kit").getFullPathName() });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE ((temp / "out/kick.raw").existsAsFile());
+    EXPECT_TRUE ((temp / "out/snares/snare 1.raw").existsAsFile());
+
+    // Without --out-dir each output goes beside its input.
+    run = convert ({ "-q", "-r", (temp / "kit").getFullPathName() });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE ((temp / "kit/snares/snare 1.iff").existsAsFile());
+}
+
+TEST (Converter, NeverOverwritesWithoutForce)
+{
+    TempFolder temp;
+    writeSound (temp / "pad.wav", 0.3);
+    (temp / "pad.iff").replaceWithText ("the take I saved yesterday");
+
+    auto run = convert ({ (temp / "pad.wav").getFullPathName() });
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_TRUE (run.output.contains ("pad.iff exists (--force overwrites it)")) << run.output;
+    EXPECT_EQ ((temp / "pad.iff").loadFileAsString(), "the take I saved yesterday");
+
+    run = convert ({ "--force", (temp / "pad.wav").getFullPathName() });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_NE ((temp / "pad.iff").loadFileAsString(), "the take I saved yesterday");
+}
+
+TEST (Converter, NeverWritesOverItsInput)
+{
+    TempFolder temp;
+    writeSound (temp / "pad.wav", 0.3);
+    const auto before = readFileBytes (temp / "pad.wav");
+    const auto run = convert ({ "--format", "wav", "--force", (temp / "pad.wav").getFullPathName() });
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_TRUE (run.output.contains ("the output would replace the input (use --out-dir or -o)")) << run.output;
+    EXPECT_EQ (readFileBytes (temp / "pad.wav"), before);
+}
+
+TEST (Converter, UsageErrorsExitWithTwoAndHelpListsEveryOption)
+{
+    TempFolder temp;
+    writeSound (temp / "a.wav", 0.2);
+    writeSound (temp / "b.wav", 0.2);
+    auto run = convert ({ "-o", (temp / "x.iff").getFullPathName(), (temp / "a.wav").getFullPathName(),
+                          (temp / "b.wav").getFullPathName() });
+    EXPECT_EQ (run.exitCode, 2);
+    EXPECT_TRUE (run.output.contains ("-o names one output, but there are 2 inputs")) << run.output;
+    EXPECT_EQ (convert ({ "--bogus" }).exitCode, 2);
+
+    run = convert ({ "--help" });
+    EXPECT_EQ (run.exitCode, 0);
+    for (const char* option : { "--note", "--note-index", "--ntsc", "--gain", "--tracker", "--trigger", "--pre-roll",
+                                "--start", "--loop", "--normalise", "--pt-safe", "--format", "--output", "--out-dir",
+                                "--recursive", "--force", "--jobs", "--quiet", "--help", "--version" })
+        EXPECT_TRUE (run.output.contains (option)) << option;
+    EXPECT_TRUE (convert ({ "--version" }).output.startsWith ("quillbeck convert "));
+
+    // -o for the one input.
+    run = convert ({ "-q", "-o", (temp / "named.iff").getFullPathName(), (temp / "a.wav").getFullPathName() });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE ((temp / "named.iff").existsAsFile());
+}
+
+TEST (Converter, BadInputIsNamedWithItsReasonAndLeavesNoPartialOutput)
+{
+    TempFolder temp;
+    const auto in = temp / "in";
+    writeSound (in.getChildFile ("good.wav"), 0.3);
+    writeSound (in.getChildFile (juce::CharPointer_UTF8 ("Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln.wav")), 0.3);
+    in.getChildFile ("notes.wav").replaceWithText ("kick drum ideas");
+    in.getChildFile ("empty.wav").create();
+    {
+        juce::MemoryBlock whole;
+        writeSound (in.getChildFile ("cut.wav"), 0.5);
+        in.getChildFile ("cut.wav").loadFileAsData (whole);
+        in.getChildFile ("cut.wav").replaceWithData (whole.getData(), whole.getSize() / 2);
+    }
+    {
+        SF_INFO info {};
+        info.samplerate = 44100;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE* out = sf_open (in.getChildFile ("nan.wav").getFullPathName().toRawUTF8(), SFM_WRITE, &info);
+        std::vector<float> samples (10000, 0.1f);
+        samples[5000] = std::nanf ("");
+        sf_writef_float (out, samples.data(), 10000);
+        sf_close (out);
+    }
+    (temp / "nothing here").createDirectory();
+    (temp / "nothing here/readme.txt").replaceWithText ("no sound");
+
+    const auto out = temp / "out";
+    const auto run = convert ({ "--out-dir", out.getFullPathName(), in.getFullPathName(), (temp / "nothing here").getFullPathName() });
+    EXPECT_EQ (run.exitCode, 1) << run.output;
+    for (const char* line : { "notes.wav: cannot read: not an audio file", "empty.wav: cannot read: empty file",
+                              "cut.wav: cannot read: the file is cut short",
+                              "nan.wav: cannot read: samples that are not numbers",
+                              "nothing here: no audio files in this folder" })
+        EXPECT_TRUE (run.output.contains (line)) << line << "\n" << run.output;
+
+    // The good files, the one with spaces and letters beyond ASCII among them, were converted;
+    // nothing else was written, and no temporary file is left.
+    juce::StringArray written;
+    for (const auto& entry : juce::RangedDirectoryIterator (out, true, "*", juce::File::findFiles))
+        written.add (entry.getFile().getFileName());
+    written.sort (true);
+    juce::StringArray expected;
+    expected.add (juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln.iff")));
+    expected.add ("good.iff");
+    expected.sort (true);
+    EXPECT_EQ (written, expected);
+}
+
+TEST (Converter, AnOutputFolderThatCannotBeMadeOrWrittenIsNamed)
+{
+    TempFolder temp;
+    writeSound (temp / "a.wav", 0.2);
+    (temp / "blocked").replaceWithText ("a file where the folder should be");
+    const auto run = convert ({ "--out-dir", (temp / "blocked/out").getFullPathName(), (temp / "a.wav").getFullPathName() });
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_TRUE (run.output.contains ("a.wav: cannot make the folder")) << run.output;
+}
+
+TEST (Converter, AFullDiskLeavesNoPartialOutput)
+{
+    TempFolder temp;
+    const auto disk = temp / "disk";
+    disk.createDirectory();
+    if (std::system (("mount -t tmpfs -o size=64k tmpfs '" + disk.getFullPathName() + "' 2>/dev/null").toRawUTF8()) != 0)
+        GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    writeSound (temp / "long.wav", 3.0); // 25 KB at C2; the 64 KB disk takes two of them
+    writeSound (temp / "long2.wav", 3.0);
+    writeSound (temp / "long3.wav", 3.0);
+    const auto run = convert ({ "-j", "1", "--out-dir", disk.getFullPathName(), (temp / "long.wav").getFullPathName(),
+                                (temp / "long2.wav").getFullPathName(), (temp / "long3.wav").getFullPathName() });
+    juce::StringArray written;
+    for (const auto& entry : juce::RangedDirectoryIterator (disk, false, "*", juce::File::findFiles))
+        written.add (entry.getFile().getFileName());
+    std::system (("umount '" + disk.getFullPathName() + "'").toRawUTF8());
+    EXPECT_EQ (run.exitCode, 1) << run.output;
+    EXPECT_TRUE (run.output.contains ("long3.wav: cannot write")) << run.output;
+    written.sort (true);
+    EXPECT_EQ (written, juce::StringArray ({ "long.iff", "long2.iff" }));
+}
