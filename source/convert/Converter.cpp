@@ -123,7 +123,9 @@ juce::String convert (const Job& job, const ConvertOptions& options, OfflineCapt
     const auto folder = job.output.getParentDirectory();
     if (! folder.isDirectory() && ! folder.createDirectory())
         return "cannot make the folder " + folder.getFullPathName();
-    if (! write (job.output, engine.takeFromStartPoint(), options.format))
+    auto take = engine.takeFromStartPoint();
+    take.flushToDisk = false;
+    if (! write (job.output, take, options.format))
         return "cannot write " + job.output.getFullPathName()
              + (folder.hasWriteAccess() ? juce::String (" (disk full?)") : juce::String (": the folder is not writable"));
     return {};

@@ -21,7 +21,9 @@ void QuillbeckAudioProcessorEditor::installHandlers()
     recordButton.onClick = [this] { onRecordPressed(); };
     playButton.onClick = [this] { onPlayPressed(); };
     saveIffButton.onClick = [this] { saveRecording (SampleFileKind::iff); };
-    saveRawButton.onClick = [this] { saveRecording (SampleFileKind::raw); };
+    saveRawButton.onClick = [this] {
+        saveRecording (audioProcessor.settings().isOn (Setting::saveWav) ? SampleFileKind::wav : SampleFileKind::raw);
+    };
     clearButton.onClick = [this] { onClearPressed(); };
     protrackerButton.onClick = [this] { audioProcessor.settings().set (Setting::recordLimit, RecordLimit::protracker); };
     oktalyzerButton.onClick = [this] { audioProcessor.settings().set (Setting::recordLimit, RecordLimit::oktalyzer); };

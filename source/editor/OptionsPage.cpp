@@ -30,6 +30,7 @@ OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
     ledButton.onClick = [this, &settings] { settings.toggle (Setting::ledFilter); refresh(); };
     triggerButton.onClick = [this, &settings] { settings.toggle (Setting::trigger); refresh(); };
     ptSafeButton.onClick = [this, &settings] { settings.toggle (Setting::ptSafe); refresh(); };
+    saveWavButton.onClick = [this, &settings] { settings.toggle (Setting::saveWav); refresh(); };
     loadButton.onClick = [this] {
         if (onLoad != nullptr)
             onLoad();
@@ -60,7 +61,7 @@ OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
         refresh();
     };
 
-    for (auto* button : { &modelOffButton, &a500Button, &a1200Button, &ledButton, &triggerButton, &ptSafeButton, &loadButton })
+    for (auto* button : { &modelOffButton, &a500Button, &a1200Button, &ledButton, &triggerButton, &ptSafeButton, &loadButton, &saveWavButton })
         addAndMakeVisible (button);
     addAndMakeVisible (triggerLevelSlider);
     addAndMakeVisible (preRollSlider);
@@ -76,6 +77,7 @@ void OptionsPage::setFonts (PixelFont* labels, PixelFont* captions)
     triggerButton.setup (captions, "ON", labelCream, litBlue);
     ptSafeButton.setup (captions, "PT SAFE", labelCream, litBlue);
     loadButton.setup (captions, "LOAD", labelCream, litBlue);
+    saveWavButton.setup (captions, "8-BIT WAV", labelCream, litBlue);
     for (auto* slider : { &triggerLevelSlider, &preRollSlider })
         slider->loadKnobImage();
     repaint();
@@ -104,6 +106,7 @@ void OptionsPage::refresh()
     show (a1200Button, model == AmigaOutputFilter::a1200);
     show (ledButton, settings.isOn (Setting::ledFilter));
     show (triggerButton, settings.isOn (Setting::trigger));
+    show (saveWavButton, settings.isOn (Setting::saveWav));
     loadButton.isActive = processor.engine().getMode() != TransportMode::recording;
     show (loadButton, processor.session().isLoading());
     show (ptSafeButton, settings.isOn (Setting::ptSafe));
@@ -155,6 +158,7 @@ void OptionsPage::resized()
     placeAt (preRollSlider, Rows::preRoll);
     placeAt (ptSafeButton, Rows::ptSafe);
     placeAt (loadButton, Rows::load);
+    placeAt (saveWavButton, Rows::saveWav);
 }
 
 void OptionsPage::paint (juce::Graphics& g)

@@ -15,7 +15,8 @@ class QuillbeckAudioProcessor;
 /** The options page, shown in the note grid's place while OPT is lit: one row per topic.
     - AMIGA OUT: OFF / A500 / A1200, and LED.
     - TRIGGER: ON, the level in dBFS and the pre-roll in milliseconds, each a slider with its value.
-    - FILES: PT SAFE, ProTracker-safe sample files; LOAD, an audio file as a take (onLoad).
+    - FILES: PT SAFE, ProTracker-safe sample files; LOAD, an audio file as a take (onLoad);
+      8-BIT WAV, the second save button writes 8-bit WAV instead of raw bytes.
     It writes the settings straight to the processor and follows them on every tick, so a state
     restored by the host shows at once. Message thread. */
 class OptionsPage : public juce::Component
@@ -36,7 +37,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    PixelButton modelOffButton, a500Button, a1200Button, ledButton, triggerButton, ptSafeButton, loadButton;
+    PixelButton modelOffButton, a500Button, a1200Button, ledButton, triggerButton, ptSafeButton, loadButton, saveWavButton;
     std::function<void()> onLoad; // LOAD pressed: the panel opens the file dialog
     PixelSlider triggerLevelSlider, preRollSlider;
 

@@ -84,6 +84,7 @@ inline constexpr PanelPlace triggerLevel { "trigger_level", 108, sliderY, 121, s
 inline constexpr PanelPlace preRoll { "pre_roll", 330, sliderY, 101, sliderHeight };
 inline constexpr PanelPlace ptSafe { "pt_safe", 62, 2 * rowPitch, 64, rowHeight };
 inline constexpr PanelPlace load { "load", 136, 2 * rowPitch, 48, rowHeight }; // an audio file as a take
+inline constexpr PanelPlace saveWav { "save_wav", 194, 2 * rowPitch, 80, rowHeight }; // SAVE RAW writes WAV
 } // namespace OptionsPageRows
 
 /** Every place a script may click or drag, in panel coordinates. */
@@ -94,6 +95,6 @@ inline constexpr PanelPlace clickable[] {
     OptionsPageRows::a1200.within (optionsPage), OptionsPageRows::led.within (optionsPage),
     OptionsPageRows::trigger.within (optionsPage), OptionsPageRows::triggerLevel.within (optionsPage),
     OptionsPageRows::preRoll.within (optionsPage), OptionsPageRows::ptSafe.within (optionsPage),
-    OptionsPageRows::load.within (optionsPage),
+    OptionsPageRows::load.within (optionsPage), OptionsPageRows::saveWav.within (optionsPage),
 };
 } // namespace PanelLayout

@@ -47,7 +47,7 @@ public:
     void createNoteButtons();
     void initialiseLook();
 
-    enum class SampleFileKind { iff, raw };
+    enum class SampleFileKind { iff, raw, wav };
     /** The save flow: opens the save dialog; the chosen file receives the recording. */
     void saveRecording (SampleFileKind);
     /** What happens when the dialog returns a file (an empty path means cancelled). */

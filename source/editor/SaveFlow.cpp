@@ -16,9 +16,10 @@ void QuillbeckAudioProcessorEditor::saveRecording (SampleFileKind kind)
     if (audioProcessor.engine().getTake().empty())
         return;
 
-    const bool iff = kind == SampleFileKind::iff;
-    fileChooser = std::make_unique<juce::FileChooser> (iff ? "Salva IFF" : "Salva RAW", saveDialogStartFolder(),
-                                                       iff ? "*.IFF" : "*.RAW");
+    const auto title = kind == SampleFileKind::iff ? "Salva IFF" : kind == SampleFileKind::raw ? "Salva RAW" : "Salva WAV";
+    fileChooser = std::make_unique<juce::FileChooser> (title, saveDialogStartFolder(),
+                                                       kind == SampleFileKind::iff ? "*.IFF"
+                                                       : kind == SampleFileKind::raw ? "*.RAW" : "*.WAV");
 
     // The chooser belongs to this editor; should the editor go first, the callback finds no one.
     juce::Component::SafePointer<QuillbeckAudioProcessorEditor> editor (this);
@@ -27,7 +28,7 @@ void QuillbeckAudioProcessorEditor::saveRecording (SampleFileKind kind)
                                   if (editor != nullptr)
                                       editor->saveChosenFile (chooser.getResult(), kind);
                               });
-    SaveDialogKeys::prepare (iff ? "Salva IFF" : "Salva RAW");
+    SaveDialogKeys::prepare (title);
 }
 
 void QuillbeckAudioProcessorEditor::saveChosenFile (const juce::File& chosen, SampleFileKind kind)
@@ -37,7 +38,8 @@ void QuillbeckAudioProcessorEditor::saveChosenFile (const juce::File& chosen, Sa
 
     // The path is used as the dialog returned it: no extension of our own.
     const bool written = kind == SampleFileKind::iff ? audioProcessor.writeIffFile (chosen)
-                                                     : audioProcessor.writeRawFile (chosen);
+                       : kind == SampleFileKind::raw ? audioProcessor.writeRawFile (chosen)
+                                                     : audioProcessor.writeWavFile (chosen);
     if (written)
     {
         SaveFolder::remember (chosen);

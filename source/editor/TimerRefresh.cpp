@@ -104,6 +104,7 @@ void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode, bool pal)
     recordButton.refresh();
 
     const bool canUseTake = ! empty && ! recording && ! playing;
+    saveRawButton.caption = audioProcessor.settings().isOn (Setting::saveWav) ? "SAVE WAV" : "SAVE RAW";
     for (auto* button : { &saveIffButton, &saveRawButton, &clearButton })
     {
         button->isActive = canUseTake;

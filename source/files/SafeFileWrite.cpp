@@ -12,7 +12,7 @@ juce::File temporaryFor (const juce::File& file)
     return file.getSiblingFile ("." + file.getFileName() + ".tmp");
 }
 
-int replace (const juce::File& file, const void* data, size_t size)
+int replace (const juce::File& file, const void* data, size_t size, bool flushToDisk)
 {
     const auto finalPath = file.getFullPathName();
     const auto temporaryPath = temporaryFor (file).getFullPathName();
@@ -34,7 +34,7 @@ int replace (const juce::File& file, const void* data, size_t size)
             error = EIO;
     }
     // On the disk before the rename, so a power cut never leaves the new name on missing data.
-    if (error == 0 && ::fsync (fd) != 0 && errno != EINVAL)
+    if (error == 0 && flushToDisk && ::fsync (fd) != 0 && errno != EINVAL)
         error = errno;
     if (::close (fd) != 0 && error == 0)
         error = errno;
@@ -47,6 +47,8 @@ int replace (const juce::File& file, const void* data, size_t size)
         return error;
     }
 
+    if (! flushToDisk)
+        return 0;
     if (const int folder = ::open (file.getParentDirectory().getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         folder >= 0)
     {

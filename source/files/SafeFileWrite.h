@@ -9,8 +9,10 @@
     over the old one and reports success.) Any thread. */
 namespace SafeFileWrite
 {
-/** 0 when the file now holds exactly the data; else the errno of what failed. */
-int replace (const juce::File& file, const void* data, size_t size);
+/** 0 when the file now holds exactly the data; else the errno of what failed. Without
+    flushToDisk the data are not waited for on their way to the disk (a batch converter, as other
+    tools do): a crash of the program still leaves the file whole, a power cut may not. */
+int replace (const juce::File& file, const void* data, size_t size, bool flushToDisk = true);
 
 /** The temporary name a write of file uses. */
 juce::File temporaryFor (const juce::File& file);

@@ -48,7 +48,7 @@ bool writeIff (const juce::File& file, const Take& take)
     IffImage::fill (image.get(), take.bytes, body.count, take.rate, take.note, { body.oneShot, body.repeat });
     if (body.zeroFirstWord)
         zeroFirstWord (image.get() + IffImage::bodyDataOffset (take.note), body.length());
-    return SafeFileWrite::replace (file, image.get(), size) == 0;
+    return SafeFileWrite::replace (file, image.get(), size, take.flushToDisk) == 0;
 }
 
 bool writeRaw (const juce::File& file, const Take& take)
@@ -58,7 +58,7 @@ bool writeRaw (const juce::File& file, const Take& take)
 
     const auto body = bodyOf (take);
     if (! body.changesBytes())
-        return SafeFileWrite::replace (file, take.bytes, (size_t) body.count) == 0;
+        return SafeFileWrite::replace (file, take.bytes, (size_t) body.count, take.flushToDisk) == 0;
 
     juce::HeapBlock<uint8_t> data;
     data.calloc ((size_t) body.length());
@@ -67,6 +67,6 @@ bool writeRaw (const juce::File& file, const Take& take)
     std::memcpy (data.get(), take.bytes, (size_t) body.count);
     if (body.zeroFirstWord)
         zeroFirstWord (data.get(), body.length());
-    return SafeFileWrite::replace (file, data.get(), (size_t) body.length()) == 0;
+    return SafeFileWrite::replace (file, data.get(), (size_t) body.length(), take.flushToDisk) == 0;
 }
 } // namespace SampleFileWriter

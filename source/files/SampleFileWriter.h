@@ -26,6 +26,10 @@ struct Take
     // two bytes zero, since ProTracker plays a one-shot sample's first word on and on after it
     // ends. A loop that begins at the first byte keeps its bytes: that sample is not one-shot.
     bool protrackerSafe = false;
+
+    // Whether the write waits until the file is on the disk (the panel's saves do; a batch
+    // converter does not, as other tools do not). Either way the file is whole or not there.
+    bool flushToDisk = true;
 };
 
 /** What a file holds of a take: how many of its bytes (cut at the loop's end), the zero byte

@@ -59,7 +59,8 @@ bool writeWav (const juce::File& file, const Take& take)
     sf_command (out, SFC_SET_INSTRUMENT, &instrument, (int) sizeof (instrument));
 
     const auto written = sf_write_raw (out, data.data(), (sf_count_t) data.size());
-    sf_write_sync (out);
+    if (take.flushToDisk)
+        sf_write_sync (out);
     const bool whole = written == (sf_count_t) data.size() && sf_error (out) == SF_ERR_NO_ERROR;
     const bool closed = sf_close (out) == 0;
     // What libsndfile wrote must be all there (a full disk can cut the file short without its

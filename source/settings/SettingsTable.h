@@ -16,6 +16,7 @@ enum class Setting : int
     triggerLevel, // dBFS of the mono input after the input gain
     preRollMs,    // milliseconds kept before the sample that fired the trigger
     ptSafe,       // saved files get an even length and a zero first word
+    saveWav,      // the second save button writes 8-bit WAV instead of raw bytes
     count
 };
 
@@ -61,6 +62,7 @@ inline constexpr std::array<SettingDeclaration, (size_t) Setting::count> setting
     { Setting::triggerLevel, "triggerLevel", SettingType::level,   SettingReading::clamped,     -30,    -60,    0,      true },
     { Setting::preRollMs,    "preRollMs",    SettingType::integer, SettingReading::clamped,     50,     0,      500,    true },
     { Setting::ptSafe,       "ptSafe",       SettingType::flag,    SettingReading::flag,        0,      0,      1,      true },
+    { Setting::saveWav,      "saveWav",      SettingType::flag,    SettingReading::flag,        0,      0,      1,      true },
 } };
 
 /** The declaration of a setting. */

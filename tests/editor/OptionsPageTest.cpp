@@ -3,6 +3,7 @@
 
 #include "dsp/AmigaOutputFilter.h"
 #include "editor/EditorFixture.h"
+#include "support/TempFiles.h"
 #include "editor/GoldenPictures.h"
 
 namespace
@@ -195,4 +196,24 @@ TEST_F (EditorFixture, PtSafeIsOnTheThirdRowAndShowsARestoredState)
     processor().setStateInformation (block.getData(), (int) block.getSize());
     tick();
     EXPECT_TRUE (page.ptSafeButton.isOn);
+}
+
+TEST_F (EditorFixture, EightBitWavMakesTheSecondSaveButtonWriteWav)
+{
+    h.makeRecording (1000);
+    tick();
+    EXPECT_EQ (editor->saveRawButton.caption, "SAVE RAW");
+    press (editor->optionsButton);
+    press (editor->optionsPage.saveWavButton);
+    tick();
+    EXPECT_TRUE (h.processor.settings().isOn (Setting::saveWav));
+    EXPECT_TRUE (editor->optionsPage.saveWavButton.isOn);
+    EXPECT_EQ (editor->saveRawButton.caption, "SAVE WAV");
+
+    TempFolder temp;
+    editor->saveChosenFile (temp / "take.wav", QuillbeckAudioProcessorEditor::SampleFileKind::wav);
+    const auto bytes = readFileBytes (temp / "take.wav");
+    ASSERT_GT (bytes.size(), 1044u);
+    EXPECT_EQ (std::string (bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ (editor->statusText, "SAVED: TAKE.WAV");
 }

@@ -35,6 +35,7 @@ TEST_F (PanelLayoutTest, EveryPlaceTheScriptsClickReachesItsControl)
         { "led", &e.optionsPage.ledButton }, { "trigger", &e.optionsPage.triggerButton },
         { "trigger_level", &e.optionsPage.triggerLevelSlider }, { "pre_roll", &e.optionsPage.preRollSlider },
         { "pt_safe", &e.optionsPage.ptSafeButton }, { "load", &e.optionsPage.loadButton },
+        { "save_wav", &e.optionsPage.saveWavButton },
     };
     ASSERT_EQ (controls.size(), std::size (PanelLayout::clickable));
 
