@@ -38,6 +38,11 @@ public:
     ~AmigaEngine();
 
     // ---- lifecycle -----------------------------------------------------------------------
+    /** Touches the take's reserved storage once, so that neither a finished recording nor a take
+        restored with a project pays for fresh memory's page faults when it is copied in (the
+        processor does this when it is made; an offline capture, which may never need it, not). */
+    void touchTakeStorage();
+
     /** Sizes the buffers for the device and empties the capture; any number of times (the
         capture's storage is made the first time only). */
     void prepare (double sampleRate, int samplesPerBlock);

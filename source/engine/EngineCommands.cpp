@@ -8,16 +8,23 @@ AmigaEngine::AmigaEngine (const EngineParameters& parameterValues, const Setting
 {
     for (auto& entry : scopeBuffer)
         entry.store (0.0f, std::memory_order_relaxed);
-    // Reserved and touched once here, so neither a finished recording nor a take restored with
-    // a project pays for fresh memory's page faults when it is copied in.
-    takeAsRecorded.assign ((size_t) recordingReserveBytes, 0);
-    takeLevels.assign ((size_t) recordingReserveBytes, 0.0f);
-    normalisedBytes.assign ((size_t) recordingReserveBytes, 0);
-    takeAsRecorded.clear();
-    takeLevels.clear();
+    takeAsRecorded.reserve ((size_t) recordingReserveBytes);
+    takeLevels.reserve ((size_t) recordingReserveBytes);
+    normalisedBytes.reserve ((size_t) recordingReserveBytes);
 }
 
 AmigaEngine::~AmigaEngine() = default;
+
+void AmigaEngine::touchTakeStorage()
+{
+    for (auto* bytes : { &takeAsRecorded, &normalisedBytes })
+    {
+        bytes->assign ((size_t) recordingReserveBytes, 0);
+        bytes->clear();
+    }
+    takeLevels.assign ((size_t) recordingReserveBytes, 0.0f);
+    takeLevels.clear();
+}
 
 float AmigaEngine::getAmigaRate() const noexcept
 {

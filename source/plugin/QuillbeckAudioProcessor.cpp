@@ -20,6 +20,7 @@ QuillbeckAudioProcessor::QuillbeckAudioProcessor()
       audioEngine (rawValuesOf (parameters), storedSettings),
       transport (audioEngine, storedSettings)
 {
+    audioEngine.touchTakeStorage();
     if (wrapperType == wrapperType_Standalone)
         keepTakesIn (TakeFolder::defaultFolder());
 }

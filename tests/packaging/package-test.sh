@@ -78,6 +78,12 @@ dpkg -i "$deb" > "$work/dpkg-install.log" 2>&1 || { cat "$work/dpkg-install.log"
 trap 'dpkg -r quillbeck > /dev/null 2>&1 || true' EXIT
 env -u LV2_PATH lv2ls | grep -qx "https://quillbeck.app/plugins/quillbeck" || fail "lv2ls does not find the installed plug-in"
 [[ -x /usr/bin/quillbeck ]] || fail "no /usr/bin/quillbeck"
+# The converter runs from the installed package without a display, its libraries declared.
+sox -n -r 44100 -c 2 -b 16 "$work/tone.wav" synth 0.5 sine 440
+env -u DISPLAY /usr/bin/quillbeck convert -q --out-dir "$work/converted" "$work/tone.wav" \
+    || fail "quillbeck convert failed from the package"
+[[ -s "$work/converted/tone.iff" ]] || fail "quillbeck convert wrote nothing"
+dpkg-query -W -f='${Depends}' quillbeck | grep -q libsndfile1 || fail "the package does not depend on libsndfile1"
 dpkg -r quillbeck > "$work/dpkg-remove.log" 2>&1 || { cat "$work/dpkg-remove.log"; fail "dpkg -r"; }
 trap - EXIT
 while read -r file; do
@@ -86,4 +92,4 @@ done < "$work/packaged.txt"
 for folder in /usr/lib/vst3/QUILLBECK.vst3 /usr/lib/lv2/QUILLBECK.lv2 /usr/share/doc/quillbeck; do
     [[ ! -e $folder ]] || fail "$folder is left after removal"
 done
-echo "package: $(basename "$deb"), $(wc -l < "$work/packaged.txt") files; installed, found by lv2ls, removed without a trace"
+echo "package: $(basename "$deb"), $(wc -l < "$work/packaged.txt") files; installed, found by lv2ls, convert runs, removed without a trace"
