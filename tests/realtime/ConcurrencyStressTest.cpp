@@ -102,6 +102,31 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
     // Every take also goes to a takes folder, whose writer thread reads what the history shares.
     p.keepTakesIn (temp / "takes");
 
+    // A sound file that the loader thread makes takes of now and then.
+    const auto sound = temp / "sound.wav";
+    {
+        juce::MemoryBlock wav;
+        juce::MemoryOutputStream out (wav, false);
+        const int frames = 4410;
+        const auto u32 = [&out] (uint32_t v) { out.writeInt ((int) v); };
+        out.write ("RIFF", 4);
+        u32 (36 + (uint32_t) frames * 2);
+        out.write ("WAVEfmt ", 8);
+        u32 (16);
+        out.writeShort (1);
+        out.writeShort (1);
+        u32 (44100);
+        u32 (88200);
+        out.writeShort (2);
+        out.writeShort (16);
+        out.write ("data", 4);
+        u32 ((uint32_t) frames * 2);
+        for (int i = 0; i < frames; ++i)
+            out.writeShort ((short) (12000.0 * std::sin (i * 0.05)));
+        out.flush();
+        sound.replaceWithData (wav.getData(), wav.getSize());
+    }
+
     // A host saving its project from a thread of its own now and then.
     std::atomic<bool> stopHost { false };
     std::atomic<long> hostSaves { 0 };
@@ -120,7 +145,7 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
 
     while (std::chrono::steady_clock::now() < end)
     {
-        switch (random() % 20)
+        switch (random() % 22)
         {
             case 0: p.startMonitoring(); break;
             case 1: p.stopTransport(); break;
@@ -169,6 +194,11 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
             }
             case 18: p.session().stepTake (random() % 2 == 0 ? -1 : 1); break; // a kept take replaces the one playing
             case 19: p.session().toggleNormalise(); break;
+            case 20:
+                if (random() % 8 == 0)
+                    p.loadAudioFile (sound); // its take joins the history at a later update
+                break;
+            case 21: p.session().update(); break;
         }
         ++commands;
 
