@@ -262,3 +262,24 @@ TEST (FileLoadNames, NeverWhileRecording)
     EXPECT_FALSE (h.processor.loadAudioFile (temp / "a.wav"));
     h.processor.session().toggleRecording();
 }
+
+TEST (FileLoadNames, CompressedFormatsLoadThroughLibsndfile)
+{
+    if (std::system ("command -v ffmpeg > /dev/null") != 0)
+        GTEST_SKIP() << "ffmpeg (which makes the files) is not installed";
+    TempFolder temp;
+    for (const char* name : { "tone.mp3", "tone.opus", "tone.ogg", "tone.flac", "tone.aiff" })
+    {
+        SCOPED_TRACE (name);
+        const auto file = temp / name;
+        const auto command = "ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=1 -ac 2 '"
+                           + file.getFullPathName() + "'";
+        ASSERT_EQ (std::system (command.toRawUTF8()), 0);
+
+        ProcessorHarness h;
+        ASSERT_TRUE (h.processor.loadAudioFile (file));
+        h.processor.session().finishLoading();
+        EXPECT_TRUE (h.processor.session().lastLoad().problem.isEmpty()) << h.processor.session().lastLoad().problem;
+        EXPECT_NEAR (h.processor.engine().getTake().size(), 8287, 2); // one second at C2
+    }
+}
