@@ -5,6 +5,7 @@
 #   - sox one process per file, as those converters run it: sox IN -c 1 -b 8 -e signed -r 8287 OUT.8svx
 #   - quillbeck convert --jobs 1, and --jobs at the machine's cores, to 8SVX at C2 PAL (8287 Hz);
 #   - a 20-second file and a 1-hour one: time and peak resident memory (/usr/bin/time -v).
+# Each time is the best of three runs.
 #
 #   converter-vs-sox.sh <app binary> <quillbeck_decode_floor binary> [work folder]
 set -euo pipefail
@@ -12,12 +13,16 @@ app=$1 floor=$2 work=${3:-$(mktemp -d)}
 mkdir -p "$work"
 cores=$(nproc)
 
-seconds() { # command...: wall seconds
-    local start end
-    start=$(date +%s.%N)
-    "$@" > /dev/null
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc -l
+seconds() { # command...: wall seconds, the best of three runs (a busy machine only adds time)
+    local start end best="" run
+    for run in 1 2 3; do
+        start=$(date +%s.%N)
+        "$@" > /dev/null
+        end=$(date +%s.%N)
+        run=$(echo "$end - $start" | bc -l)
+        if [[ -z $best ]] || (( $(echo "$run < $best" | bc -l) )); then best=$run; fi
+    done
+    echo "$best"
 }
 ratio() { echo "scale=2; $1 / $2" | bc -l; }
 
@@ -47,6 +52,7 @@ for set in "wav:-r 44100 -c 2 -b 16" "flac:-r 48000 -c 2 -b 24"; do
     read -r -a options <<< "${set#*:}"
     make_files "$work/$extension" "$extension" "${options[@]}"
     files=("$work/$extension"/*)
+    cat "${files[@]}" > /dev/null # every reader starts from the page cache
 
     decode=$(seconds "$floor" "${files[@]}")
     sox_time=$(seconds sox_all "$work/$extension" "$work/sox-out")

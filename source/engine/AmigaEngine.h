@@ -43,6 +43,11 @@ public:
         processor does this when it is made; an offline capture, which may never need it, not). */
     void touchTakeStorage();
 
+    /** Whether a recording is heard at the outputs (it is, live). An engine that makes takes of
+        files turns it off: the recorder then runs without writing the outputs, its bytes the same.
+        Set before processing starts. */
+    void setHeardWhileRecording (bool shouldBeHeard) noexcept { heardWhileRecording.store (shouldBeHeard); }
+
     /** Sizes the buffers for the device and empties the capture; any number of times (the
         capture's storage is made the first time only). */
     void prepare (double sampleRate, int samplesPerBlock);
@@ -146,6 +151,7 @@ private:
     const Settings& settings;
 
     std::atomic<int32_t> transportMode { TransportMode::idle };
+    std::atomic<bool> heardWhileRecording { true };
     std::atomic<bool> recordingFinished { false }; // raised by the audio thread at the limit
     std::atomic<int32_t> startPoint { 0 };
 

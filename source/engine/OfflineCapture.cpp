@@ -15,7 +15,10 @@ OfflineCapture::Setup OfflineCapture::Setup::of (float rawNote, float rawPal, fl
     return setup;
 }
 
-OfflineCapture::OfflineCapture() : captureEngine ({ note, pal, inputGain, outputGain }, captureSettings) {}
+OfflineCapture::OfflineCapture() : captureEngine ({ note, pal, inputGain, outputGain }, captureSettings)
+{
+    captureEngine.setHeardWhileRecording (false); // nobody listens: the outputs are not written
+}
 
 OfflineCapture::Result OfflineCapture::run (AudioFileReader& reader, const Setup& setup,
                                             const std::function<void (double)>& progress,

@@ -94,7 +94,8 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
         recorderStopLength = limitMode == RecordLimit::octamed ? std::numeric_limits<int>::max()
                                                                : RecordLimit::maximumLength (limitMode, captureCapacity);
     }
-    const bool monitored = mode == TransportMode::monitoring || mode == TransportMode::recording;
+    const bool monitored = mode == TransportMode::monitoring
+                        || (mode == TransportMode::recording && heardWhileRecording.load (std::memory_order_relaxed));
     const bool playing = mode == TransportMode::idle && playbackRunning.load();
 
     const int numChannels = buffer.getNumChannels();
@@ -158,10 +159,21 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
             // the recorder takes its bytes exactly where the hold takes its values and one phase
             // serves both. Only a reset that a running block overtook can leave them apart; then
             // the recorder keeps counting its own phase.
+            // Unheard (a file made into a take) the same recorder runs without writing the output.
             if (recordFrom < run && state.recordPhase == state.holdPhase)
-                runHold<RecorderTicks::withTheHold, HoldOutput::held> (state, buffers, recordFrom, run, playback);
+            {
+                if (monitored)
+                    runHold<RecorderTicks::withTheHold, HoldOutput::held> (state, buffers, recordFrom, run, playback);
+                else
+                    runHold<RecorderTicks::withTheHold, HoldOutput::none> (state, buffers, recordFrom, run, playback);
+            }
             else if (recordFrom < run)
-                runHold<RecorderTicks::ownPhase, HoldOutput::held> (state, buffers, recordFrom, run, playback);
+            {
+                if (monitored)
+                    runHold<RecorderTicks::ownPhase, HoldOutput::held> (state, buffers, recordFrom, run, playback);
+                else
+                    runHold<RecorderTicks::ownPhase, HoldOutput::none> (state, buffers, recordFrom, run, playback);
+            }
         }
         else if (monitored)
         {

@@ -6,8 +6,10 @@
 RecordedTake::RecordedTake (int capacity)
     : capacityInBytes (std::max (0, capacity))
 {
+    // Not zeroed: only bytes a replace wrote below the published size are ever read, and pages
+    // never written are never touched.
     for (auto& slot : slots)
-        slot.bytes.reset (new int8_t[(size_t) capacityInBytes]());
+        slot.bytes.reset (new int8_t[(size_t) capacityInBytes]);
 }
 
 void RecordedTake::replace (const int8_t* source, int count) noexcept
