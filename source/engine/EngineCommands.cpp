@@ -17,6 +17,7 @@ AmigaEngine::~AmigaEngine() = default;
 
 void AmigaEngine::touchTakeStorage()
 {
+    recordedSample.touchStorage();
     for (auto* bytes : { &takeAsRecorded, &normalisedBytes })
     {
         bytes->assign ((size_t) recordingReserveBytes, 0);

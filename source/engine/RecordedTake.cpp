@@ -35,3 +35,9 @@ void RecordedTake::replace (const int8_t* source, int count) noexcept
     liveIndex.store (target);
 }
 
+
+void RecordedTake::touchStorage() noexcept
+{
+    for (auto& slot : slots)
+        std::memset (slot.bytes.get(), 0, (size_t) capacityInBytes);
+}

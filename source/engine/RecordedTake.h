@@ -37,6 +37,10 @@ public:
     /** Publishes an empty take; the storage is kept. */
     void clear() noexcept { replace (nullptr, 0); }
 
+    /** Writes every slot once, so no later take pays for fresh memory's page faults (the
+        storage is otherwise touched only as far as takes fill it). Before any take is published. */
+    void touchStorage() noexcept;
+
     // ---- audio thread ---------------------------------------------------------------------
     struct View
     {
