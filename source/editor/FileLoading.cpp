@@ -3,6 +3,7 @@
 
 #include "editor/QuillbeckAudioProcessorEditor.h"
 
+#include "editor/SaveDialogKeys.h"
 #include "plugin/QuillbeckAudioProcessor.h"
 
 void QuillbeckAudioProcessorEditor::loadFromDialog()
@@ -16,6 +17,7 @@ void QuillbeckAudioProcessorEditor::loadFromDialog()
                                   if (editor != nullptr && chooser.getResult() != juce::File())
                                       editor->startLoading (chooser.getResult());
                               });
+    SaveDialogKeys::prepare ("Load audio file"); // a typed path and Return open it, as when saving
 }
 
 void QuillbeckAudioProcessorEditor::startLoading (const juce::File& file)

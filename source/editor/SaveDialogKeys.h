@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** Makes JUCE's own save dialog work from the keyboard: the file-name box has the focus when the
+/** Makes JUCE's own save (and open) dialog work from the keyboard: the file-name box has the focus when the
     dialog opens, and Return saves, also after a whole path was typed (JUCE's box only goes to
     the path's folder on the first Return and needs a second one). Does nothing when the
     platform showed its own dialog instead. Message thread. */

@@ -3,7 +3,8 @@
 # stepped back to and saved; quit with the close button and started again, the history is there;
 # killed with SIGKILL right after a fourth take, and again in the middle of a recording, the
 # finished takes come back (the unfinished recording is lost: it was never a take). Then the
-# faults: a damaged and a foreign file in the takes folder, a full disk and a read-only folder
+# faults: a damaged and a foreign file in the takes folder; a file loaded with LOAD is byte for
+# byte what `quillbeck convert` makes of it; a full disk and a read-only folder
 # (each a small tmpfs): the app says so in red in the status bar, records and plays on, and
 # damages nothing already kept. Every wait is bounded.
 #
@@ -149,6 +150,22 @@ expect_red_status 25-damaged "the skipped files are named"
 save_and_compare damaged.iff 4
 cmp -s <(echo "kick drum ideas") "$takes/notes.txt" || fail "the foreign file was changed"
 rm "$takes/take-000099.take" "$takes/take-000098.8svx" "$takes/notes.txt"
+
+step "LOAD a file on the options page: the take is what quillbeck convert makes of it"
+sox -n -r 48000 -c 2 -b 24 "$work/pad.flac" synth 1.5 sine 330 sine 495 vol 0.5
+click_place options
+click_place load
+wait_for 15 xdotool search --name "^Load audio file\$" || fail "no LOAD dialog"
+sleep 0.8
+xdotool type --delay 15 "$work/pad.flac"
+xdotool key Return
+# Numbered after every file the folder held (the damaged take-000099 among them).
+wait_for 15 test -s "$takes/take-000100.8svx" || fail "the loaded file made no take"
+click_place options
+expect_pixel 26-loaded $(at waveform 1 2) 000d08 "the loaded take is in the waveform view"
+save_through_dialog save_iff "Salva IFF" "$work/saves/loaded.iff" "$work/saves/loaded.iff"
+"$app" convert -q -o "$work/converted.iff" "$work/pad.flac" || fail "quillbeck convert failed"
+cmp -s "$work/saves/loaded.iff" "$work/converted.iff" || fail "the panel's take of pad.flac is not what quillbeck convert makes"
 quit_with_close_button
 
 if ! mount -t tmpfs -o size=256k tmpfs "$work/saves" 2> /dev/null; then
