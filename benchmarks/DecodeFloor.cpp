@@ -1,32 +1,67 @@
 // The floor of the converter benchmark: libsndfile alone decoding the same files to floats, one
-// after the other, as the converter's reader does (blocks of 4096 frames), and nothing else.
+// after the other in blocks of 4096 frames as the converter's reader asks for them, and nothing
+// else. By default libsndfile opens and reads each file itself; with --large-reads it reads
+// through the converter's own input (64 KB reads at the file's offsets), so the difference
+// between the converter and this is the converter's own work.
 //
-//   quillbeck_decode_floor FILE...     prints the seconds it took
+//   quillbeck_decode_floor [--large-reads] FILE...     prints the seconds it took
+
+#include "files/SndfileInput.h"
 
 #include <sndfile.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
 #include <vector>
+
+namespace
+{
+struct OpenFile
+{
+    std::unique_ptr<SndfileInput> input;
+    SNDFILE* file = nullptr;
+    ~OpenFile()
+    {
+        if (file != nullptr)
+            sf_close (file);
+    }
+};
+
+bool open (OpenFile& open, const char* path, bool largeReads, SF_INFO& info)
+{
+    if (! largeReads)
+        return (open.file = sf_open (path, SFM_READ, &info)) != nullptr;
+    const int fd = ::open (path, O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || ::fstat (fd, &status) != 0)
+        return false;
+    open.input = std::make_unique<SndfileInput> (fd, (sf_count_t) status.st_size);
+    return (open.file = sf_open_virtual (SndfileInput::callbacks(), SFM_READ, &info, open.input.get())) != nullptr;
+}
+} // namespace
 
 int main (int argc, char* argv[])
 {
+    const bool largeReads = argc > 1 && std::strcmp (argv[1], "--large-reads") == 0;
     const auto start = std::chrono::steady_clock::now();
     std::vector<float> block;
     double sum = 0.0;
-    for (int i = 1; i < argc; ++i)
+    for (int i = largeReads ? 2 : 1; i < argc; ++i)
     {
         SF_INFO info {};
-        SNDFILE* file = sf_open (argv[i], SFM_READ, &info);
-        if (file == nullptr)
+        OpenFile file;
+        if (! open (file, argv[i], largeReads, info))
         {
             std::fprintf (stderr, "%s: %s\n", argv[i], sf_strerror (nullptr));
             return 1;
         }
         block.resize ((size_t) 4096 * (size_t) info.channels);
-        for (sf_count_t got; (got = sf_readf_float (file, block.data(), 4096)) > 0;)
+        for (sf_count_t got; (got = sf_readf_float (file.file, block.data(), 4096)) > 0;)
             sum += block[0];
-        sf_close (file);
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     std::printf ("%.3f\n", elapsed.count());

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # `quillbeck convert` beside sox, the tool most of today's sample converters are built on, and
-# beside libsndfile alone decoding the same files (the floor), all in one run:
+# beside libsndfile alone decoding the same files (the floor), all in one run. The floor is
+# measured twice: libsndfile reading each file itself (the goal's measure), and libsndfile reading
+# through the converter's own file input (64 KB reads), so that the second ratio is the
+# converter's own work: the capture chain, the take and writing the outputs.
 #   - 200 files of 3 s, 44.1 kHz 16-bit stereo WAV, then 48 kHz 24-bit stereo FLAC;
 #   - sox one process per file, as those converters run it: sox IN -c 1 -b 8 -e signed -r 8287 OUT.8svx
 #   - quillbeck convert --jobs 1, and --jobs at the machine's cores, to 8SVX at C2 PAL (8287 Hz);
@@ -55,13 +58,16 @@ for set in "wav:-r 44100 -c 2 -b 16" "flac:-r 48000 -c 2 -b 24"; do
     cat "${files[@]}" > /dev/null # every reader starts from the page cache
 
     decode=$(seconds "$floor" "${files[@]}")
+    decode_large=$(seconds "$floor" --large-reads "${files[@]}")
     sox_time=$(seconds sox_all "$work/$extension" "$work/sox-out")
     one=$(seconds convert_all "$work/$extension" "$work/out" 1)
     many=$(seconds convert_all "$work/$extension" "$work/out" "$cores")
-    printf '%s, 200 x 3 s: libsndfile decode %.2f s, sox %.2f s, convert --jobs 1 %.2f s, --jobs %d %.2f s\n' \
-        "$extension" "$decode" "$sox_time" "$one" "$cores" "$many"
-    printf '  sox / convert --jobs 1: %sx (goal >= 3)   convert --jobs 1 / decode: %sx (goal <= 1.3)   --jobs %d speed-up: %sx\n' \
-        "$(ratio "$sox_time" "$one")" "$(ratio "$one" "$decode")" "$cores" "$(ratio "$one" "$many")"
+    printf '%s, 200 x 3 s: libsndfile decode %.2f s (through 64 KB reads %.2f s), sox %.2f s, convert --jobs 1 %.2f s, --jobs %d %.2f s\n' \
+        "$extension" "$decode" "$decode_large" "$sox_time" "$one" "$cores" "$many"
+    printf '  sox / convert --jobs 1: %sx (goal >= 3)   convert --jobs 1 / decode: %sx (goal <= 1.3)\n' \
+        "$(ratio "$sox_time" "$one")" "$(ratio "$one" "$decode")"
+    printf '  convert --jobs 1 / decode through the same reads: %sx (its own work)   --jobs %d speed-up: %sx\n' \
+        "$(ratio "$one" "$decode_large")" "$cores" "$(ratio "$one" "$many")"
 done
 
 # Reading stops once the take reaches the limit: an hour costs what 20 seconds cost.

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <filesystem>
 #include <cstdio>
 #include <iostream>
 #include <mutex>
@@ -26,9 +27,53 @@ extern "C" void stopOnSignal (int)
 const juce::StringArray audioExtensions { "wav", "wave", "aif", "aiff", "aifc", "flac", "ogg", "oga", "opus",
                                           "mp3", "au", "snd", "caf", "w64", "rf64", "voc" };
 
-bool isAudioFileName (const juce::File& file)
+bool isAudioFileName (const std::filesystem::path& file)
 {
-    return audioExtensions.contains (file.getFileExtension().trimCharactersAtStart (".").toLowerCase());
+    auto extension = juce::String (file.extension().string()).trimCharactersAtStart (".").toLowerCase();
+    return audioExtensions.contains (extension);
+}
+
+bool isHidden (const std::filesystem::path& file)
+{
+    return file.filename().string().rfind (".", 0) == 0;
+}
+
+/** The audio files in a folder (and its subfolders when recursive), sorted; hidden files and
+    folders are left out (a "._take.wav" beside a take on a stick from a Mac is not audio).
+    The folder's entries say what they are without a system call for each. */
+juce::Array<juce::File> audioFilesIn (const juce::File& folder, bool recursive)
+{
+    namespace fs = std::filesystem;
+    juce::Array<juce::File> found;
+    std::error_code error;
+    const auto take = [&found] (const fs::directory_entry& entry) {
+        std::error_code ignored;
+        if (! isHidden (entry.path()) && isAudioFileName (entry.path()) && entry.is_regular_file (ignored))
+            found.add (juce::File (juce::String::fromUTF8 (entry.path().c_str())));
+    };
+    const fs::path root (folder.getFullPathName().toStdString());
+    if (recursive)
+    {
+        for (fs::recursive_directory_iterator it (root, fs::directory_options::skip_permission_denied, error), end;
+             ! error && it != end; it.increment (error))
+        {
+            if (isHidden (it->path()))
+            {
+                if (it->is_directory (error))
+                    it.disable_recursion_pending();
+                continue;
+            }
+            take (*it);
+        }
+    }
+    else
+    {
+        for (fs::directory_iterator it (root, fs::directory_options::skip_permission_denied, error), end;
+             ! error && it != end; it.increment (error))
+            take (*it);
+    }
+    found.sort();
+    return found;
 }
 
 juce::File outputFor (const juce::File& input, const juce::File& base, const ConvertOptions& options)
@@ -40,6 +85,16 @@ juce::File outputFor (const juce::File& input, const juce::File& base, const Con
     const auto relative = base == juce::File() ? juce::String() : input.getParentDirectory().getRelativePathFrom (base);
     return (relative.isEmpty() || relative == "." ? options.outputFolder : options.outputFolder.getChildFile (relative))
         .getChildFile (name);
+}
+
+/** Makes a folder and the folders it is in, as other workers may be making them at the same
+    moment (juce::File::createDirectory fails when another makes a parent first). */
+bool makeFolder (const juce::File& folder)
+{
+    std::error_code error;
+    const std::filesystem::path path (folder.getFullPathName().toStdString());
+    std::filesystem::create_directories (path, error);
+    return std::filesystem::is_directory (path, error);
 }
 
 bool write (const juce::File& file, const SampleFileWriter::Take& take, ConvertOptions::Format format)
@@ -62,11 +117,7 @@ std::optional<juce::Array<Job>> plan (const ConvertOptions& options, juce::Strin
         const auto input = juce::File::getCurrentWorkingDirectory().getChildFile (name);
         if (input.isDirectory())
         {
-            juce::Array<juce::File> found;
-            for (const auto& entry : juce::RangedDirectoryIterator (input, options.recursive, "*", juce::File::findFiles))
-                if (isAudioFileName (entry.getFile()))
-                    found.add (entry.getFile());
-            found.sort();
+            juce::Array<juce::File> found = audioFilesIn (input, options.recursive);
             if (found.isEmpty())
                 jobs.add ({ input, {} }); // reported as a failure of its own: no audio files in it
             for (const auto& file : found)
@@ -87,7 +138,7 @@ std::optional<juce::Array<Job>> plan (const ConvertOptions& options, juce::Strin
 
 juce::String convert (const Job& job, const ConvertOptions& options, OfflineCapture& capture)
 {
-    if (job.input.isDirectory())
+    if (job.output == juce::File())
         return "no audio files in this folder";
     if (job.output == job.input)
         return "the output would replace the input (use --out-dir or -o)";
@@ -119,13 +170,20 @@ juce::String convert (const Job& job, const ConvertOptions& options, OfflineCapt
         engine.normaliseTake();
     capture.settings().set (Setting::ptSafe, options.protrackerSafe);
 
-    // Every writer writes whole or not at all (a temporary file beside it, renamed).
-    const auto folder = job.output.getParentDirectory();
-    if (! folder.isDirectory() && ! folder.createDirectory())
-        return "cannot make the folder " + folder.getFullPathName();
+    // Every writer writes whole or not at all (a temporary file beside it, renamed). The output's
+    // folder is made when a write into it fails (another worker may be making it just then),
+    // and the write tried once more.
     auto take = engine.takeFromStartPoint();
     take.flushToDisk = false;
-    if (! write (job.output, take, options.format))
+    const auto folder = job.output.getParentDirectory();
+    bool written = write (job.output, take, options.format);
+    if (! written)
+    {
+        if (! makeFolder (folder))
+            return "cannot make the folder " + folder.getFullPathName();
+        written = write (job.output, take, options.format);
+    }
+    if (! written)
         return "cannot write " + job.output.getFullPathName()
              + (folder.hasWriteAccess() ? juce::String (" (disk full?)") : juce::String (": the folder is not writable"));
     return {};

@@ -10,7 +10,7 @@ class OfflineCapture;
     after LOAD with the same settings. */
 namespace Converter
 {
-/** One input and where its output goes. */
+/** One input and where its output goes (nowhere for a folder without audio files). */
 struct Job
 {
     juce::File input;

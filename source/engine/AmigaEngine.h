@@ -38,9 +38,10 @@ public:
     ~AmigaEngine();
 
     // ---- lifecycle -----------------------------------------------------------------------
-    /** Touches the take's reserved storage once, so that neither a finished recording nor a take
-        restored with a project pays for fresh memory's page faults when it is copied in (the
-        processor does this when it is made; an offline capture, which may never need it, not). */
+    /** Touches the capture's and the take's reserved storage once, so that the audio thread
+        never meets a fresh page while it records, nor a finished recording or a take restored
+        with a project when it is copied in (the processor does this when it is made; an offline
+        capture, which may never need it, not). */
     void touchTakeStorage();
 
     /** Whether a recording is heard at the outputs (it is, live). An engine that makes takes of
@@ -48,8 +49,7 @@ public:
         Set before processing starts. */
     void setHeardWhileRecording (bool shouldBeHeard) noexcept { heardWhileRecording.store (shouldBeHeard); }
 
-    /** Sizes the buffers for the device and empties the capture; any number of times (the
-        capture's storage is made the first time only). */
+    /** Sizes the buffers for the device and empties the capture; any number of times. */
     void prepare (double sampleRate, int samplesPerBlock);
     /** One block of the host's buffer, input in, output out. Audio thread; allocates nothing,
         locks nothing. */

@@ -3,6 +3,7 @@
 // sample whose level reaches the trigger starts the take with the bytes of the pre-roll before
 // it. Audio thread only; nothing here allocates, locks or calls into the system.
 
+#include "engine/MonoMix.h"
 #include "engine/PieceState.h"
 #include "engine/Quantiser.h"
 
@@ -47,7 +48,7 @@ int AmigaEngine::runArmed (PieceState& state, const RunBuffers& buffers, int to,
     for (int i = 0; i < to; ++i)
     {
         // The same mix as the hold's, on every sample: the trigger watches the input itself.
-        const float mono = (buffers.left[i] + buffers.right[i]) * 0.5f * inGain;
+        const float mono = monoMix (buffers.left[i], buffers.right[i], inGain);
 
         phase += step;
         if (phase >= 1.0)

@@ -3,8 +3,13 @@
 
 #include "engine/AmigaEngine.h"
 
+#include <cstring>
+
 AmigaEngine::AmigaEngine (const EngineParameters& parameterValues, const Settings& storedSettings)
-    : parameters (parameterValues), settings (storedSettings)
+    : parameters (parameterValues), settings (storedSettings),
+      // Not zeroed: a page of it costs nothing until a recording (or touchTakeStorage) writes it.
+      captureBuffer (new int8_t[(size_t) captureBufferBytes]),
+      captureLevels (new float[(size_t) captureBufferBytes])
 {
     for (auto& entry : scopeBuffer)
         entry.store (0.0f, std::memory_order_relaxed);
@@ -18,6 +23,8 @@ AmigaEngine::~AmigaEngine() = default;
 void AmigaEngine::touchTakeStorage()
 {
     recordedSample.touchStorage();
+    std::memset (captureBuffer.get(), 0, (size_t) captureBufferBytes);
+    std::memset (captureLevels.get(), 0, sizeof (float) * (size_t) captureBufferBytes);
     for (auto* bytes : { &takeAsRecorded, &normalisedBytes })
     {
         bytes->assign ((size_t) recordingReserveBytes, 0);
@@ -37,13 +44,6 @@ void AmigaEngine::prepare (double sampleRate, int samplesPerBlock)
     currentSampleRate = sampleRate;
     outputFilter.prepare (sampleRate);
     blockBuffer.assign ((size_t) (2 * juce::jmax (1, samplesPerBlock)), 0.0f);
-
-    // Made once: a host that prepares again, or a converter that runs file after file, keeps them.
-    if (captureBuffer == nullptr)
-    {
-        captureBuffer.reset (new int8_t[(size_t) captureBufferBytes]());
-        captureLevels.reset (new float[(size_t) captureBufferBytes]());
-    }
     captureCapacity = captureBufferBytes;
     captureLength.store (0);
 

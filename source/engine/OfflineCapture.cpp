@@ -1,6 +1,29 @@
 #include "engine/OfflineCapture.h"
 
+#include "engine/DenormalFlush.h"
+#include "engine/GainFactor.h"
+#include "engine/MonoMix.h"
+#include "engine/Quantiser.h"
 #include "files/AudioFileReader.h"
+
+#include <algorithm>
+
+namespace
+{
+/** The bytes and levels of the takes at samples[0..count) of a block of interleaved frames that
+    begins at sample blockStart. */
+void takeBytes (const float* frames, int channels, int right, int64_t blockStart, const int64_t* samples,
+                size_t count, float gain, int8_t* bytes, float* levels) noexcept
+{
+    for (size_t k = 0; k < count; ++k)
+    {
+        const float* frame = frames + (size_t) (samples[k] - blockStart) * (size_t) channels;
+        const float mono = monoMix (frame[0], frame[right], gain);
+        bytes[k] = (int8_t) Quantiser::toByte (mono);
+        levels[k] = mono;
+    }
+}
+} // namespace
 
 OfflineCapture::Setup OfflineCapture::Setup::of (float rawNote, float rawPal, float inputGainDb, const Settings& settings)
 {
@@ -35,6 +58,14 @@ OfflineCapture::Result OfflineCapture::run (AudioFileReader& reader, const Setup
 
     captureEngine.clearRecording();
     captureEngine.setStartPoint (0);
+    return setup.trigger ? runThroughEngine (reader, progress, shouldStop)
+                         : runOnSchedule (reader, setup, progress, shouldStop);
+}
+
+OfflineCapture::Result OfflineCapture::runThroughEngine (AudioFileReader& reader,
+                                                         const std::function<void (double)>& progress,
+                                                         const std::function<bool()>& shouldStop)
+{
     captureEngine.prepare (reader.sampleRate(), blockSize);
     captureEngine.startRecording();
 
@@ -71,5 +102,71 @@ OfflineCapture::Result OfflineCapture::run (AudioFileReader& reader, const Setup
     result.neverTriggered = captureEngine.isWaitingForTrigger();
     captureEngine.takeStopAtLimit();
     captureEngine.finishRecording();
+    return result;
+}
+
+OfflineCapture::Result OfflineCapture::runOnSchedule (AudioFileReader& reader, const Setup& setup,
+                                                      const std::function<void (double)>& progress,
+                                                      const std::function<bool()>& shouldStop)
+{
+    // The recorder's arithmetic, as the engine's hold runs it (see HoldSchedule and monoMix).
+    schedule.useStep ((double) AmigaRate::rateFor (setup.rawNote, setup.rawPal) / reader.sampleRate());
+    if (! (schedule.step() > 0.0))
+        return runThroughEngine (reader, progress, shouldStop); // never for a rate a file can have
+    const float gain = gainFactorOf (setup.inputGainDb);
+    const int limit = RecordLimit::maximumLength (setup.recordLimit, AmigaEngine::captureBufferBytes);
+
+    auto recording = std::make_shared<TakeRecording>();
+    recording->rate = AmigaRate::rateFor (setup.rawNote, setup.rawPal);
+    recording->note = AmigaRate::noteFromRaw (setup.rawNote);
+    recording->pal = AmigaRate::isPal (setup.rawPal);
+    auto& bytes = recording->bytes;
+    auto& levels = recording->levels;
+    const double expected = (double) reader.frames() * schedule.step() + 2.0;
+    bytes.reserve ((size_t) juce::jmin ((double) limit, expected));
+    levels.reserve (bytes.capacity());
+
+    Result result;
+    const int channels = reader.channels();
+    const int right = channels >= 2 ? 1 : 0; // a mono file is the same signal on both inputs
+    frames.resize ((size_t) blockSize * (size_t) channels);
+    const double total = (double) juce::jmax ((juce::int64) 1, reader.frames());
+    const ScopedDenormalFlush flushDenormals; // the audio thread's mode, for the same levels
+    size_t next = 0;                          // the next take sample in the schedule
+    while ((int) bytes.size() < limit)
+    {
+        if (shouldStop != nullptr && shouldStop())
+        {
+            result.stopped = true;
+            return result;
+        }
+        const int got = reader.readInterleaved (frames.data(), blockSize);
+        if (got <= 0)
+            break;
+        if (reader.sawNonFiniteSample())
+        {
+            result.notANumber = true; // a damaged file, not a signal: no take from it
+            return result;
+        }
+
+        const int64_t blockStart = result.framesRead;
+        const int64_t blockEnd = blockStart + got;
+        schedule.scheduleUntil (blockEnd, limit);
+        const auto& takeSamples = schedule.takeSamples();
+        const auto first = takeSamples.begin() + (std::ptrdiff_t) next;
+        const auto count = (size_t) (std::lower_bound (first, takeSamples.end(), blockEnd) - first);
+        bytes.resize (bytes.size() + count);
+        levels.resize (bytes.size());
+        takeBytes (frames.data(), channels, right, blockStart, &*first, count, gain,
+                   bytes.data() + bytes.size() - count, levels.data() + levels.size() - count);
+        next += count;
+        result.framesRead = blockEnd;
+        if (progress != nullptr)
+            progress (juce::jmin (1.0, (double) result.framesRead / total));
+    }
+
+    KeptTake take;
+    take.recording = std::move (recording);
+    captureEngine.installTake (take); // an empty one leaves no take, as an empty recording
     return result;
 }

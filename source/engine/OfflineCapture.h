@@ -1,21 +1,23 @@
 #pragma once
 
 #include "engine/AmigaEngine.h"
+#include "engine/HoldSchedule.h"
 #include "settings/Settings.h"
 #include "takes/KeptTake.h"
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 class AudioFileReader;
 
 /** A recording made from a file instead of the live input, on whatever thread owns it (never
-    the audio thread): an engine of its own, set as the processor's is when the capture starts,
-    runs the file through exactly the live capture chain (input gain, mono mix, clip, quantise,
-    the hold at the note's rate from the file's own sample rate, the trigger and its pre-roll,
-    the tracker limit), with RECORD pressed at the file's first sample and again at its last.
-    The take is therefore byte for byte what the processor records when the file is played into
-    its input at the file's rate. Reading stops once the take reaches the tracker limit.
+    the audio thread): set as the processor is when the capture starts, it takes the file
+    through exactly the live capture chain (input gain, mono mix, clip, quantise, the hold at the
+    note's rate from the file's own sample rate, the trigger and its pre-roll, the tracker
+    limit), with RECORD pressed at the file's first sample and again at its last. The take is
+    therefore byte for byte what the processor records when the file is played into its input at
+    the file's rate. Reading stops once the take reaches the tracker limit.
 
     One object serves any number of files one after the other (a converter's worker keeps one),
     and its engine then holds the take with its tools and file writers. */
@@ -59,6 +61,16 @@ public:
     Settings& settings() noexcept { return captureSettings; }
 
 private:
+    /** Through the engine itself: the trigger, its level and its pre-roll. */
+    Result runThroughEngine (AudioFileReader&, const std::function<void (double)>& progress,
+                             const std::function<bool()>& shouldStop);
+    /** Without the trigger, the recorder runs from the first sample: its bytes are taken at the
+        hold schedule's samples, the same arithmetic on only the samples that make a byte. */
+    Result runOnSchedule (AudioFileReader&, const Setup&, const std::function<void (double)>& progress,
+                          const std::function<bool()>& shouldStop);
+
+    HoldSchedule schedule;      // kept from file to file: most come at the same rate
+    std::vector<float> frames;  // a block of the file, interleaved
     std::atomic<float> note { 12.0f }, pal { 1.0f }, inputGain { 0.0f }, outputGain { 0.0f };
     Settings captureSettings;
     AmigaEngine captureEngine;

@@ -3,6 +3,8 @@
 
 #include "engine/AmigaEngine.h"
 #include "engine/DenormalFlush.h"
+#include "engine/GainFactor.h"
+#include "engine/MonoMix.h"
 #include "engine/PieceState.h"
 #include "engine/Quantiser.h"
 #include "engine/TakeReader.h"
@@ -39,7 +41,7 @@ float AmigaEngine::GainFromDecibels::operator() (float newDecibels) noexcept
     if (newDecibels != decibels)
     {
         decibels = newDecibels;
-        factor = newDecibels > -100.0f ? std::pow (10.0f, newDecibels * 0.05f) : 0.0f;
+        factor = gainFactorOf (newDecibels);
     }
     return factor;
 }
@@ -271,7 +273,7 @@ void AmigaEngine::runHold (PieceState& state, const RunBuffers& buffers, int fro
         if (phase >= 1.0)
         {
             phase -= 1.0;
-            const float mono = (left[i] + right[i]) * 0.5f * inGain;
+            const float mono = monoMix (left[i], right[i], inGain);
             const int byte = Quantiser::toByte (mono);
             held = Quantiser::toLevel (byte);
             const float magnitude = std::abs (held);
@@ -307,7 +309,7 @@ void AmigaEngine::runHold (PieceState& state, const RunBuffers& buffers, int fro
                 if (recorderPhase >= 1.0)
                 {
                     recorderPhase -= 1.0;
-                    const float mono = (left[i] + right[i]) * 0.5f * inGain;
+                    const float mono = monoMix (left[i], right[i], inGain);
                     recorderRunning = appendToCapture ((int8_t) Quantiser::toByte (mono), mono);
                 }
             }

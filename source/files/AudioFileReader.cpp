@@ -1,18 +1,24 @@
 #include "files/AudioFileReader.h"
 
+#include "files/SndfileInput.h"
+
 #include <sndfile.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 struct AudioFileReader::Handle
 {
+    std::unique_ptr<SndfileInput> input;
     SNDFILE* file = nullptr;
     ~Handle()
     {
         if (file != nullptr)
-            sf_close (file);
+            sf_close (file); // before the input it reads from
     }
 };
 
@@ -20,37 +26,45 @@ AudioFileReader::~AudioFileReader() = default;
 
 std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& source, juce::String& whyNot)
 {
-    if (source.isDirectory())
+    // Non-blocking, so that a pipe or a device named by mistake is refused instead of waited on.
+    const int fd = ::open (source.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+    {
+        whyNot = errno == EACCES ? juce::String ("NO PERMISSION")
+               : errno == ENOENT ? juce::String ("NO SUCH FILE")
+                                 : juce::String (std::strerror (errno)).toUpperCase();
+        return {};
+    }
+    auto handle = std::make_unique<Handle>();
+    struct stat status {};
+    const bool known = ::fstat (fd, &status) == 0;
+    handle->input = std::make_unique<SndfileInput> (fd, known ? (sf_count_t) status.st_size : 0);
+    if (known && S_ISDIR (status.st_mode))
     {
         whyNot = "A FOLDER, NOT A FILE";
         return {};
     }
-    if (! source.existsAsFile())
+    if (! known || ! S_ISREG (status.st_mode))
     {
-        whyNot = "NO SUCH FILE";
+        whyNot = "NOT AN AUDIO FILE";
         return {};
     }
-    if (source.getSize() == 0)
+    if (status.st_size == 0)
     {
         whyNot = "EMPTY FILE";
         return {};
     }
 
     SF_INFO info {};
-    errno = 0;
-    auto handle = std::make_unique<Handle>();
-    handle->file = sf_open (source.getFullPathName().toRawUTF8(), SFM_READ, &info);
+    handle->file = sf_open_virtual (SndfileInput::callbacks(), SFM_READ, &info, handle->input.get());
     if (handle->file == nullptr)
     {
-        const int systemError = errno;
         switch (sf_error (nullptr))
         {
             case SF_ERR_UNRECOGNISED_FORMAT: whyNot = "NOT AN AUDIO FILE"; break;
             case SF_ERR_UNSUPPORTED_ENCODING: whyNot = "UNSUPPORTED ENCODING"; break;
             case SF_ERR_MALFORMED_FILE: whyNot = "DAMAGED AUDIO FILE"; break;
-            default:
-                whyNot = systemError == EACCES ? juce::String ("NO PERMISSION")
-                                               : "" + juce::String (sf_strerror (nullptr)).toUpperCase();
+            default: whyNot = juce::String (sf_strerror (nullptr)).toUpperCase();
         }
         return {};
     }
@@ -83,6 +97,21 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& source
     return reader;
 }
 
+int AudioFileReader::readInterleaved (float* frames, int count)
+{
+    if (count <= 0)
+        return 0;
+    const auto got = (int) sf_readf_float (handle->file, frames, count);
+    if (floatSamples && got > 0)
+    {
+        bool finite = true;
+        for (size_t i = 0; i < (size_t) got * (size_t) channelCount; ++i)
+            finite = finite && std::isfinite (frames[i]);
+        nonFinite = nonFinite || ! finite;
+    }
+    return juce::jmax (0, got);
+}
+
 int AudioFileReader::read (float* left, float* right, int count)
 {
     if (count <= 0)
@@ -91,15 +120,8 @@ int AudioFileReader::read (float* left, float* right, int count)
     if (interleaved.size() < needed)
         interleaved.resize (needed);
 
-    const auto got = (int) sf_readf_float (handle->file, interleaved.data(), count);
+    const int got = readInterleaved (interleaved.data(), count);
     const float* in = interleaved.data();
-    if (floatSamples)
-    {
-        bool finite = true;
-        for (size_t i = 0; i < (size_t) got * (size_t) channelCount; ++i)
-            finite = finite && std::isfinite (in[i]);
-        nonFinite = nonFinite || ! finite;
-    }
     if (channelCount == 1)
     {
         std::memcpy (left, in, (size_t) got * sizeof (float));

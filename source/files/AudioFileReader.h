@@ -29,6 +29,9 @@ public:
 
     /** Reads up to count frames into left and right; returns how many (0 at the end). */
     int read (float* left, float* right, int count);
+    /** Reads up to count frames as the file holds them, channels() floats a frame; returns how
+        many (0 at the end). */
+    int readInterleaved (float* frames, int count);
 
     /** True once a sample read was not a number or infinite (only float files can hold one). */
     bool sawNonFiniteSample() const noexcept { return nonFinite; }

@@ -136,6 +136,9 @@ TEST (Converter, AFolderKeepsItsRelativeNamesAndSubfoldersNeedRecursive)
     writeSound (temp / "kit/kick.wav", 0.3);
     writeSound (temp / "kit/snares/snare 1.wav", 0.3, 48000, 1);
     (temp / "kit/readme.txt").replaceWithText ("not sound");
+    // Hidden files and folders are left alone: a Mac's "._" file beside each take is not audio.
+    (temp / "kit/._kick.wav").replaceWithText ("Mac OS X resource fork");
+    writeSound (temp / "kit/.trash/old kick.wav", 0.3);
 
     auto run = convert ({ "-q", "--out-dir", (temp / "out").getFullPathName(), (temp / "kit").getFullPathName() });
     EXPECT_EQ (run.exitCode, 0) << run.output;
@@ -147,10 +150,26 @@ TEST (Converter, AFolderKeepsItsRelativeNamesAndSubfoldersNeedRecursive)
     EXPECT_TRUE ((temp / "out/kick.raw").existsAsFile());
     EXPECT_TRUE ((temp / "out/snares/snare 1.raw").existsAsFile());
 
+    EXPECT_FALSE ((temp / "out/._kick.raw").exists());
+    EXPECT_FALSE ((temp / "out/.trash").exists());
+
     // Without --out-dir each output goes beside its input.
     run = convert ({ "-q", "-r", (temp / "kit").getFullPathName() });
     EXPECT_EQ (run.exitCode, 0) << run.output;
     EXPECT_TRUE ((temp / "kit/snares/snare 1.iff").existsAsFile());
+}
+
+TEST (Converter, WorkersMakeTheOutputFoldersTheyShare)
+{
+    TempFolder temp;
+    for (int i = 0; i < 24; ++i)
+        writeSound (temp / ("pads/bank " + juce::String (i % 3) + "/pad " + juce::String (i) + ".wav").toRawUTF8(), 0.05);
+    const auto run = convert ({ "-q", "-r", "-j", "8", "--out-dir", (temp / "out/converted").getFullPathName(),
+                                (temp / "pads").getFullPathName() });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    for (int i = 0; i < 24; ++i)
+        EXPECT_TRUE ((temp / ("out/converted/bank " + juce::String (i % 3) + "/pad " + juce::String (i) + ".iff").toRawUTF8())
+                         .existsAsFile()) << i;
 }
 
 TEST (Converter, NeverOverwritesWithoutForce)

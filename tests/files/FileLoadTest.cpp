@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <random>
+#include <sys/stat.h>
 
 namespace
 {
@@ -205,6 +206,9 @@ INSTANTIATE_TEST_SUITE_P (
         BadFile { "ZeroLength", "empty.wav", [] (const juce::File& f) { f.create(); }, "EMPTY FILE" },
         BadFile { "Missing", "gone.wav", [] (const juce::File&) {}, "NO SUCH FILE" },
         BadFile { "AFolder", "drums", [] (const juce::File& f) { f.createDirectory(); }, "A FOLDER, NOT A FILE" },
+        // Refused at once, not waited on until something writes into it.
+        BadFile { "APipe", "live.wav", [] (const juce::File& f) { ASSERT_EQ (::mkfifo (f.getFullPathName().toRawUTF8(), 0644), 0); },
+                  "NOT AN AUDIO FILE" },
         BadFile { "Truncated", "cut short.wav",
                   [] (const juce::File& f) {
                       writeWav (f, std::vector<float> (44100, 0.5f));

@@ -1,0 +1,81 @@
+#include "files/SndfileInput.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+SndfileInput::SndfileInput (int fileDescriptor, sf_count_t fileSize)
+    : fd (fileDescriptor), size (fileSize), buffer (new char[(size_t) bufferBytes])
+{
+}
+
+SndfileInput::~SndfileInput()
+{
+    if (fd >= 0)
+        ::close (fd);
+}
+
+sf_count_t SndfileInput::read (void* destination, sf_count_t count) noexcept
+{
+    auto* out = static_cast<char*> (destination);
+    sf_count_t copied = 0;
+    while (copied < count)
+    {
+        const sf_count_t wanted = count - copied;
+        if (position >= bufferStart && position < bufferStart + bufferFill)
+        {
+            const sf_count_t n = std::min (wanted, bufferStart + bufferFill - position);
+            std::memcpy (out + copied, buffer.get() + (position - bufferStart), (size_t) n);
+            copied += n;
+            position += n;
+            continue;
+        }
+
+        // A read larger than the buffer goes straight to the caller; a smaller one refills it.
+        const bool direct = wanted >= bufferBytes;
+        ssize_t got;
+        do
+            got = ::pread (fd, direct ? out + copied : buffer.get(), (size_t) (direct ? wanted : bufferBytes), (off_t) position);
+        while (got < 0 && errno == EINTR);
+        if (got <= 0)
+            break; // the end, or a file that cannot be read further: what there is
+        if (direct)
+        {
+            copied += got;
+            position += got;
+        }
+        else
+        {
+            bufferStart = position;
+            bufferFill = got;
+        }
+    }
+    return copied;
+}
+
+sf_count_t SndfileInput::seek (sf_count_t offset, int whence) noexcept
+{
+    sf_count_t target = offset;
+    if (whence == SEEK_CUR)
+        target += position;
+    else if (whence == SEEK_END)
+        target += size;
+    if (target < 0)
+        return -1;
+    position = target;
+    return position;
+}
+
+SF_VIRTUAL_IO* SndfileInput::callbacks() noexcept
+{
+    static SF_VIRTUAL_IO io {
+        [] (void* self) -> sf_count_t { return static_cast<SndfileInput*> (self)->size; },
+        [] (sf_count_t offset, int whence, void* self) { return static_cast<SndfileInput*> (self)->seek (offset, whence); },
+        [] (void* destination, sf_count_t count, void* self) { return static_cast<SndfileInput*> (self)->read (destination, count); },
+        [] (const void*, sf_count_t, void*) -> sf_count_t { return 0; }, // read only
+        [] (void* self) { return static_cast<SndfileInput*> (self)->position; },
+    };
+    return &io;
+}

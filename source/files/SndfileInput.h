@@ -1,0 +1,36 @@
+#pragma once
+
+#include <sndfile.h>
+
+#include <memory>
+
+/** A file as libsndfile reads it through its virtual I/O, in reads of 64 KB at the file's
+    offsets. libsndfile's own file access reads a few kilobytes at a time and seeks around the
+    header with a system call each; a converter going through a folder spends more time in those
+    calls than decoding. Reads past the end give what there is, as a file would. One thread. */
+class SndfileInput
+{
+public:
+    static constexpr int bufferBytes = 64 * 1024;
+
+    /** Takes an open file descriptor (closed with this object) and its size. */
+    SndfileInput (int fileDescriptor, sf_count_t size);
+    ~SndfileInput();
+
+    SndfileInput (const SndfileInput&) = delete;
+    SndfileInput& operator= (const SndfileInput&) = delete;
+
+    /** The callbacks for sf_open_virtual, whose user data is this object. */
+    static SF_VIRTUAL_IO* callbacks() noexcept;
+
+private:
+    sf_count_t read (void* destination, sf_count_t count) noexcept;
+    sf_count_t seek (sf_count_t offset, int whence) noexcept;
+
+    int fd;
+    sf_count_t size;
+    sf_count_t position = 0;    // where libsndfile reads next
+    sf_count_t bufferStart = 0; // the file offset of buffer[0]
+    sf_count_t bufferFill = 0;  // bytes of the file in buffer
+    std::unique_ptr<char[]> buffer;
+};
