@@ -18,10 +18,8 @@ struct Run
     juce::String output;
 };
 
-Run convert (const juce::StringArray& arguments)
+Run runCommand (const juce::StringArray& command)
 {
-    juce::StringArray command { QUILLBECK_APP, "convert" };
-    command.addArray (arguments);
     juce::ChildProcess process;
     Run run;
     if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
@@ -30,6 +28,13 @@ Run convert (const juce::StringArray& arguments)
     process.waitForProcessToFinish (120000);
     run.exitCode = (int) process.getExitCode();
     return run;
+}
+
+Run convert (const juce::StringArray& arguments)
+{
+    juce::StringArray command { QUILLBECK_APP, "convert" };
+    command.addArray (arguments);
+    return runCommand (command);
 }
 
 void writeSound (const juce::File& file, double seconds, int rate = 44100, int channels = 2)
@@ -304,4 +309,53 @@ TEST (Converter, AFullDiskLeavesNoPartialOutput)
     EXPECT_TRUE (run.output.contains ("long3.wav: cannot write")) << run.output;
     written.sort (true);
     EXPECT_EQ (written, juce::StringArray ({ "long.iff", "long2.iff" }));
+}
+
+TEST (AppCommandLine, AnswersHelpAndVersionAndSaysSoWhenThereIsNoDisplay)
+{
+    auto run = runCommand ({ QUILLBECK_APP, "--version" });
+    EXPECT_EQ (run.exitCode, 0);
+    EXPECT_TRUE (run.output.startsWith ("quillbeck ")) << run.output;
+    run = runCommand ({ QUILLBECK_APP, "--help" });
+    EXPECT_EQ (run.exitCode, 0);
+    EXPECT_TRUE (run.output.contains ("quillbeck convert [OPTIONS] FILE|FOLDER...")) << run.output;
+
+    // No display, or one that does not answer: a message and status 1, not a crash.
+    for (const char* display : { "DISPLAY=", "DISPLAY=:97" })
+    {
+        run = runCommand ({ "env", display, QUILLBECK_APP });
+        EXPECT_EQ (run.exitCode, 1) << display;
+        EXPECT_TRUE (run.output.contains ("the app needs a graphical session ('quillbeck convert' works without one)"))
+            << run.output;
+    }
+}
+
+TEST (Converter, ProgressGoesToATerminalOnly)
+{
+    TempFolder temp;
+    for (const char* name : { "kit/a.wav", "kit/b.wav", "kit/c.wav" })
+        writeSound (temp / name, 0.1);
+    const auto command = juce::String (QUILLBECK_APP) + " convert -j 1 --out-dir '" + (temp / "out").getFullPathName()
+                       + "' '" + (temp / "kit").getFullPathName() + "'";
+
+    // Standard error not a terminal: nothing at all.
+    auto run = runCommand ({ "sh", "-c", command });
+    EXPECT_EQ (run.exitCode, 0);
+    EXPECT_TRUE (run.output.isEmpty()) << run.output;
+
+    // On a terminal (script gives the command one): files done of all and the current file, each
+    // line written over the last, and the cursor left on a fresh line.
+    (temp / "out").deleteRecursively();
+    run = runCommand ({ "script", "-qec", command, "/dev/null" });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    for (const char* shown : { "[1/3] a.wav", "[2/3] b.wav", "[3/3] c.wav" })
+        EXPECT_TRUE (run.output.contains (juce::String ("\r\033[K") + shown)) << shown << "\n" << run.output;
+    EXPECT_TRUE (run.output.trimEnd().endsWith ("[3/3] c.wav")) << run.output;
+    EXPECT_TRUE (run.output.endsWith ("\n")) << run.output;
+
+    // --quiet on a terminal: nothing.
+    (temp / "out").deleteRecursively();
+    run = runCommand ({ "script", "-qec", command + " -q", "/dev/null" });
+    EXPECT_EQ (run.exitCode, 0);
+    EXPECT_TRUE (run.output.trim().isEmpty()) << run.output;
 }

@@ -1,0 +1,33 @@
+#include "app/DisplayCheck.h"
+
+#include <cstdlib>
+#include <dlfcn.h>
+
+bool canOpenDisplay (std::string& whyNot)
+{
+    const char* name = std::getenv ("DISPLAY");
+    if (name == nullptr || *name == 0)
+    {
+        whyNot = "no display: DISPLAY is not set";
+        return false;
+    }
+
+    // libX11 is loaded as JUCE loads it, at run time (the app does not link it).
+    void* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (x11 == nullptr)
+    {
+        whyNot = "libX11 is not installed";
+        return false;
+    }
+    using OpenDisplay = void* (*) (const char*);
+    using CloseDisplay = int (*) (void*);
+    const auto open = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
+    const auto close = reinterpret_cast<CloseDisplay> (dlsym (x11, "XCloseDisplay"));
+    void* display = open != nullptr && close != nullptr ? open (nullptr) : nullptr;
+    if (display != nullptr)
+        close (display);
+    dlclose (x11);
+    if (display == nullptr)
+        whyNot = std::string ("cannot open the display ") + name;
+    return display != nullptr;
+}
