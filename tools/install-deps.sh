@@ -15,6 +15,8 @@ packages=(
     # a real audio server and a virtual display for the end-to-end runs (xvfb-run needs xauth;
     # the scripts also use xwininfo and pkill, which a minimal system lacks)
     jackd2 xvfb xauth x11-utils procps xdotool imagemagick python3
+    # drops files on the window as a file manager does (tests/e2e/xdnd_drop.py)
+    python3-xlib
     # LV2 tools that check the LV2 bundle
     lilv-utils jalv
     # the install rules and the Debian package: its tools and the checks of what it holds

@@ -3,8 +3,8 @@
 # stepped back to and saved; quit with the close button and started again, the history is there;
 # killed with SIGKILL right after a fourth take, and again in the middle of a recording, the
 # finished takes come back (the unfinished recording is lost: it was never a take). Then the
-# faults: a damaged and a foreign file in the takes folder; a file loaded with LOAD is byte for
-# byte what `quillbeck convert` makes of it; a full disk and a read-only folder
+# faults: a damaged and a foreign file in the takes folder; a file loaded with LOAD, and one
+# dropped on the panel, are byte for byte what `quillbeck convert` makes of them; a full disk and a read-only folder
 # (each a small tmpfs): the app says so in red in the status bar, records and plays on, and
 # damages nothing already kept. Every wait is bounded.
 #
@@ -166,6 +166,20 @@ expect_pixel 26-loaded $(at waveform 1 2) 000d08 "the loaded take is in the wave
 save_through_dialog save_iff "Salva IFF" "$work/saves/loaded.iff" "$work/saves/loaded.iff"
 "$app" convert -q -o "$work/converted.iff" "$work/pad.flac" || fail "quillbeck convert failed"
 cmp -s "$work/saves/loaded.iff" "$work/converted.iff" || fail "the panel's take of pad.flac is not what quillbeck convert makes"
+
+step "a file dropped on the panel as a file manager drops it (XDND): the same take as convert makes"
+dropped="$work/Br\xc3\xbccke mit Leerzeichen.wav"
+dropped=$(printf "$dropped")
+sox -n -r 44100 -c 2 -b 16 "$dropped" synth 1.2 sine 220 sine 660 vol 0.5
+read -r drop_x drop_y < <(at waveform 40 20)
+panel_origin
+/usr/bin/python3 "$(dirname "$0")/xdnd_drop.py" "$window" $((px + drop_x * scale)) $((py + drop_y * scale)) "$dropped" \
+    || fail "the window refused the drop"
+wait_for 15 test -s "$takes/take-000101.8svx" || fail "the dropped file made no take"
+expect_pixel 26b-dropped $(at waveform 1 2) 000d08 "the dropped take is in the waveform view"
+save_through_dialog save_iff "Salva IFF" "$work/saves/dropped.iff" "$work/saves/dropped.iff"
+"$app" convert -q -o "$work/converted-drop.iff" "$dropped" || fail "quillbeck convert failed on the dropped file"
+cmp -s "$work/saves/dropped.iff" "$work/converted-drop.iff" || fail "the dropped file's take is not what quillbeck convert makes"
 quit_with_close_button
 
 if ! mount -t tmpfs -o size=256k tmpfs "$work/saves" 2> /dev/null; then
