@@ -1,6 +1,8 @@
 #include "app/DisplayCheck.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <dlfcn.h>
 
 bool canOpenDisplay (std::string& whyNot)
@@ -23,7 +25,15 @@ bool canOpenDisplay (std::string& whyNot)
     using CloseDisplay = int (*) (void*);
     const auto open = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
     const auto close = reinterpret_cast<CloseDisplay> (dlsym (x11, "XCloseDisplay"));
-    void* display = open != nullptr && close != nullptr ? open (nullptr) : nullptr;
+    // A display can refuse a connection now and then and take the next one (JUCE tries twice
+    // for the same reason); three tries over half a second.
+    void* display = nullptr;
+    for (int attempt = 0; attempt < 3 && display == nullptr && open != nullptr && close != nullptr; ++attempt)
+    {
+        if (attempt > 0)
+            std::this_thread::sleep_for (std::chrono::milliseconds (250));
+        display = open (nullptr);
+    }
     if (display != nullptr)
         close (display);
     dlclose (x11);

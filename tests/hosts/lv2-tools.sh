@@ -2,12 +2,14 @@
 # The LV2 bundle as Debian's LV2 tools see it: lv2ls lists our URI, lv2info shows the plug-in's
 # audio ports, its manifest describes the four parameters, jalv (the console host) runs it on a
 # JACK dummy server with audio passing through while it is idle, and jalv's GTK host shows the
-# panel and follows its double size. Needs a display (run under xvfb-run).
+# panel, follows its double size and its sample view opened by a file dropped on the panel.
+# Needs a display (run under xvfb-run).
 #
-#   lv2-tools.sh <folder holding QUILLBECK.lv2> <plug-in URI> <work folder>
+#   lv2-tools.sh <folder holding QUILLBECK.lv2> <plug-in URI> <work folder> <panel-layout.sh>
 set -euo pipefail
 source "$(dirname "$0")/../support/private-shm.sh"
 bundles=$1 uri=$2 work=$3
+source "$4" # the panel's places
 rm -rf "$work" && mkdir -p "$work"
 export LV2_PATH="$bundles" JACK_DEFAULT_SERVER="quillbeck-lv2" JACK_NO_AUDIO_RESERVATION=1
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -114,5 +116,25 @@ panel_shot "$work/panel-back.png"
 differing=$(compare -metric AE "$work/panel-opened.png" "$work/panel-back.png" "$work/panel-difference.png" 2>&1 || true)
 [[ "$differing" == 0 ]] || fail "back at normal size the panel differs from how it opened in $differing pixels (see $work)"
 echo "jalv.gtk3: the double size grew the window to $(window_size); back at normal size the panel is as it opened"
+
+# A file dropped on the panel's own window, as a host that passes drops on to its plug-in hands it
+# over (jalv's GTK window does not: GTK answers drops on its top-level window itself): the take
+# is made and the sample view opens on it: the panel grows to show it.
+sox -n -r 44100 -c 2 -b 16 "$work/dropped pad.wav" synth 0.5 sine 440 vol 0.5
+# The panel's window is the innermost window in jalv's (the window named QUILLBECK is jalv's own).
+panel_window=$(xwininfo -root -tree | awk '
+    /"QUILLBECK"/ { inside = 1; top = match($0, /[^ ]/); deepest = 0; next }
+    inside && /^ *0x/ { depth = match($0, /[^ ]/); if (depth <= top) inside = 0; else if (depth > deepest) { deepest = depth; id = $1 } }
+    END { print id }')
+/usr/bin/python3 "$(dirname "$0")/../e2e/xdnd_drop.py" "$panel_window" $((x + 300)) $((y + 100)) "$work/dropped pad.wav" \
+    || fail "the panel's window in jalv.gtk3 refused the dropped file"
+# The waveform view's background, where the panel ended before.
+waveform_pixel() {
+    import -window root "$work/screen.png"
+    convert "$work/screen.png" -format "%[hex:p{$((x + waveform_x + 1)),$((y + waveform_y + 2))}]" info: | cut -c1-6
+}
+shows_the_sample_view() { local pixel; pixel=$(waveform_pixel); [[ "${pixel,,}" == 000d08 ]]; }
+wait_for 10 shows_the_sample_view || fail "the dropped file opened no sample view in jalv.gtk3 (see $work/screen.png)"
+echo "jalv.gtk3: a file dropped on the panel's window opened the sample view on its take"
 
 echo "LV2 tools: every check passed"
