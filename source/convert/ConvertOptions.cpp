@@ -16,9 +16,12 @@ bool parseNumber (const juce::String& text, double& value)
 
 bool parseInteger (const juce::String& text, int& value)
 {
-    const auto trimmed = text.trim();
-    if (trimmed.isEmpty() || ! trimmed.substring (trimmed.startsWithChar ('-') ? 1 : 0).containsOnly ("0123456789")
-        || trimmed.length() > 9)
+    // A sign, as a finetune is written ("+3", "-4"), then digits only.
+    auto trimmed = text.trim();
+    if (trimmed.startsWithChar ('+'))
+        trimmed = trimmed.substring (1);
+    const auto digits = trimmed.substring (trimmed.startsWithChar ('-') ? 1 : 0);
+    if (digits.isEmpty() || ! digits.containsOnly ("0123456789") || trimmed.length() > 9)
         return false;
     value = trimmed.getIntValue();
     return true;
@@ -75,6 +78,7 @@ A file with more than two channels is taken as the live input takes it: channels
 Sound:
       --note NOTE         the note to record at: C1..B3, also written C-2, C#2, Db2 (default C2)
       --note-index N      the same as a number, 0 (C1) to 35 (B3)
+      --finetune N        ProTracker's finetune, -8 to 7 eighths of a semitone (default 0)
       --ntsc              the NTSC clock (default PAL)
       --gain DB           input gain in decibels, -64 to 64 (default 0)
       --tracker NAME      protracker, oktalyzer or octamed: the sample-length limit (default oktalyzer)
@@ -159,6 +163,15 @@ std::optional<ConvertOptions> ConvertOptions::parse (const juce::StringArray& ar
             if (! parseInteger (value, index) || index < 0 || index >= AmigaRate::numNotes)
                 return bad ("not a note index from 0 to 35");
             options.capture.rawNote = (float) index;
+        }
+        else if (argument == "--finetune")
+        {
+            int fineTune = 0;
+            if (! needValue())
+                return {};
+            if (! parseInteger (value, fineTune) || fineTune < AmigaRate::lowestFineTune || fineTune > AmigaRate::highestFineTune)
+                return bad ("not a finetune from -8 to 7");
+            options.capture.rawFineTune = (float) fineTune;
         }
         else if (argument == "--ntsc")
             options.capture.rawPal = 0.0f;

@@ -55,7 +55,7 @@ public:
         locks nothing. */
     void process (juce::AudioBuffer<float>&) noexcept;
 
-    /** Current Amiga rate in hertz from the note and the clock. Any thread; lock-free. */
+    /** Current Amiga rate in hertz from the note, the finetune and the clock. Any thread; lock-free. */
     float getAmigaRate() const noexcept;
     /** The note and the clock selected now. Any thread; lock-free. */
     int getSelectedNote() const noexcept { return AmigaRate::noteFromRaw (parameters.noteIdx.load()); }
@@ -107,6 +107,7 @@ public:
     // ---- the take (message thread) ---------------------------------------------------------
     const RecordedTake& getTake() const noexcept { return recordedSample; }
     int getTakeNote() const noexcept { return recordedNote; }
+    int getTakeFineTune() const noexcept { return recordedFineTune; }
     float getTakeRate() const noexcept { return recordedRate.load (std::memory_order_relaxed); }
     bool isTakePal() const noexcept { return recordedPal; }
 
@@ -171,6 +172,7 @@ private:
 
     RecordedTake recordedSample { recordingReserveBytes };
     int recordedNote = AmigaRate::defaultNote;
+    int recordedFineTune = 0;
     std::atomic<float> recordedRate { 0.0f };
     bool recordedPal = true;
 
@@ -203,14 +205,15 @@ private:
     GainFromDecibels inputGainFactor, outputGainFactor; // audio thread only
 
     /** The hold phase's step per device sample (Amiga rate / device rate), computed again only
-        when the note, the clock or the device rate changes. Audio thread only. */
+        when the note, the finetune, the clock or the device rate changes. Audio thread only. */
     struct HoldStep
     {
         float note = std::numeric_limits<float>::quiet_NaN();
         float pal = std::numeric_limits<float>::quiet_NaN();
+        float fineTune = std::numeric_limits<float>::quiet_NaN();
         double deviceRate = 0.0;
         double step = 0.0;
-        double operator() (float rawNote, float rawPal, double sampleRate) noexcept;
+        double operator() (float rawNote, float rawPal, float rawFineTune, double sampleRate) noexcept;
     };
     HoldStep holdStep;
 

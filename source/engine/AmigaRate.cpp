@@ -1,5 +1,9 @@
 #include "engine/AmigaRate.h"
 
+#include "engine/ProTrackerPeriods.h"
+
+#include <cmath>
+
 namespace AmigaRate
 {
 int noteFromRaw (float rawNoteIndex) noexcept
@@ -12,10 +16,23 @@ int noteFromRaw (float rawNoteIndex) noexcept
     return clampNote ((int) rawNoteIndex);
 }
 
-float rateFor (float rawNoteIndex, float rawPalMode) noexcept
+int fineTuneFromRaw (float rawFineTune) noexcept
 {
-    const auto period = PeriodTable[(std::size_t) noteFromRaw (rawNoteIndex)];
+    if (! (rawFineTune > (float) lowestFineTune)) // NaN, and everything at or below -8
+        return std::isnan (rawFineTune) ? 0 : lowestFineTune;
+    if (rawFineTune >= (float) highestFineTune)
+        return highestFineTune;
+    return (int) rawFineTune;
+}
+
+int periodFor (float rawNoteIndex, float rawFineTune) noexcept
+{
+    return ProTrackerPeriods::periodOf (noteFromRaw (rawNoteIndex), fineTuneFromRaw (rawFineTune));
+}
+
+float rateFor (float rawNoteIndex, float rawPalMode, float rawFineTune) noexcept
+{
     const auto clock = isPal (rawPalMode) ? palClock : ntscClock;
-    return clock / (float) period;
+    return clock / (float) periodFor (rawNoteIndex, rawFineTune);
 }
 } // namespace AmigaRate

@@ -4,7 +4,8 @@
 #include <cstddef>
 
 // The Amiga plays a sample at (system clock / period). These are the clocks and the standard
-// tracker periods of octaves 1 to 3 at finetune 0, shared by every part of the program.
+// tracker periods of octaves 1 to 3 at finetune 0, shared by every part of the program; the
+// periods at the other finetunes are ProTracker's (ProTrackerPeriods.h).
 namespace AmigaRate
 {
 inline constexpr float palClock = 3546895.0f;
@@ -12,6 +13,8 @@ inline constexpr float ntscClock = 3579545.0f;
 
 inline constexpr int numNotes = 36;
 inline constexpr int defaultNote = 12; // C2
+inline constexpr int lowestFineTune = -8;  // eighths of a semitone, as ProTracker's finetune
+inline constexpr int highestFineTune = 7;
 
 inline constexpr std::array<int, numNotes> PeriodTable {
     856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
@@ -34,10 +37,17 @@ constexpr int clampNote (int noteIndex) noexcept
 /** True when the raw value of the PAL switch selects the PAL clock (0.5 itself is NTSC). */
 constexpr bool isPal (float rawPalMode) noexcept { return rawPalMode > 0.5f; }
 
-/** The rate in hertz for the raw parameter values: truncated, clamped note; clock / period in
-    single precision. Any thread; allocates nothing. */
-float rateFor (float rawNoteIndex, float rawPalMode) noexcept;
+/** The rate in hertz for the raw parameter values: truncated, clamped note and finetune; clock
+    over ProTracker's period for them, in single precision (at finetune 0 the periods above).
+    Any thread; allocates nothing. */
+float rateFor (float rawNoteIndex, float rawPalMode, float rawFineTune = 0.0f) noexcept;
 
 /** Note index from a raw parameter value, truncated toward zero and clamped; NaN gives 0. */
 int noteFromRaw (float rawNoteIndex) noexcept;
+
+/** Finetune (-8..+7) from a raw parameter value, truncated toward zero and clamped; NaN gives 0. */
+int fineTuneFromRaw (float rawFineTune) noexcept;
+
+/** The period of the raw note and finetune. */
+int periodFor (float rawNoteIndex, float rawFineTune) noexcept;
 } // namespace AmigaRate

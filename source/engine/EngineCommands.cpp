@@ -36,7 +36,7 @@ void AmigaEngine::touchTakeStorage()
 
 float AmigaEngine::getAmigaRate() const noexcept
 {
-    return AmigaRate::rateFor (parameters.noteIdx.load(), parameters.palMode.load());
+    return AmigaRate::rateFor (parameters.noteIdx.load(), parameters.palMode.load(), parameters.fineTune.load());
 }
 
 void AmigaEngine::prepare (double sampleRate, int samplesPerBlock)
@@ -107,6 +107,7 @@ bool AmigaEngine::finishRecording()
         return false;
 
     recordedNote = AmigaRate::noteFromRaw (parameters.noteIdx.load());
+    recordedFineTune = AmigaRate::fineTuneFromRaw (parameters.fineTune.load());
     recordedRate.store (getAmigaRate(), std::memory_order_relaxed);
     recordedPal = AmigaRate::isPal (parameters.palMode.load());
 
@@ -181,6 +182,7 @@ SampleFileWriter::Take AmigaEngine::takeFromStartPoint() const noexcept
     const auto loop = takeLoop.constrainedTo (start, recordedSample.size());
     take.loopStart = loop.isOn() ? loop.start - start : 0;
     take.loopLength = loop.length();
+    take.fineTune = recordedFineTune;
     take.protrackerSafe = settings.isOn (Setting::ptSafe);
     return take;
 }

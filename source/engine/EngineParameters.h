@@ -11,4 +11,5 @@ struct EngineParameters
     std::atomic<float>& palMode;
     std::atomic<float>& micGain;
     std::atomic<float>& outGain;
+    std::atomic<float>& fineTune;
 };

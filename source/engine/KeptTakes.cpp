@@ -15,6 +15,7 @@ KeptTake AmigaEngine::keepTake() const
     recording->levels.assign (takeLevels.begin(), takeLevels.end());
     recording->rate = recordedRate.load (std::memory_order_relaxed);
     recording->note = recordedNote;
+    recording->fineTune = recordedFineTune;
     recording->pal = recordedPal;
 
     kept.recording = std::move (recording);
@@ -38,6 +39,7 @@ void AmigaEngine::installTake (const KeptTake& kept)
 
     const auto& recording = *kept.recording;
     recordedNote = AmigaRate::clampNote (recording.note);
+    recordedFineTune = AmigaRate::fineTuneFromRaw ((float) recording.fineTune);
     recordedRate.store (recording.rate, std::memory_order_relaxed);
     recordedPal = recording.pal;
 

@@ -25,11 +25,13 @@ void takeBytes (const float* frames, int channels, int right, int64_t blockStart
 }
 } // namespace
 
-OfflineCapture::Setup OfflineCapture::Setup::of (float rawNote, float rawPal, float inputGainDb, const Settings& settings)
+OfflineCapture::Setup OfflineCapture::Setup::of (float rawNote, float rawPal, float rawFineTune, float inputGainDb,
+                                                const Settings& settings)
 {
     Setup setup;
     setup.rawNote = rawNote;
     setup.rawPal = rawPal;
+    setup.rawFineTune = rawFineTune;
     setup.inputGainDb = inputGainDb;
     setup.trigger = settings.isOn (Setting::trigger);
     setup.triggerLevelDb = settings.level (Setting::triggerLevel);
@@ -38,7 +40,7 @@ OfflineCapture::Setup OfflineCapture::Setup::of (float rawNote, float rawPal, fl
     return setup;
 }
 
-OfflineCapture::OfflineCapture() : captureEngine ({ note, pal, inputGain, outputGain }, captureSettings)
+OfflineCapture::OfflineCapture() : captureEngine ({ note, pal, inputGain, outputGain, fineTune }, captureSettings)
 {
     captureEngine.setHeardWhileRecording (false); // nobody listens: the outputs are not written
 }
@@ -50,6 +52,7 @@ OfflineCapture::Result OfflineCapture::run (AudioFileReader& reader, const Setup
     // The engine's parameters and settings, as the processor's were when the capture began.
     note = setup.rawNote;
     pal = setup.rawPal;
+    fineTune = setup.rawFineTune;
     inputGain = setup.inputGainDb;
     captureSettings.set (Setting::trigger, setup.trigger);
     captureSettings.set (Setting::triggerLevel, setup.triggerLevelDb);
@@ -110,15 +113,16 @@ OfflineCapture::Result OfflineCapture::runOnSchedule (AudioFileReader& reader, c
                                                       const std::function<bool()>& shouldStop)
 {
     // The recorder's arithmetic, as the engine's hold runs it (see HoldSchedule and monoMix).
-    schedule.useStep ((double) AmigaRate::rateFor (setup.rawNote, setup.rawPal) / reader.sampleRate());
+    schedule.useStep ((double) AmigaRate::rateFor (setup.rawNote, setup.rawPal, setup.rawFineTune) / reader.sampleRate());
     if (! (schedule.step() > 0.0))
         return runThroughEngine (reader, progress, shouldStop); // never for a rate a file can have
     const float gain = gainFactorOf (setup.inputGainDb);
     const int limit = RecordLimit::maximumLength (setup.recordLimit, AmigaEngine::captureBufferBytes);
 
     auto recording = std::make_shared<TakeRecording>();
-    recording->rate = AmigaRate::rateFor (setup.rawNote, setup.rawPal);
+    recording->rate = AmigaRate::rateFor (setup.rawNote, setup.rawPal, setup.rawFineTune);
     recording->note = AmigaRate::noteFromRaw (setup.rawNote);
+    recording->fineTune = AmigaRate::fineTuneFromRaw (setup.rawFineTune);
     recording->pal = AmigaRate::isPal (setup.rawPal);
     auto& bytes = recording->bytes;
     auto& levels = recording->levels;

@@ -29,13 +29,14 @@ public:
     {
         float rawNote = 12.0f;
         float rawPal = 1.0f;
+        float rawFineTune = 0.0f;
         float inputGainDb = 0.0f;
         bool trigger = false;
         float triggerLevelDb = -30.0f;
         int preRollMs = 50;
         int recordLimit = 1;
 
-        static Setup of (float rawNote, float rawPal, float inputGainDb, const Settings&);
+        static Setup of (float rawNote, float rawPal, float rawFineTune, float inputGainDb, const Settings&);
     };
 
     struct Result
@@ -71,7 +72,7 @@ private:
 
     HoldSchedule schedule;      // kept from file to file: most come at the same rate
     std::vector<float> frames;  // a block of the file, interleaved
-    std::atomic<float> note { 12.0f }, pal { 1.0f }, inputGain { 0.0f }, outputGain { 0.0f };
+    std::atomic<float> note { 12.0f }, pal { 1.0f }, inputGain { 0.0f }, outputGain { 0.0f }, fineTune { 0.0f };
     Settings captureSettings;
     AmigaEngine captureEngine;
 };

@@ -11,8 +11,6 @@ namespace ProTrackerPeriods
 {
 inline constexpr int numFineTunes = 16;
 inline constexpr int numNotes = 36;
-inline constexpr int lowestFineTune = -8;
-inline constexpr int highestFineTune = 7;
 
 inline constexpr std::array<std::array<int16_t, numNotes>, numFineTunes> table { {
     // 0
@@ -84,7 +82,7 @@ inline constexpr std::array<std::array<int16_t, numNotes>, numFineTunes> table {
 /** The row of a finetune (-8 to +7, clamped) in the tracker's order. */
 constexpr int rowOf (int fineTune) noexcept
 {
-    const int clamped = fineTune < lowestFineTune ? lowestFineTune : (fineTune > highestFineTune ? highestFineTune : fineTune);
+    const int clamped = fineTune < -8 ? -8 : (fineTune > 7 ? 7 : fineTune);
     return clamped >= 0 ? clamped : clamped + numFineTunes;
 }
 

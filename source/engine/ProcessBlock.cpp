@@ -11,15 +11,16 @@
 
 #include <cmath>
 
-double AmigaEngine::HoldStep::operator() (float rawNote, float rawPal, double sampleRate) noexcept
+double AmigaEngine::HoldStep::operator() (float rawNote, float rawPal, float rawFineTune, double sampleRate) noexcept
 {
     // NaN never equals the cached values, so the first block always computes it.
-    if (rawNote != note || rawPal != pal || sampleRate != deviceRate)
+    if (rawNote != note || rawPal != pal || rawFineTune != fineTune || sampleRate != deviceRate)
     {
         note = rawNote;
         pal = rawPal;
+        fineTune = rawFineTune;
         deviceRate = sampleRate;
-        step = (double) AmigaRate::rateFor (rawNote, rawPal) / sampleRate;
+        step = (double) AmigaRate::rateFor (rawNote, rawPal, rawFineTune) / sampleRate;
     }
     return step;
 }
@@ -85,7 +86,7 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
     state.generation = commandGeneration.load();
     state.inGain = inputGainFactor (parameters.micGain.load());
     state.outGain = outputGainFactor (parameters.outGain.load());
-    state.step = holdStep (parameters.noteIdx.load(), parameters.palMode.load(), currentSampleRate);
+    state.step = holdStep (parameters.noteIdx.load(), parameters.palMode.load(), parameters.fineTune.load(), currentSampleRate);
 
     const auto mode = transportMode.load();
     if (mode == TransportMode::recording)

@@ -44,10 +44,13 @@ namespace
     };
 } // namespace
 
-juce::String sampleName (int noteIndex)
+juce::String sampleName (int noteIndex, int fineTune)
 {
-    return juce::String ("SMPL_")
-         + juce::String (AmigaRate::NoteNames[(size_t) AmigaRate::clampNote (noteIndex)]).replaceCharacter ('#', 'S');
+    auto name = juce::String ("SMPL_")
+              + juce::String (AmigaRate::NoteNames[(size_t) AmigaRate::clampNote (noteIndex)]).replaceCharacter ('#', 'S');
+    if (fineTune != 0)
+        name << (fineTune > 0 ? " +" : " ") << fineTune;
+    return name;
 }
 
 uint16_t rateField (float rate) noexcept
@@ -59,20 +62,19 @@ uint16_t rateField (float rate) noexcept
     return (uint16_t) (int) rate;
 }
 
-size_t imageSize (int count, int noteIndex) noexcept
+size_t imageSize (int count, const juce::String& name) noexcept
 {
-    const auto nameLength = evenLength (sampleName (noteIndex).length());
+    const auto nameLength = evenLength (name.length());
     return (size_t) (headerBytesBeforeName + nameLength + 8) + (size_t) evenLength (count);
 }
 
-size_t bodyDataOffset (int noteIndex) noexcept
+size_t bodyDataOffset (const juce::String& name) noexcept
 {
-    return (size_t) (headerBytesBeforeName + evenLength (sampleName (noteIndex).length()) + 8);
+    return (size_t) (headerBytesBeforeName + evenLength (name.length()) + 8);
 }
 
-void fill (uint8_t* dest, const int8_t* samples, int count, float rate, int noteIndex, VoiceParts parts) noexcept
+void fill (uint8_t* dest, const int8_t* samples, int count, float rate, const juce::String& name, VoiceParts parts) noexcept
 {
-    const auto name = sampleName (noteIndex);
     const int nameLength = name.length();
     const int paddedNameLength = evenLength (nameLength);
     const int bodyLength = parts.oneShot + parts.repeat;

@@ -14,14 +14,15 @@
     same as with an external pad byte, and readers that honour the pad rule read it alike. */
 namespace IffImage
 {
-/** "SMPL_" and the note name (index clamped to the table) with every '#' as 'S'. */
-juce::String sampleName (int noteIndex);
+/** "SMPL_" and the note name (index clamped to the table) with every '#' as 'S', and a finetune
+    other than 0 after it ("SMPL_C2 +3", "SMPL_CS2 -4"). */
+juce::String sampleName (int noteIndex, int fineTune = 0);
 
 /** The header's samplesPerSec: the rate truncated toward zero and clamped to 0..65535. */
 uint16_t rateField (float rate) noexcept;
 
-/** Bytes of the whole file for count samples at this note: FORM length + 8. */
-size_t imageSize (int count, int noteIndex) noexcept;
+/** Bytes of the whole file for count samples with this NAME text: FORM length + 8. */
+size_t imageSize (int count, const juce::String& name) noexcept;
 
 /** The voice header's split of the samples: the part played once and the part repeated after
     it (oneShotHiSamples and repeatHiSamples); together they are the whole BODY. */
@@ -32,9 +33,9 @@ struct VoiceParts
 };
 
 /** Where the BODY's data begins in the image. */
-size_t bodyDataOffset (int noteIndex) noexcept;
+size_t bodyDataOffset (const juce::String& name) noexcept;
 
-/** Fills dest, which holds imageSize (parts.oneShot + parts.repeat, noteIndex) zeroed bytes,
-    field by field: the BODY holds the count samples and zeros after them up to its length. */
-void fill (uint8_t* dest, const int8_t* samples, int count, float rate, int noteIndex, VoiceParts parts) noexcept;
+/** Fills dest, which holds imageSize (parts.oneShot + parts.repeat, name) zeroed bytes, field by
+    field: the BODY holds the count samples and zeros after them up to its length. */
+void fill (uint8_t* dest, const int8_t* samples, int count, float rate, const juce::String& name, VoiceParts parts) noexcept;
 } // namespace IffImage

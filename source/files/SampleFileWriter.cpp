@@ -36,7 +36,8 @@ bool writeIff (const juce::File& file, const Take& take)
         return false;
 
     const auto body = bodyOf (take);
-    const auto size = IffImage::imageSize (body.length(), take.note);
+    const auto name = IffImage::sampleName (take.note, take.fineTune);
+    const auto size = IffImage::imageSize (body.length(), name);
 
     // One zero-filled allocation of the final size; when it fails the file is left alone. The
     // padding byte is already zero.
@@ -45,9 +46,9 @@ bool writeIff (const juce::File& file, const Take& take)
     if (image == nullptr)
         return false;
 
-    IffImage::fill (image.get(), take.bytes, body.count, take.rate, take.note, { body.oneShot, body.repeat });
+    IffImage::fill (image.get(), take.bytes, body.count, take.rate, name, { body.oneShot, body.repeat });
     if (body.zeroFirstWord)
-        zeroFirstWord (image.get() + IffImage::bodyDataOffset (take.note), body.length());
+        zeroFirstWord (image.get() + IffImage::bodyDataOffset (name), body.length());
     return SafeFileWrite::replace (file, image.get(), size, take.flushToDisk) == 0;
 }
 

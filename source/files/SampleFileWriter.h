@@ -15,6 +15,7 @@ struct Take
     int count = 0;
     float rate = 0.0f; // Hz
     int note = 0;      // note index, names the sample
+    int fineTune = 0;  // -8..+7, named after the note when not 0
 
     // The loop, in bytes from the first byte saved: the file ends where the loop ends, as a
     // tracker never plays past it. loopLength 0: no loop. The caller keeps the loop inside the

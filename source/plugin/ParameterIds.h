@@ -7,4 +7,5 @@ inline constexpr const char* noteIdx = "noteIdx";
 inline constexpr const char* palMode = "palMode";
 inline constexpr const char* micGain = "micGain";
 inline constexpr const char* outGain = "outGain";
+inline constexpr const char* fineTune = "fineTune";
 } // namespace ParameterIds

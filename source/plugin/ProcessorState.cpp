@@ -23,6 +23,22 @@ std::optional<size_t> endOfXmlBlock (const void* data, int sizeInBytes)
 }
 } // namespace
 
+void QuillbeckAudioProcessor::addMissingParameters (juce::XmlElement& state) const
+{
+    // A block stored before a parameter existed has no entry for it; the parameter tree would keep
+    // whatever value the parameter has now, and the project is restored with its default instead.
+    // (The first four parameters keep the parameter tree's own behaviour: every block has them.)
+    for (const char* id : { ParameterIds::fineTune })
+    {
+        if (state.getChildByAttribute ("id", id) != nullptr)
+            continue;
+        const auto* parameter = parameters.getParameter (id);
+        auto* entry = state.createNewChildElement ("PARAM");
+        entry->setAttribute ("id", id);
+        entry->setAttribute ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()));
+    }
+}
+
 void QuillbeckAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const auto state = parameters.copyState();
@@ -50,6 +66,7 @@ void QuillbeckAudioProcessor::setStateInformation (const void* data, int sizeInB
     // The settings' attributes leave the element before it becomes the parameter tree, so the
     // tree never holds an old value of a setting that a later store would write back.
     storedSettings.readFrom (*xml);
+    addMissingParameters (*xml);
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
 
     // The take after the XML block; a damaged one is no take, and the parameters stand.

@@ -1,14 +1,15 @@
 #include "plugin/QuillbeckAudioProcessor.h"
 
 #include "editor/QuillbeckAudioProcessorEditor.h"
-#include "plugin/NoteIndexParameter.h"
+#include "plugin/SteppedParameter.h"
 
 namespace
 {
 EngineParameters rawValuesOf (juce::AudioProcessorValueTreeState& tree)
 {
     return { *tree.getRawParameterValue (ParameterIds::noteIdx), *tree.getRawParameterValue (ParameterIds::palMode),
-             *tree.getRawParameterValue (ParameterIds::micGain), *tree.getRawParameterValue (ParameterIds::outGain) };
+             *tree.getRawParameterValue (ParameterIds::micGain), *tree.getRawParameterValue (ParameterIds::outGain),
+             *tree.getRawParameterValue (ParameterIds::fineTune) };
 }
 } // namespace
 
@@ -35,15 +36,18 @@ juce::AudioProcessorValueTreeState::ParameterLayout QuillbeckAudioProcessor::cre
     const juce::NormalisableRange<float> gainRange { -64.0f, 64.0f, 0.1f };
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (std::make_unique<NoteIndexParameter> (juce::ParameterID { ParameterIds::noteIdx, 0 },
-                                                      "Note Index", 0, AmigaRate::numNotes - 1,
-                                                      AmigaRate::defaultNote));
+    layout.add (std::make_unique<SteppedParameter> (juce::ParameterID { ParameterIds::noteIdx, 0 },
+                                                    "Note Index", 0, AmigaRate::numNotes - 1,
+                                                    AmigaRate::defaultNote));
     layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { ParameterIds::palMode, 0 },
                                                             "PAL Mode", true));
     layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { ParameterIds::micGain, 0 },
                                                              "Input Gain", gainRange, 0.0f));
     layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { ParameterIds::outGain, 0 },
                                                              "Output Gain", gainRange, 0.0f));
+    // After the first four, so hosts' automation of those keeps its indices.
+    layout.add (std::make_unique<SteppedParameter> (juce::ParameterID { ParameterIds::fineTune, 0 }, "Fine Tune",
+                                                    AmigaRate::lowestFineTune, AmigaRate::highestFineTune, 0));
     return layout;
 }
 
@@ -74,7 +78,8 @@ bool QuillbeckAudioProcessor::loadAudioFile (const juce::File& file)
 {
     const auto raw = [this] (const char* id) { return parameters.getRawParameterValue (id)->load(); };
     return transport.loadFile (file, OfflineCapture::Setup::of (raw (ParameterIds::noteIdx), raw (ParameterIds::palMode),
-                                                                raw (ParameterIds::micGain), storedSettings));
+                                                                raw (ParameterIds::fineTune), raw (ParameterIds::micGain),
+                                                                storedSettings));
 }
 
 bool QuillbeckAudioProcessor::writeIffFile (const juce::File& file) const

@@ -92,6 +92,10 @@ public:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
 private:
+    /** Gives a stored state's XML an entry with the default value for each parameter added since
+        the first four that it lacks. */
+    void addMissingParameters (juce::XmlElement& state) const;
+
     juce::AudioProcessorValueTreeState parameters;
     Settings storedSettings;
     AmigaEngine audioEngine;

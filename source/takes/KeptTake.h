@@ -15,6 +15,7 @@ struct TakeRecording
     std::vector<float, HugePageAllocator<float>> levels; // the unquantised level of each byte, which normalising needs
     float rate = 0.0f;          // the hold rate it was recorded at, Hz
     int note = 0;               // note index
+    int fineTune = 0;           // -8..+7
     bool pal = true;
 };
 

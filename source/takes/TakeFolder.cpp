@@ -80,9 +80,9 @@ juce::MemoryBlock TakeFolder::iffImageOf (const KeptTake& take)
         return image;
     const auto& recording = *take.recording;
     const int count = take.size();
-    image.setSize (IffImage::imageSize (count, recording.note), true);
-    IffImage::fill (static_cast<uint8_t*> (image.getData()), recording.bytes.data(), count, recording.rate,
-                    recording.note, { count, 0 });
+    const auto name = IffImage::sampleName (recording.note, recording.fineTune);
+    image.setSize (IffImage::imageSize (count, name), true);
+    IffImage::fill (static_cast<uint8_t*> (image.getData()), recording.bytes.data(), count, recording.rate, name, { count, 0 });
     return image;
 }
 

@@ -65,7 +65,7 @@ namespace
     enum : size_t
     {
         magicAt = 0, versionAt = 4, headerSizeAt = 8, countAt = 12, rateAt = 16, noteAt = 20,
-        palAt = 24, normalisedAt = 25, startAt = 28, loopStartAt = 32, loopEndAt = 36, checksumAt = 40
+        palAt = 24, normalisedAt = 25, fineTuneAt = 26, startAt = 28, loopStartAt = 32, loopEndAt = 36, checksumAt = 40
     };
     static_assert (checksumAt + 8 == headerBytes);
 
@@ -111,6 +111,7 @@ void appendTo (juce::MemoryBlock& dest, const KeptTake& take)
     putU32 (out + noteAt, (uint32_t) recording.note);
     out[palAt] = recording.pal ? 1 : 0;
     out[normalisedAt] = take.normalised ? 1 : 0;
+    out[fineTuneAt] = (uint8_t) (int8_t) recording.fineTune;
     putU32 (out + startAt, (uint32_t) take.startPoint);
     putU32 (out + loopStartAt, (uint32_t) (take.loop.isOn() ? take.loop.start : 0));
     putU32 (out + loopEndAt, (uint32_t) (take.loop.isOn() ? take.loop.end : 0));
@@ -137,7 +138,9 @@ std::optional<KeptTake> read (const void* data, size_t size)
     const TakeLoop loop { (int32_t) getU32 (in + loopStartAt), (int32_t) getU32 (in + loopEndAt) };
     if (! std::isfinite (rate) || ! (rate > 0.0f) || rate > 65535.0f)
         return {};
-    if (note < 0 || note >= AmigaRate::numNotes || in[palAt] > 1 || in[normalisedAt] > 1 || in[26] != 0 || in[27] != 0)
+    const auto fineTune = (int) (int8_t) in[fineTuneAt];
+    if (note < 0 || note >= AmigaRate::numNotes || in[palAt] > 1 || in[normalisedAt] > 1 || in[27] != 0
+        || fineTune < AmigaRate::lowestFineTune || fineTune > AmigaRate::highestFineTune)
         return {};
     if (start < 0 || (uint32_t) start >= count)
         return {};
@@ -167,6 +170,7 @@ std::optional<KeptTake> read (const void* data, size_t size)
     recording->rate = rate;
     recording->note = note;
     recording->pal = in[palAt] == 1;
+    recording->fineTune = fineTune;
 
     KeptTake take;
     take.recording = std::move (recording);

@@ -8,8 +8,8 @@
 #include <optional>
 
 /** A take as one block of bytes, the form it has in a host's stored state and in the takes
-    folder's files: a fixed header (magic "QBTK", version, sizes, rate, note, clock, start point,
-    loop, normalised, a checksum), the bytes as recorded and their levels as 32-bit floats, every
+    folder's files: a fixed header (magic "QBTK", version, sizes, rate, note, clock, normalised,
+    finetune (a byte that was zero before there was one), start point, loop, a checksum), the bytes as recorded and their levels as 32-bit floats, every
     number little-endian. 48 + 5 bytes a sample byte: 655 KB at ProTracker's limit.
 
     Reading checks everything before it builds anything: a block that is short or long, has a

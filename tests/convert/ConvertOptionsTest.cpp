@@ -30,12 +30,13 @@ TEST (ConvertOptions, EverySettingIsRead)
 {
     juce::String error;
     const auto options = ConvertOptions::parse (
-        { "--note", "D#2", "--ntsc", "--gain", "-6.5", "--tracker", "protracker", "--trigger", "-24", "--pre-roll", "120",
+        { "--note", "D#2", "--finetune", "-4", "--ntsc", "--gain", "-6.5", "--tracker", "protracker", "--trigger", "-24", "--pre-roll", "120",
           "--start", "512", "--loop", "1000:3000", "--normalise", "--pt-safe", "--format=wav", "--out-dir", "/tmp/out",
           "-r", "-f", "-j", "3", "-q", "a.wav", "--", "-b.wav" },
         error);
     ASSERT_TRUE (options.has_value()) << error;
     EXPECT_EQ (options->capture.rawNote, 15.0f);
+    EXPECT_EQ (options->capture.rawFineTune, -4.0f);
     EXPECT_EQ (options->capture.rawPal, 0.0f);
     EXPECT_EQ (options->capture.inputGainDb, -6.5f);
     EXPECT_EQ (options->capture.recordLimit, 0);
@@ -62,6 +63,8 @@ TEST (ConvertOptions, UsageErrorsAreRefusedWithAMessage)
         { {}, "no input: give audio files or folders" },
         { { "--note", "H2", "a.wav" }, "--note: not a note from C1 to B3: 'H2'" },
         { { "--note-index", "36", "a.wav" }, "--note-index: not a note index from 0 to 35: '36'" },
+        { { "--finetune", "8", "a.wav" }, "--finetune: not a finetune from -8 to 7: '8'" },
+        { { "--finetune", "+", "a.wav" }, "--finetune: not a finetune from -8 to 7: '+'" },
         { { "--gain", "loud", "a.wav" }, "--gain: not a gain from -64 to 64 dB: 'loud'" },
         { { "--gain", "65", "a.wav" }, "--gain: not a gain from -64 to 64 dB: '65'" },
         { { "--tracker", "fasttracker", "a.wav" }, "--tracker: not protracker, oktalyzer or octamed: 'fasttracker'" },

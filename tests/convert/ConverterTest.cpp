@@ -67,10 +67,11 @@ struct PanelCase
 const PanelCase panelCases[] = {
     { "defaults", {}, [] (ProcessorHarness&) {}, [] (ProcessorHarness&) {} },
     { "every tool",
-      { "--note", "A-3", "--ntsc", "--gain", "-3", "--tracker", "protracker", "--start", "700", "--loop", "1000:5001",
-        "--normalise", "--pt-safe" },
+      { "--note", "A-3", "--finetune", "+3", "--ntsc", "--gain", "-3", "--tracker", "protracker", "--start", "700",
+        "--loop", "1000:5001", "--normalise", "--pt-safe" },
       [] (ProcessorHarness& h) {
           h.setParameter ("noteIdx", 33.0f);
+          h.setParameter ("fineTune", 3.0f);
           h.setParameter ("palMode", 0.0f);
           h.setParameter ("micGain", -3.0f);
           h.processor.settings().set (Setting::recordLimit, RecordLimit::protracker);
@@ -217,7 +218,7 @@ TEST (Converter, UsageErrorsExitWithTwoAndHelpListsEveryOption)
 
     run = convert ({ "--help" });
     EXPECT_EQ (run.exitCode, 0);
-    for (const char* option : { "--note", "--note-index", "--ntsc", "--gain", "--tracker", "--trigger", "--pre-roll",
+    for (const char* option : { "--note", "--note-index", "--finetune", "--ntsc", "--gain", "--tracker", "--trigger", "--pre-roll",
                                 "--start", "--loop", "--normalise", "--pt-safe", "--format", "--output", "--out-dir",
                                 "--recursive", "--force", "--jobs", "--quiet", "--help", "--version" })
         EXPECT_TRUE (run.output.contains (option)) << option;

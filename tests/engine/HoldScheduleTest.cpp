@@ -16,10 +16,10 @@ constexpr double levelStep = 1.0 / 16777216.0; // 2^-24: sample i has the exact 
 /** Where the engine's recorder takes its bytes from `length` samples at this rate. */
 std::vector<int64_t> samplesTheEngineTakes (int note, bool pal, double deviceRate, int length)
 {
-    std::atomic<float> rawNote { (float) note }, rawPal { pal ? 1.0f : 0.0f }, inGain { 0.0f }, outGain { 0.0f };
+    std::atomic<float> rawNote { (float) note }, rawPal { pal ? 1.0f : 0.0f }, inGain { 0.0f }, outGain { 0.0f }, fine { 0.0f };
     Settings settings;
     settings.set (Setting::recordLimit, (int) RecordLimit::octamed);
-    AmigaEngine engine ({ rawNote, rawPal, inGain, outGain }, settings);
+    AmigaEngine engine ({ rawNote, rawPal, inGain, outGain, fine }, settings);
     constexpr int block = 4096;
     engine.prepare (deviceRate, block);
     engine.startRecording();

@@ -53,13 +53,15 @@ TEST (ProcessorShell, ParametersAsTheHostSeesThem)
         { "palMode", "PAL Mode", 0.0f, 1.0f, 1.0f, 1.0f },
         { "micGain", "Input Gain", -64.0f, 64.0f, 0.1f, 0.0f },
         { "outGain", "Output Gain", -64.0f, 64.0f, 0.1f, 0.0f },
+        // Appended after the first four: hosts' automation of those keeps its indices.
+        { "fineTune", "Fine Tune", -8.0f, 7.0f, 1.0f, 0.0f },
     };
 
     QuillbeckAudioProcessor p;
     const auto& all = p.getParameters();
-    ASSERT_EQ (all.size(), 4);
+    ASSERT_EQ (all.size(), 5);
 
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
     {
         const auto& row = rows[i];
         SCOPED_TRACE (row.id);
@@ -86,6 +88,7 @@ TEST (ProcessorShell, ParametersAsTheHostSeesThem)
     EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (all[1]), nullptr);
     EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (all[2]), nullptr);
     EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (all[3]), nullptr);
+    EXPECT_NE (dynamic_cast<juce::AudioParameterInt*> (all[4]), nullptr);
 }
 
 TEST (ProcessorShell, GainsStopAtTheirLimitsAndZeroDecibelsIsUnity)

@@ -239,7 +239,7 @@ TEST (SampleFiles, LoopsAndProtrackerSafeFiles)
         EXPECT_EQ (voice.samplesPerHiCycle, 0u);
         EXPECT_EQ (voice.name, "SMPL_C2");
         EXPECT_EQ (voice.body, expected);
-        EXPECT_EQ (file.size(), IffImage::imageSize (c.expectedLength, 12));
+        EXPECT_EQ (file.size(), IffImage::imageSize (c.expectedLength, IffImage::sampleName (12)));
 
         ASSERT_TRUE (h.processor.writeRawFile (temp / "t.raw"));
         EXPECT_EQ (readFileBytes<int8_t> (temp / "t.raw"), expected);

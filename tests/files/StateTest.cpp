@@ -6,14 +6,6 @@
 #include <iterator>
 #include <limits>
 
-namespace
-{
-void restore (QuillbeckAudioProcessor& p, const juce::MemoryBlock& block)
-{
-    p.setStateInformation (block.getData(), (int) block.getSize());
-}
-} // namespace
-
 TEST (State, FreshBlockLayout)
 {
     QuillbeckAudioProcessor p;

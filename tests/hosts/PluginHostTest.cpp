@@ -53,6 +53,7 @@ TEST_P (HostedPlugin, IdentityAsTheHostSeesIt)
         { "palMode", "PAL Mode", 1.0f, "On" },
         { "micGain", "Input Gain", 0.5f, "0.0" },
         { "outGain", "Output Gain", 0.5f, "0.0" },
+        { "fineTune", "Fine Tune", 8.0f / 15.0f, "0" },
     };
     for (const auto& row : rows)
     {
@@ -81,10 +82,15 @@ TEST_P (HostedPlugin, IdentityAsTheHostSeesIt)
     for (int k : { 0, 1, 13, 35 })
         EXPECT_EQ (note->getText ((float) k / 35.0f, 32).getIntValue(), k);
 
-    // Hosts draw and automate the note as 36 steps (VST3: step count 35; LV2: an integer over
-    // its range) and the gains as continuous.
+    // Hosts draw and automate the note as 36 steps and the finetune as 16 (VST3: step counts;
+    // LV2: integers over their ranges) and the gains as continuous.
     EXPECT_TRUE (note->isDiscrete());
     EXPECT_EQ (note->getNumSteps(), 36);
+    auto* fine = parameterNamed (*plugin, "Fine Tune");
+    EXPECT_TRUE (fine->isDiscrete());
+    EXPECT_EQ (fine->getNumSteps(), 16);
+    for (int k : { -8, -1, 0, 3, 7 })
+        EXPECT_EQ (fine->getText ((float) (k + 8) / 15.0f, 32).getIntValue(), k);
     EXPECT_FALSE (gain->isDiscrete());
     EXPECT_EQ (gain->getNumSteps(), juce::AudioProcessor::getDefaultNumParameterSteps());
 }

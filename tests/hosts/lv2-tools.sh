@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The LV2 bundle as Debian's LV2 tools see it: lv2ls lists our URI, lv2info shows the plug-in's
-# audio ports, its manifest describes the four parameters, jalv (the console host) runs it on a
+# audio ports, its manifest describes the five parameters, jalv (the console host) runs it on a
 # JACK dummy server with audio passing through while it is idle, and jalv's GTK host shows the
 # panel, follows its double size and its sample view opened by a file dropped on the panel.
 # Needs a display (run under xvfb-run).
@@ -58,13 +58,19 @@ check_parameter noteIdx "Note Index" 0 35 12
 check_parameter palMode "PAL Mode" 0 1 1
 check_parameter micGain "Input Gain" -64 64 0
 check_parameter outGain "Output Gain" -64 64 0
+check_parameter fineTune "Fine Tune" -8 7 0
 # The factory preset has a name.
 grep -q 'rdfs:label "Default"' "$bundles/QUILLBECK.lv2/manifest.ttl" || fail "the preset has no name: $(cat "$bundles/QUILLBECK.lv2/manifest.ttl")"
-# The note is an integer over its plain range, not an enumeration of normalised values.
-grep -q "lv2:portProperty lv2:integer" "$work/noteIdx.ttl" || fail "noteIdx is not an integer ($(cat "$work/noteIdx.ttl"))"
-grep -q "rdfs:range atom:Int" "$work/noteIdx.ttl" || fail "noteIdx takes no integer values ($(cat "$work/noteIdx.ttl"))"
-! grep -q "enumeration\|scalePoint" "$work/noteIdx.ttl" || fail "noteIdx is an enumeration ($(cat "$work/noteIdx.ttl"))"
-grep -q "lv2:portProperty lv2:enumeration , lv2:toggled" "$work/palMode.ttl" || fail "palMode is no toggle ($(cat "$work/palMode.ttl"))"
+# The note and the finetune are integers over their plain ranges, not enumerations of normalised
+# values; PAL Mode is a toggle, not a slider from 0 to 1.
+for id in noteIdx fineTune; do
+    grep -q "lv2:portProperty lv2:integer" "$work/$id.ttl" || fail "$id is not an integer ($(cat "$work/$id.ttl"))"
+    grep -q "rdfs:range atom:Int" "$work/$id.ttl" || fail "$id takes no integer values ($(cat "$work/$id.ttl"))"
+    ! grep -q "enumeration\|scalePoint" "$work/$id.ttl" || fail "$id is an enumeration ($(cat "$work/$id.ttl"))"
+done
+grep -q "lv2:portProperty lv2:toggled" "$work/palMode.ttl" || fail "palMode is no toggle ($(cat "$work/palMode.ttl"))"
+grep -q "rdfs:range atom:Bool" "$work/palMode.ttl" || fail "palMode takes no boolean values ($(cat "$work/palMode.ttl"))"
+! grep -q "enumeration\|scalePoint" "$work/palMode.ttl" || fail "palMode is an enumeration ($(cat "$work/palMode.ttl"))"
 
 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>&1 & pids+=($!)
 has_port() { jack_lsp 2>/dev/null | grep -qx "$1"; }

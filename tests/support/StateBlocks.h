@@ -10,6 +10,12 @@ inline juce::MemoryBlock stateOf (QuillbeckAudioProcessor& p)
     return block;
 }
 
+/** Restores a state block as a host does. */
+inline void restore (QuillbeckAudioProcessor& p, const juce::MemoryBlock& block)
+{
+    p.setStateInformation (block.getData(), (int) block.getSize());
+}
+
 /** The processor's state block as one line of XML text. */
 inline juce::String stateXmlTextOf (QuillbeckAudioProcessor& p)
 {

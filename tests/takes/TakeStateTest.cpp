@@ -12,11 +12,6 @@
 
 namespace
 {
-void restore (QuillbeckAudioProcessor& p, const juce::MemoryBlock& block)
-{
-    p.setStateInformation (block.getData(), (int) block.getSize());
-}
-
 std::vector<int8_t> takeBytes (QuillbeckAudioProcessor& p)
 {
     return { p.engine().getTake().begin(), p.engine().getTake().end() };
@@ -196,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P (
         DamageCase { "RateZero", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 16, 0); } },
         DamageCase { "RateNotANumber", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 16, 0x7fc00000); } },
         DamageCase { "NoteOutsideTheTable", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 20, 36); } },
+        DamageCase { "FineTuneOutsideItsRange", [] (auto& s, size_t at) { s[at + 26] = 8; } },
         DamageCase { "StartPointPastTheEnd", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 28, 5000); } },
         DamageCase { "LoopPastTheEnd", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 36, 6000); } },
         DamageCase { "LoopOnAnOddByte", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 32, 101); } },
