@@ -65,6 +65,7 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
     sampleTools.addTo (*this);
     installSampleTools();
     takeStepper.addTo (*this);
+    fineTuneStepper.addTo (*this);
     takeStepper.onTakeChanged = [this] {
         showCurrentTake();
         setStatus (TakeStepper::caption (audioProcessor.session().currentTakeIndex(), audioProcessor.session().takeCount()), false);
@@ -145,6 +146,7 @@ void QuillbeckAudioProcessorEditor::initialiseLook()
     optionsPage.setFonts (&smallFont, &largeFont);
     sampleTools.setFont (&smallFont);
     takeStepper.setFont (&smallFont);
+    fineTuneStepper.setFont (&smallFont);
 
     for (int i = 0; i < noteButtons.size(); ++i)
         noteButtons[i]->setup (&largeFont, AmigaRate::NoteNames[(size_t) i], offText, litBlue);
@@ -187,6 +189,7 @@ void QuillbeckAudioProcessorEditor::resized()
     placeAt (zoomButton, PanelLayout::zoom);
     placeAt (optionsButton, PanelLayout::options);
     takeStepper.layout();
+    fineTuneStepper.layout();
 
     if (sampleViewVisible)
     {

@@ -57,6 +57,11 @@ inline constexpr PanelPlace outputGain { "output_gain", 532, 40, 50, 175 };
 inline constexpr PanelPlace zoom { "zoom", 532, 215, 18, 10 };
 inline constexpr PanelPlace options { "options", 50, 215, 18, 10 }; // X2's mirror image
 
+// The finetune, right of OPT in the strip under the transport.
+inline constexpr PanelPlace fineDown { "fine_down", 72, 215, 14, 10 };
+inline constexpr PanelPlace fineValue { "fine_value", 87, 215, 48, 10 };
+inline constexpr PanelPlace fineUp { "fine_up", 136, 215, 14, 10 };
+
 // The take history, left of X2 in the strip under the transport; shown once there is a take.
 inline constexpr PanelPlace takeBack { "take_back", 436, 215, 14, 10 };
 inline constexpr PanelPlace takeNumber { "take_number", 451, 215, 64, 10 };
@@ -90,7 +95,7 @@ inline constexpr PanelPlace saveWav { "save_wav", 194, 2 * rowPitch, 80, rowHeig
 /** Every place a script may click or drag, in panel coordinates. */
 inline constexpr PanelPlace clickable[] {
     protracker, oktalyzer, octamed, pal, ntsc, monitor, record, play, saveIff, saveRaw, clear, inputGain,
-    outputGain, zoom, options, takeBack, takeForward, waveform, startSlider, zoomSlider, loop, normalise, snap,
+    outputGain, zoom, options, fineDown, fineValue, fineUp, takeBack, takeForward, waveform, startSlider, zoomSlider, loop, normalise, snap,
     OptionsPageRows::modelOff.within (optionsPage), OptionsPageRows::a500.within (optionsPage),
     OptionsPageRows::a1200.within (optionsPage), OptionsPageRows::led.within (optionsPage),
     OptionsPageRows::trigger.within (optionsPage), OptionsPageRows::triggerLevel.within (optionsPage),

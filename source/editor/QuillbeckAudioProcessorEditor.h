@@ -5,6 +5,7 @@
 #include "editor/PanelLayout.h"
 #include "editor/SampleViewTools.h"
 #include "editor/StandaloneWindowLook.h"
+#include "editor/FineTuneStepper.h"
 #include "editor/TakeStepper.h"
 #include "widgets/AmigaScope.h"
 #include "widgets/CrispImage.h"
@@ -93,6 +94,7 @@ public:
     bool optionsVisible = false;
     SampleViewTools sampleTools { audioProcessor }; // LOOP, NORM and SNAP in the sample view
     TakeStepper takeStepper { audioProcessor };     // the take history, left of X2
+    FineTuneStepper fineTuneStepper { audioProcessor }; // the finetune, right of OPT
     // The sample view's upper bar, blank until a tool or the start slider has something to say.
     juce::String sampleToolText;
     std::unique_ptr<juce::FileChooser> fileChooser;

@@ -65,6 +65,7 @@ void QuillbeckAudioProcessorEditor::timerCallback()
     if (optionsVisible)
         optionsPage.refresh();
     takeStepper.refresh();
+    fineTuneStepper.refresh();
     refreshLoading();
 
     // What went wrong keeping the takes on disk, once for each new problem.

@@ -85,7 +85,10 @@ TEST_F (EditorFixture, LayoutAtFullWidth)
     // Then the take history's stepper.
     EXPECT_EQ (e.getIndexOfChildComponent (&e.takeStepper.backButton), 59);
     EXPECT_EQ (e.getIndexOfChildComponent (&e.takeStepper.forwardButton), 61);
-    EXPECT_EQ (e.getNumChildComponents(), 62);
+    // Then the finetune's.
+    EXPECT_EQ (e.getIndexOfChildComponent (&e.fineTuneStepper.downButton), 62);
+    EXPECT_EQ (e.getIndexOfChildComponent (&e.fineTuneStepper.upButton), 64);
+    EXPECT_EQ (e.getNumChildComponents(), 65);
 }
 
 TEST_F (EditorFixture, RecordWhileMonitoringThenStopByTheButton)

@@ -28,6 +28,8 @@ TEST_F (PanelLayoutTest, EveryPlaceTheScriptsClickReachesItsControl)
         { "save_raw", &e.saveRawButton }, { "clear", &e.clearButton }, { "input_gain", &e.micGainSlider },
         { "output_gain", &e.outGainSlider }, { "zoom", &e.zoomButton }, { "options", &e.optionsButton },
         { "take_back", &e.takeStepper.backButton }, { "take_forward", &e.takeStepper.forwardButton },
+        { "fine_down", &e.fineTuneStepper.downButton }, { "fine_value", &e.fineTuneStepper.valueButton },
+        { "fine_up", &e.fineTuneStepper.upButton },
         { "waveform", &e.waveform }, { "start", &e.startSlider }, { "waveform_zoom", &e.zoomSlider },
         { "loop", &e.sampleTools.loopButton }, { "norm", &e.sampleTools.normaliseButton },
         { "snap", &e.sampleTools.snapButton }, { "amiga_off", &e.optionsPage.modelOffButton },

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "widgets/PixelButton.h"
+#include "widgets/PixelFont.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class QuillbeckAudioProcessor;
+
+/** The finetune on the panel, right of OPT: "<" a step down, ">" a step up, and between them the
+    finetune now, "FINE +3", lit when it is not 0 (a click on it goes back to 0). The arrows go
+    dark at -8 and +7. The value is the host parameter fineTune: this shows it and forwards the
+    presses through the host-notifying setter, as the note buttons do. Message thread. */
+class FineTuneStepper
+{
+public:
+    explicit FineTuneStepper (QuillbeckAudioProcessor&);
+
+    void addTo (juce::Component& panel);
+    void setFont (PixelFont* captions);
+    void layout();
+    /** Shows the finetune as it is now; repaints only what changed. */
+    void refresh();
+
+    /** "FINE 0", "FINE +3", "FINE -8". */
+    static juce::String caption (int fineTune);
+
+    PixelButton downButton, valueButton, upButton;
+
+private:
+    QuillbeckAudioProcessor& processor;
+
+    int current() const;
+    void set (int fineTune);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FineTuneStepper)
+};
