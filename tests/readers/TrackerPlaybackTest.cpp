@@ -17,9 +17,10 @@ namespace
 {
 constexpr int c2Period = 428; // ProTracker's period for C-2; PAL clock / 428 = 8287.14 Hz
 
-/** A ProTracker "M.K." module: one sample (the voice's BODY, loop from its header), one pattern
-    that plays it at C-2 on the first row, the rest of the 64 rows empty (about 7.7 s). */
-std::vector<uint8_t> moduleWith (const IffVoice& voice)
+/** A ProTracker "M.K." module: one sample (the voice's BODY, loop from its header, the finetune
+    given), one pattern that plays it at C-2 on the first row, the rest of the 64 rows empty
+    (about 7.7 s). */
+std::vector<uint8_t> moduleWith (const IffVoice& voice, int fineTune = 0)
 {
     std::vector<uint8_t> m;
     const auto put = [&] (std::initializer_list<uint8_t> bytes) { m.insert (m.end(), bytes); };
@@ -33,7 +34,7 @@ std::vector<uint8_t> moduleWith (const IffVoice& voice)
     const bool looped = voice.repeatHiSamples > 0;
     putText ("take", 22);
     putWord ((int) voice.body.size() / 2);                       // length in words
-    put ({ 0, 64 });                                            // finetune 0, volume 64
+    put ({ (uint8_t) (fineTune & 0x0F), 64 });                  // finetune (a signed nibble), volume 64
     putWord (looped ? (int) voice.oneShotHiSamples / 2 : 0);    // loop start in words
     putWord (looped ? (int) voice.repeatHiSamples / 2 : 1);     // loop length in words; 1: none
     for (int i = 1; i < 31; ++i)
@@ -171,3 +172,44 @@ TEST (TrackerPlayback, ATakeSoundsAtItsRecordedPitchAndItsLoopRepeatsInOpenmpt)
         }
     }
 }
+
+TEST (TrackerPlayback, ATakeRecordedAtAFineTuneSoundsAtTheInputsPitchWithThatFineTune)
+{
+    // A 440 Hz sine recorded live at C-2 +3 (PAL clock over period 419: 8465.14 Hz) and played by
+    // the tracker at C-2 with the sample's finetune +3: the input's pitch comes back.
+    ProcessorHarness h;
+    h.setParameter ("noteIdx", 12.0f);
+    h.setParameter ("fineTune", 3.0f);
+    h.processor.startRecording();
+    long long n = 0;
+    for (int block = 0; block < 86 * 2; ++block) // two seconds
+    {
+        std::vector<float> input (512);
+        for (auto& x : input)
+            x = 0.7f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * (double) n++ / 44100.0);
+        h.run (input);
+    }
+    h.processor.finishRecording();
+    ASSERT_EQ (h.processor.engine().getTakeRate(), 3546895.0f / 419.0f);
+
+    TempFolder temp;
+    ASSERT_TRUE (h.processor.writeIffFile (temp / "take.iff"));
+    const auto voice = IffVoice::read (readFileBytes (temp / "take.iff"));
+    ASSERT_TRUE (voice.ok);
+    EXPECT_EQ (voice.samplesPerSec, 8465);
+    const auto module = temp / "fine.mod";
+    const auto image = moduleWith (voice, 3);
+    ASSERT_TRUE (module.replaceWithData (image.data(), image.size()));
+    const auto rendered = renderWithOpenmpt (module);
+    ASSERT_GT (rendered.samples.size(), 48000u) << "openmpt123 rendered nothing";
+    const auto [pitch, level] = rendered.toneBetween (0.1, 1.8);
+    EXPECT_GT (level, 0.05f);
+    EXPECT_NEAR (pitch, 440.0, 440.0 * 0.001);
+
+    // Played at finetune 0 it is 3/8 of a semitone flat: the finetune is what brings it back.
+    const auto flat = moduleWith (voice, 0);
+    ASSERT_TRUE (module.replaceWithData (flat.data(), flat.size()));
+    const auto flatPitch = renderWithOpenmpt (module).toneBetween (0.1, 1.8).first;
+    EXPECT_NEAR (flatPitch, 440.0 * 419.0 / 428.0, 440.0 * 0.001);
+}
+
