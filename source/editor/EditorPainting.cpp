@@ -9,8 +9,10 @@ namespace
 {
 const juce::Colour statusGreen { Palette::statusGreen };
 const juce::Colour alertRed { Palette::alertRed };
-// The info line reads on the black bar in the panel's cream caption colour.
+// The info line reads on the black bar in the panel's cream caption colour, in amber while the
+// note is one a real Amiga cannot play.
 const juce::Colour infoCream { Palette::captionCream };
+const juce::Colour warningAmber { Palette::meterAmber };
 } // namespace
 
 void QuillbeckAudioProcessorEditor::paint (juce::Graphics& g)
@@ -33,7 +35,7 @@ void QuillbeckAudioProcessorEditor::paint (juce::Graphics& g)
 
     g.setColour (juce::Colours::black);
     g.fillRect (infoBar);
-    smallFont.drawText (g, infoText, 54, infoLineY + 1, infoCream);
+    smallFont.drawText (g, infoText, 54, infoLineY + 1, infoUnsafe ? warningAmber : infoCream);
 
     if (sampleViewVisible && sampleInfoText.isNotEmpty())
     {

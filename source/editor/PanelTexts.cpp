@@ -25,10 +25,18 @@ juce::String recordingElapsed (int captureLength, float rate)
     return "REC " + fixed ((double) ((float) captureLength / rate), 1) + "s";
 }
 
-juce::String infoLine (bool pal, float rate, int noteIndex)
+juce::String infoLine (bool pal, float rate, int noteIndex, int fineTune)
 {
-    return juce::String (pal ? "PAL" : "NTSC") + " | " + fixed ((double) rate, 2) + " Hz | "
-         + AmigaRate::NoteNames[(size_t) AmigaRate::clampNote (noteIndex)];
+    auto line = juce::String (pal ? "PAL" : "NTSC") + " | " + fixed ((double) rate, 2) + " Hz | "
+              + AmigaRate::NoteNames[(size_t) AmigaRate::clampNote (noteIndex)];
+    if (fineTune != 0)
+        line << (fineTune > 0 ? " +" : " ") << fineTune;
+    return line;
+}
+
+juce::String unsafePeriod (int period)
+{
+    return "PERIOD " + juce::String (period) + ": TOO FAST FOR A REAL AMIGA";
 }
 
 juce::String sampleInfo (bool pal, float recordedRate, int sampleCount)

@@ -11,8 +11,12 @@ juce::String recordingFinished (int sampleCount, float recordedRate);
 /** "REC t s" with t = captureLength / rate to one decimal. */
 juce::String recordingElapsed (int captureLength, float rate);
 
-/** "PAL | 8287.14 Hz | C2": current clock, rate to two decimals, note. */
-juce::String infoLine (bool pal, float rate, int noteIndex);
+/** "PAL | 8287.14 Hz | C2": current clock, rate to two decimals, note, and a finetune other than
+    0 after it ("C2 +3"). */
+juce::String infoLine (bool pal, float rate, int noteIndex, int fineTune = 0);
+
+/** "PERIOD 113: TOO FAST FOR A REAL AMIGA", for a period below the safe ones. */
+juce::String unsafePeriod (int period);
 
 /** "PAL | 8287 Hz | 24862 samples | 3.00s" for the finished recording. */
 juce::String sampleInfo (bool pal, float recordedRate, int sampleCount);

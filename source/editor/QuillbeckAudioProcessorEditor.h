@@ -81,6 +81,8 @@ public:
     WaveformPlayer waveform { takeView };
     juce::String statusText { "SYSTEM READY." };
     juce::String infoText;
+    bool infoUnsafe = false;  // the info line's note is one a real Amiga cannot play
+    int announcedPeriod = 0;  // the last selected period the status bar was told of
     juce::String sampleInfoText;
     bool statusAlert = false;
     bool sampleViewVisible = false;

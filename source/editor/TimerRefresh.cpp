@@ -50,11 +50,21 @@ void QuillbeckAudioProcessorEditor::timerCallback()
     refreshButtons (mode, pal);
 
     const float rate = engine.getAmigaRate();
-    const auto newInfo = PanelTexts::infoLine (pal, rate, note);
-    if (newInfo != infoText)
+    const auto newInfo = PanelTexts::infoLine (pal, rate, note, engine.getSelectedFineTune());
+    const int period = engine.getSelectedPeriod();
+    const bool unsafe = ! AmigaRate::isSafePeriod (period);
+    if (newInfo != infoText || unsafe != infoUnsafe)
     {
         infoText = newInfo;
+        infoUnsafe = unsafe;
         repaint (infoLineArea());
+    }
+    // A period a real Amiga cannot play is named once, when it is chosen.
+    if (period != announcedPeriod)
+    {
+        announcedPeriod = period;
+        if (unsafe)
+            setStatus (PanelTexts::unsafePeriod (period), true);
     }
 
     if (recording && engine.isWaitingForTrigger())

@@ -59,6 +59,12 @@ public:
     float getAmigaRate() const noexcept;
     /** The note and the clock selected now. Any thread; lock-free. */
     int getSelectedNote() const noexcept { return AmigaRate::noteFromRaw (parameters.noteIdx.load()); }
+    int getSelectedFineTune() const noexcept { return AmigaRate::fineTuneFromRaw (parameters.fineTune.load()); }
+    /** The period of the note and finetune selected now. Any thread; lock-free. */
+    int getSelectedPeriod() const noexcept
+    {
+        return AmigaRate::periodFor (parameters.noteIdx.load(), parameters.fineTune.load());
+    }
     bool isPalSelected() const noexcept { return AmigaRate::isPal (parameters.palMode.load()); }
 
     // ---- commands (message thread) --------------------------------------------------------

@@ -15,6 +15,10 @@ inline constexpr int numNotes = 36;
 inline constexpr int defaultNote = 12; // C2
 inline constexpr int lowestFineTune = -8;  // eighths of a semitone, as ProTracker's finetune
 inline constexpr int highestFineTune = 7;
+// Below this period Paula's DMA cannot fetch the samples in time on a real Amiga (the previous
+// sample is played again): A#3 and B-3 at finetune 0, more notes with a positive finetune.
+// Emulators play them, so they are recorded all the same.
+inline constexpr int lowestSafePeriod = 124;
 
 inline constexpr std::array<int, numNotes> PeriodTable {
     856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
@@ -50,4 +54,7 @@ int fineTuneFromRaw (float rawFineTune) noexcept;
 
 /** The period of the raw note and finetune. */
 int periodFor (float rawNoteIndex, float rawFineTune) noexcept;
+
+/** Whether a real Amiga plays a period as it should (see lowestSafePeriod). */
+constexpr bool isSafePeriod (int period) noexcept { return period >= lowestSafePeriod; }
 } // namespace AmigaRate
