@@ -161,7 +161,7 @@ OfflineCapture::Result OfflineCapture::runOnSchedule (AudioFileReader& reader, c
         const auto count = (size_t) (std::lower_bound (first, takeSamples.end(), blockEnd) - first);
         bytes.resize (bytes.size() + count);
         levels.resize (bytes.size());
-        takeBytes (frames.data(), channels, right, blockStart, &*first, count, gain,
+        takeBytes (frames.data(), channels, right, blockStart, takeSamples.data() + next, count, gain,
                    bytes.data() + bytes.size() - count, levels.data() + levels.size() - count);
         next += count;
         result.framesRead = blockEnd;
