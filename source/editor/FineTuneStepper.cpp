@@ -39,7 +39,7 @@ juce::String FineTuneStepper::caption (int fineTune)
 
 int FineTuneStepper::current() const
 {
-    return AmigaRate::fineTuneFromRaw (processor.parameterTree().getRawParameterValue (ParameterIds::fineTune)->load());
+    return processor.engine().getSelectedFineTune();
 }
 
 void FineTuneStepper::set (int fineTune)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/AmigaRate.h"
+
 #include <array>
 #include <cstdint>
 
@@ -9,8 +11,8 @@
 // tracker's documentation gives it (tests/data/protracker-periods.tsv).
 namespace ProTrackerPeriods
 {
-inline constexpr int numFineTunes = 16;
-inline constexpr int numNotes = 36;
+inline constexpr int numFineTunes = AmigaRate::highestFineTune - AmigaRate::lowestFineTune + 1;
+inline constexpr int numNotes = AmigaRate::numNotes;
 
 inline constexpr std::array<std::array<int16_t, numNotes>, numFineTunes> table { {
     // 0
@@ -82,14 +84,14 @@ inline constexpr std::array<std::array<int16_t, numNotes>, numFineTunes> table {
 /** The row of a finetune (-8 to +7, clamped) in the tracker's order. */
 constexpr int rowOf (int fineTune) noexcept
 {
-    const int clamped = fineTune < -8 ? -8 : (fineTune > 7 ? 7 : fineTune);
+    const int clamped = fineTune < AmigaRate::lowestFineTune ? AmigaRate::lowestFineTune
+                      : (fineTune > AmigaRate::highestFineTune ? AmigaRate::highestFineTune : fineTune);
     return clamped >= 0 ? clamped : clamped + numFineTunes;
 }
 
 /** The period of a note index (0 = C-1 .. 35 = B-3, clamped) at a finetune. */
 constexpr int periodOf (int noteIndex, int fineTune) noexcept
 {
-    const int note = noteIndex < 0 ? 0 : (noteIndex >= numNotes ? numNotes - 1 : noteIndex);
-    return table[(size_t) rowOf (fineTune)][(size_t) note];
+    return table[(size_t) rowOf (fineTune)][(size_t) AmigaRate::clampNote (noteIndex)];
 }
 } // namespace ProTrackerPeriods

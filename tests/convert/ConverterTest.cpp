@@ -2,6 +2,7 @@
 // a file is byte for byte what the panel saves after loading that file with the same settings;
 // folders, overwriting, exit statuses and bad input behave as Linux tools do.
 
+#include "support/Commands.h"
 #include "support/ProcessorHarness.h"
 #include "support/TempFiles.h"
 
@@ -12,25 +13,7 @@
 
 namespace
 {
-struct Run
-{
-    int exitCode = -1;
-    juce::String output;
-};
-
-Run runCommand (const juce::StringArray& command)
-{
-    juce::ChildProcess process;
-    Run run;
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return run;
-    run.output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (120000);
-    run.exitCode = (int) process.getExitCode();
-    return run;
-}
-
-Run convert (const juce::StringArray& arguments)
+CommandRun convert (const juce::StringArray& arguments)
 {
     juce::StringArray command { QUILLBECK_APP, "convert" };
     command.addArray (arguments);
@@ -293,10 +276,10 @@ TEST (Converter, AnOutputFolderThatCannotBeMadeOrWrittenIsNamed)
 TEST (Converter, AFullDiskLeavesNoPartialOutput)
 {
     TempFolder temp;
-    const auto disk = temp / "disk";
-    disk.createDirectory();
-    if (std::system (("mount -t tmpfs -o size=64k tmpfs '" + disk.getFullPathName() + "' 2>/dev/null").toRawUTF8()) != 0)
+    const SmallDisk small (temp / "disk", "64k");
+    if (! small.mounted())
         GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    const auto& disk = small.folder;
     writeSound (temp / "long.wav", 3.0); // 25 KB at C2; the 64 KB disk takes two of them
     writeSound (temp / "long2.wav", 3.0);
     writeSound (temp / "long3.wav", 3.0);
@@ -305,7 +288,6 @@ TEST (Converter, AFullDiskLeavesNoPartialOutput)
     juce::StringArray written;
     for (const auto& entry : juce::RangedDirectoryIterator (disk, false, "*", juce::File::findFiles))
         written.add (entry.getFile().getFileName());
-    std::system (("umount '" + disk.getFullPathName() + "'").toRawUTF8());
     EXPECT_EQ (run.exitCode, 1) << run.output;
     EXPECT_TRUE (run.output.contains ("long3.wav: cannot write")) << run.output;
     written.sort (true);

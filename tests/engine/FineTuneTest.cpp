@@ -5,6 +5,7 @@
 #include "engine/AmigaRate.h"
 #include "engine/ProTrackerPeriods.h"
 #include "files/IffImage.h"
+#include "support/Commands.h"
 #include "support/ProcessorHarness.h"
 #include "support/StateBlocks.h"
 #include "support/TempFiles.h"
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 TEST (FineTune, EveryNoteAndFineTuneRunsAtTheClockOverTheTrackersPeriod)
 {
@@ -65,15 +65,9 @@ TEST (FineTune, ATakeRecordedAtAFineTuneKeepsItInItsFilesBlockAndState)
     EXPECT_EQ (IffImage::sampleName (13, -4), "SMPL_CS2 -4");
     EXPECT_EQ (IffImage::sampleName (13, 0), "SMPL_CS2");
     // sox reads the rate.
-    const auto command = "sox --i -r '" + (temp / "take.iff").getFullPathName() + "'";
-    if (FILE* pipe = popen (command.toRawUTF8(), "r"))
-    {
-        char line[64] {};
-        const bool read = std::fgets (line, sizeof (line), pipe) != nullptr;
-        pclose (pipe);
-        ASSERT_TRUE (read);
-        EXPECT_EQ (juce::String (line).trim(), juce::String ((int) rate));
-    }
+    const auto soxRate = runCommand ({ "sox", "--i", "-r", (temp / "take.iff").getFullPathName() });
+    ASSERT_EQ (soxRate.exitCode, 0) << soxRate.output;
+    EXPECT_EQ (soxRate.output.trim(), juce::String ((int) rate));
 
     // The state: restore, change, store, restore again.
     const auto first = stateOf (h.processor);

@@ -253,10 +253,10 @@ TEST (SampleFiles, AFullDiskFailsTheSaveAndLeavesTheOldFile)
 {
     // JUCE's own replaceWithData renamed a cut-short file over the old one and said it was saved.
     TempFolder temp;
-    const auto disk = temp / "disk";
-    disk.createDirectory();
-    if (std::system (("mount -t tmpfs -o size=16k tmpfs '" + disk.getFullPathName() + "' 2>/dev/null").toRawUTF8()) != 0)
+    const SmallDisk smallDisk (temp / "disk", "16k");
+    if (! smallDisk.mounted())
         GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    const auto& disk = smallDisk.folder;
 
     ProcessorHarness h;
     h.makeRecording (6000);
@@ -270,7 +270,6 @@ TEST (SampleFiles, AFullDiskFailsTheSaveAndLeavesTheOldFile)
     juce::StringArray left;
     for (const auto& entry : juce::RangedDirectoryIterator (disk, false, "*", juce::File::findFiles))
         left.add (entry.getFile().getFileName());
-    std::system (("umount '" + disk.getFullPathName() + "'").toRawUTF8());
 
     EXPECT_FALSE (iff);
     EXPECT_FALSE (raw);

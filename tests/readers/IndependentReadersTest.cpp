@@ -1,6 +1,7 @@
 // Files written by the real processor, read back by sox, libsndfile and ffmpeg: each must see
 // mono 8-bit at the header rate with the right length and decode exactly the bytes we wrote.
 
+#include "support/Commands.h"
 #include "support/ProcessorHarness.h"
 #include "support/TempFiles.h"
 #include "support/WrittenTakeCase.h"
@@ -9,24 +10,6 @@
 
 namespace
 {
-struct ToolResult
-{
-    int exitCode = -1;
-    juce::String output;
-};
-
-ToolResult runTool (const juce::StringArray& arguments)
-{
-    juce::ChildProcess process;
-    ToolResult result;
-    if (! process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return result;
-    result.output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    result.exitCode = (int) process.getExitCode();
-    return result;
-}
-
 /** The value after "key" and a colon on the line that starts with key, trimmed. */
 juce::String field (const juce::String& report, const juce::String& key)
 {
@@ -55,7 +38,7 @@ protected:
     void SetUp() override
     {
         for (const char* tool : { "sox", "sndfile-info", "sndfile-convert", "ffprobe", "ffmpeg" })
-            ASSERT_EQ (runTool ({ "sh", "-c", juce::String ("command -v ") + tool }).exitCode, 0)
+            ASSERT_EQ (runCommand ({ "sh", "-c", juce::String ("command -v ") + tool }).exitCode, 0)
                 << tool << " is missing: run tools/install-deps.sh";
 
         const auto& c = GetParam();
@@ -103,7 +86,7 @@ protected:
 TEST_P (IndependentReaders, Sox)
 {
     const auto& c = GetParam();
-    const auto info = runTool ({ "sox", "--i", iff.getFullPathName() });
+    const auto info = runCommand ({ "sox", "--i", iff.getFullPathName() });
     ASSERT_EQ (info.exitCode, 0) << info.output;
     EXPECT_EQ (field (info.output, "Channels"), "1");
     EXPECT_EQ (field (info.output, "Sample Rate"), juce::String (c.rate));
@@ -113,7 +96,7 @@ TEST_P (IndependentReaders, Sox)
         << info.output;
 
     const auto raw = folder.getChildFile ("sox.raw");
-    const auto decode = runTool ({ "sox", iff.getFullPathName(), "-t", "raw", "-e", "signed-integer", "-b", "8",
+    const auto decode = runCommand ({ "sox", iff.getFullPathName(), "-t", "raw", "-e", "signed-integer", "-b", "8",
                                    raw.getFullPathName() });
     ASSERT_EQ (decode.exitCode, 0) << decode.output;
     EXPECT_EQ (readFileBytes<int8_t> (raw), expected);
@@ -122,7 +105,7 @@ TEST_P (IndependentReaders, Sox)
 TEST_P (IndependentReaders, Libsndfile)
 {
     const auto& c = GetParam();
-    const auto info = runTool ({ "sndfile-info", iff.getFullPathName() });
+    const auto info = runCommand ({ "sndfile-info", iff.getFullPathName() });
     ASSERT_EQ (info.exitCode, 0) << info.output;
     ASSERT_FALSE (info.output.contains ("Error")) << info.output;
     EXPECT_EQ (field (info.output, "Sample Rate"), juce::String (c.rate));
@@ -138,7 +121,7 @@ TEST_P (IndependentReaders, Libsndfile)
     EXPECT_EQ (field (info.output, "Frames"), juce::String ((int) expected.size() + padding));
 
     const auto raw = folder.getChildFile ("sndfile.raw");
-    const auto decode = runTool ({ "sndfile-convert", "-pcms8", iff.getFullPathName(), raw.getFullPathName() });
+    const auto decode = runCommand ({ "sndfile-convert", "-pcms8", iff.getFullPathName(), raw.getFullPathName() });
     ASSERT_EQ (decode.exitCode, 0) << decode.output;
     auto bytes = readFileBytes<int8_t> (raw);
     ASSERT_EQ (bytes.size(), expected.size() + (size_t) padding);
@@ -153,7 +136,7 @@ TEST_P (IndependentReaders, Libsndfile)
 TEST_P (IndependentReaders, Ffmpeg)
 {
     const auto& c = GetParam();
-    const auto probe = runTool ({ "ffprobe", "-v", "error", "-show_entries",
+    const auto probe = runCommand ({ "ffprobe", "-v", "error", "-show_entries",
                                   "stream=codec_name,sample_rate,channels,bits_per_sample:format_tags=title",
                                   "-of", "default=noprint_wrappers=1", iff.getFullPathName() });
     ASSERT_EQ (probe.exitCode, 0) << probe.output;
@@ -164,7 +147,7 @@ TEST_P (IndependentReaders, Ffmpeg)
     EXPECT_TRUE (lines.contains ("bits_per_sample=8")) << probe.output;
     EXPECT_TRUE (lines.contains (juce::String ("TAG:title=") + c.name)) << probe.output;
 
-    const auto frames = runTool ({ "ffprobe", "-v", "error", "-select_streams", "a", "-show_entries",
+    const auto frames = runCommand ({ "ffprobe", "-v", "error", "-select_streams", "a", "-show_entries",
                                    "frame=nb_samples", "-of", "csv=p=0", iff.getFullPathName() });
     ASSERT_EQ (frames.exitCode, 0) << frames.output;
     int samples = 0;
@@ -173,7 +156,7 @@ TEST_P (IndependentReaders, Ffmpeg)
     EXPECT_EQ (samples, (int) expected.size());
 
     const auto raw = folder.getChildFile ("ffmpeg.raw");
-    const auto decode = runTool ({ "ffmpeg", "-v", "error", "-y", "-i", iff.getFullPathName(), "-f", "s8",
+    const auto decode = runCommand ({ "ffmpeg", "-v", "error", "-y", "-i", iff.getFullPathName(), "-f", "s8",
                                    "-acodec", "pcm_s8", raw.getFullPathName() });
     ASSERT_EQ (decode.exitCode, 0) << decode.output;
     EXPECT_EQ (readFileBytes<int8_t> (raw), expected);
@@ -184,7 +167,7 @@ TEST_P (IndependentReaders, EightBitWav)
     const auto& c = GetParam();
     const auto n = juce::String ((int) expected.size());
 
-    const auto soxInfo = runTool ({ "sox", "--i", wav.getFullPathName() });
+    const auto soxInfo = runCommand ({ "sox", "--i", wav.getFullPathName() });
     ASSERT_EQ (soxInfo.exitCode, 0) << soxInfo.output;
     EXPECT_EQ (field (soxInfo.output, "Sample Rate"), juce::String (c.rate));
     EXPECT_EQ (field (soxInfo.output, "Channels"), "1");
@@ -193,19 +176,19 @@ TEST_P (IndependentReaders, EightBitWav)
 
     // Every reader turns the unsigned bytes back into exactly the signed bytes of the other formats.
     const auto raw = folder.getChildFile ("wav.raw");
-    ASSERT_EQ (runTool ({ "sox", wav.getFullPathName(), "-t", "raw", "-e", "signed-integer", "-b", "8", raw.getFullPathName() }).exitCode, 0);
+    ASSERT_EQ (runCommand ({ "sox", wav.getFullPathName(), "-t", "raw", "-e", "signed-integer", "-b", "8", raw.getFullPathName() }).exitCode, 0);
     EXPECT_EQ (readFileBytes<int8_t> (raw), expected);
-    ASSERT_EQ (runTool ({ "ffmpeg", "-v", "error", "-y", "-i", wav.getFullPathName(), "-f", "s8", raw.getFullPathName() }).exitCode, 0);
+    ASSERT_EQ (runCommand ({ "ffmpeg", "-v", "error", "-y", "-i", wav.getFullPathName(), "-f", "s8", raw.getFullPathName() }).exitCode, 0);
     EXPECT_EQ (readFileBytes<int8_t> (raw), expected);
 
-    const auto probe = runTool ({ "ffprobe", "-v", "error", "-show_entries", "stream=codec_name,sample_rate,channels,duration_ts",
+    const auto probe = runCommand ({ "ffprobe", "-v", "error", "-show_entries", "stream=codec_name,sample_rate,channels,duration_ts",
                                   "-of", "default=noprint_wrappers=1", wav.getFullPathName() });
     EXPECT_TRUE (probe.output.contains ("codec_name=pcm_u8")) << probe.output;
     EXPECT_TRUE (probe.output.contains ("sample_rate=" + juce::String (c.rate))) << probe.output;
     EXPECT_TRUE (probe.output.contains ("duration_ts=" + n)) << probe.output;
 
     // libsndfile: the frames, and the smpl chunk's unity note and loop.
-    const auto header = runTool ({ "sndfile-info", wav.getFullPathName() });
+    const auto header = runCommand ({ "sndfile-info", wav.getFullPathName() });
     ASSERT_EQ (header.exitCode, 0) << header.output;
     EXPECT_EQ (field (header.output, "Frames"), n) << header.output;
     EXPECT_EQ (field (header.output, "Midi Note"), juce::String (48 + (int) c.note)) << header.output;

@@ -30,6 +30,33 @@ struct TempFolder
     juce::File operator/ (const char* name) const { return folder.getChildFile (name); }
 };
 
+/** A small tmpfs mounted on a new folder, for the full-disk cases; unmounted when it goes (before
+    the TempFolder it lies in, when made after it). Mounting needs root: mounted() says whether
+    it was allowed. */
+class SmallDisk
+{
+public:
+    SmallDisk (const juce::File& mountPoint, const char* size) : folder (mountPoint)
+    {
+        folder.createDirectory();
+        isMounted = std::system (("mount -t tmpfs -o size=" + juce::String (size) + " tmpfs '" + folder.getFullPathName()
+                                  + "' 2>/dev/null").toRawUTF8()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (isMounted)
+            std::system (("umount '" + folder.getFullPathName() + "'").toRawUTF8());
+    }
+    SmallDisk (const SmallDisk&) = delete;
+    SmallDisk& operator= (const SmallDisk&) = delete;
+
+    bool mounted() const noexcept { return isMounted; }
+    const juce::File folder;
+
+private:
+    bool isMounted = false;
+};
+
 template <typename Byte = uint8_t>
 std::vector<Byte> readFileBytes (const juce::File& file)
 {
