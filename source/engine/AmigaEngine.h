@@ -54,6 +54,9 @@ public:
     /** One block of the host's buffer, input in, output out. Audio thread; allocates nothing,
         locks nothing. */
     void process (juce::AudioBuffer<float>&) noexcept;
+    /** The same with the host's MIDI: each note event takes effect at its own sample (see
+        handleMidiEvent). Audio thread; allocates nothing, locks nothing. */
+    void process (juce::AudioBuffer<float>&, const juce::MidiBuffer&) noexcept;
 
     /** Current Amiga rate in hertz from the note, the finetune and the clock. Any thread; lock-free. */
     float getAmigaRate() const noexcept;
@@ -84,6 +87,29 @@ public:
     void stopPlayback();
     void clearRecording();
 
+    // ---- the take at other notes: the computer keyboard and MIDI --------------------------
+    /** Plays the saved part of the take (from the start point, with its loop) at a note's rate
+        (rateOfNote), its level scaled by velocity (0..1), as a tracker's one voice plays a
+        sample: a playback already running restarts at the new note. Nothing without a take or
+        while recording. Message thread, or the audio thread between pieces (MIDI). */
+    void playNote (int noteIndex, float velocity = 1.0f) noexcept;
+    /** The key or MIDI note of noteIndex was let go: a looped take playing at that note stops;
+        without a loop it plays on to its end, as in a tracker. A note other than the newest is
+        ignored. */
+    void releaseNote (int noteIndex) noexcept;
+    /** The rate the take plays at for a note: the take's clock over ProTracker's period for the
+        note at the take's finetune, so the note it was recorded at gives its own rate. */
+    float rateOfNote (int noteIndex) const noexcept;
+    /** The note playback plays the take at, or -1 for PLAY (the take's own rate). Any thread. */
+    int getPlayingNote() const noexcept { return playingNote.load (std::memory_order_relaxed); }
+    /** Counts the notes started (keyboard and MIDI), so a panel polling now and then sees each. */
+    uint32_t notesStarted() const noexcept { return noteStarts.load (std::memory_order_relaxed); }
+    /** One MIDI message (raw bytes), on the audio thread between pieces: a note-on plays the take
+        at the tracker note (MIDI note - the lowest note setting, C-1 = 0), its velocity scaling
+        the level; a note-off releases it; all-notes-off and all-sound-off stop it. Notes outside
+        the three octaves are ignored. */
+    void handleMidiEvent (const uint8_t* data, int size) noexcept;
+
     // ---- what the engine is doing (any thread) ---------------------------------------------
     int32_t getMode() const noexcept { return transportMode.load(); }
     bool isPlaying() const noexcept { return playbackRunning.load(); }
@@ -113,9 +139,9 @@ public:
     // ---- the take (message thread) ---------------------------------------------------------
     const RecordedTake& getTake() const noexcept { return recordedSample; }
     int getTakeNote() const noexcept { return recordedNote; }
-    int getTakeFineTune() const noexcept { return recordedFineTune; }
+    int getTakeFineTune() const noexcept { return recordedFineTune.load (std::memory_order_relaxed); }
     float getTakeRate() const noexcept { return recordedRate.load (std::memory_order_relaxed); }
-    bool isTakePal() const noexcept { return recordedPal; }
+    bool isTakePal() const noexcept { return recordedPal.load (std::memory_order_relaxed); }
 
     /** Where playback and saved files begin. Any thread. */
     int getStartPoint() const noexcept { return startPoint.load(); }
@@ -178,9 +204,10 @@ private:
 
     RecordedTake recordedSample { recordingReserveBytes };
     int recordedNote = AmigaRate::defaultNote;
-    int recordedFineTune = 0;
+    // The take's finetune and clock are read by the audio thread too, for the rate of a MIDI note.
+    std::atomic<int32_t> recordedFineTune { 0 };
     std::atomic<float> recordedRate { 0.0f };
-    bool recordedPal = true;
+    std::atomic<bool> recordedPal { true };
 
     double currentSampleRate = 44100.0;
     std::vector<float> blockBuffer;
@@ -188,6 +215,16 @@ private:
     std::atomic<bool> playbackRunning { false };
     std::atomic<int32_t> playPosition { 0 };
     std::atomic<double> playPhase { 0.0 };
+    // What playback plays at: the take's own rate (PLAY) or a note's, its level and its note.
+    std::atomic<float> playbackRate { 0.0f };
+    std::atomic<float> playbackVelocity { 1.0f };
+    std::atomic<int32_t> playingNote { -1 };
+    std::atomic<uint32_t> noteStarts { 0 };
+
+    /** Starts playback of the saved part at rate (PLAY and the notes). */
+    void startPlaybackAt (float rate, float velocity, int note) noexcept;
+    /** Runs [start, start + count) of the buffer in pieces no longer than the block buffer. */
+    void processRange (juce::AudioBuffer<float>&, int start, int count) noexcept;
 
     struct PieceState;
     struct RunBuffers
@@ -264,7 +301,8 @@ private:
     void runHold (PieceState&, const RunBuffers&, int from, int to, PlaybackCursor&) noexcept;
     PlaybackCursor startPlaybackPiece (int numSamples) noexcept;
     /** Plays the rest of the piece past the unchecked part, up to the take's end; returns how
-        many samples of the piece were written. */
+        many samples of the piece were written. Mixed in, it adds to outLeft (outRight unused). */
+    template <bool mixIn>
     int finishPlaybackPiece (int numSamples, const PieceState&, const PlaybackCursor&, float* outLeft,
                              float* outRight) noexcept;
 

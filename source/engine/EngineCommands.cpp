@@ -69,6 +69,10 @@ void AmigaEngine::stopTransport()
 
 void AmigaEngine::startRecording()
 {
+    // A note (keyboard or MIDI) still sounding would carry on into the new take once the
+    // recording ends; it stops here. PLAY pauses and goes on over the new take.
+    if (playingNote.load() >= 0)
+        stopPlayback();
     captureLength.exchange (0);
     recordPhase.store (0.0, std::memory_order_relaxed);
     holdPhase.store (0.0, std::memory_order_relaxed);
@@ -128,12 +132,22 @@ void AmigaEngine::startPlayback()
 {
     if (recordedSample.empty())
         return;
+    startPlaybackAt (recordedRate.load (std::memory_order_relaxed), 1.0f, -1);
+}
 
+void AmigaEngine::startPlaybackAt (float rate, float velocity, int note) noexcept
+{
     // A start point outside the take is not clamped here: playback then ends at its first sample.
     const int start = startPoint.load();
+    // PLAY starts the output model afresh. A note played over a voice or the monitor that is heard
+    // already goes on without a reset, as Paula's filter keeps its charge from note to note.
+    if (note < 0 || (! playbackRunning.load() && transportMode.load() != TransportMode::monitoring))
+        outputFilterReset.store (true);
+    playbackRate.store (rate, std::memory_order_relaxed);
+    playbackVelocity.store (velocity, std::memory_order_relaxed);
+    playingNote.store (note, std::memory_order_relaxed);
     playPhase.store ((double) start, std::memory_order_relaxed);
     playPosition.exchange (start);
-    outputFilterReset.store (true);
     bumpCommandGeneration();
     playbackRunning.exchange (true);
 }

@@ -62,22 +62,25 @@ void AmigaEngine::process (juce::AudioBuffer<float>& buffer) noexcept
 {
     const ScopedDenormalFlush flushDenormals;
 
-    const int numSamples = buffer.getNumSamples();
-    const int pieceLimit = (int) blockBuffer.size();
-
-    // No channel means no input to read; no block buffer means the host never prepared us.
-    if (buffer.getNumChannels() <= 0 || pieceLimit <= 0)
+    if (buffer.getNumChannels() <= 0 || blockBuffer.empty())
         return;
+    processRange (buffer, 0, buffer.getNumSamples());
+}
 
+void AmigaEngine::processRange (juce::AudioBuffer<float>& buffer, int start, int count) noexcept
+{
     // A block longer than the host announced is processed as consecutive smaller blocks, which
     // gives exactly the output the host would have had from calling with those blocks.
-    int start = 0;
+    // (No channel means no input to read; no block buffer means the host never prepared us:
+    // the callers have checked both.)
+    const int pieceLimit = (int) blockBuffer.size();
+    const int end = start + count;
     do
     {
-        const int length = juce::jmin (pieceLimit, numSamples - start);
+        const int length = juce::jmin (pieceLimit, end - start);
         processPiece (buffer, start, length);
         start += length;
-    } while (start < numSamples);
+    } while (start < end);
 }
 
 void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int numSamples) noexcept
@@ -100,6 +103,10 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
     const bool monitored = mode == TransportMode::monitoring
                         || (mode == TransportMode::recording && heardWhileRecording.load (std::memory_order_relaxed));
     const bool playing = mode == TransportMode::idle && playbackRunning.load();
+    // A note played (MIDI) while monitoring sounds over the monitored signal; PLAY pauses instead.
+    const bool noteOverMonitor = mode == TransportMode::monitoring && playbackRunning.load()
+                              && playingNote.load (std::memory_order_relaxed) >= 0;
+    const float velocity = playbackVelocity.load (std::memory_order_relaxed);
 
     const int numChannels = buffer.getNumChannels();
     const float* left = buffer.getReadPointer (0, start);
@@ -123,7 +130,7 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
     {
         playbackLeft = filtered ? blockBuffer.data() : buffer.getWritePointer (0, start);
         playbackRight = ! filtered && numChannels >= 2 ? buffer.getWritePointer (1, start) : playbackLeft;
-        state.playbackGain = filtered ? 1.0f : state.outGain;
+        state.playbackGain = filtered ? velocity : state.outGain * velocity;
     }
 
     state.holdPhase = holdPhase.load (std::memory_order_relaxed);
@@ -197,6 +204,16 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
     scopeWritePos.store (scopePos, std::memory_order_relaxed);
     peakHeld.store (state.peak, std::memory_order_relaxed);
 
+    if (noteOverMonitor)
+    {
+        // Added to the held values before the output model and the output gain, as Paula mixes
+        // its voices before the filter.
+        auto voice = startPlaybackPiece (numSamples);
+        voice.unchecked = 0;
+        state.playbackGain = velocity;
+        finishPlaybackPiece<true> (numSamples, state, voice, blockBuffer.data(), blockBuffer.data());
+    }
+
     if (monitored && filtered)
     {
         writeFiltered (buffer, start, numSamples, state.outGain);
@@ -208,7 +225,7 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
     }
     else if (playing)
     {
-        const int produced = finishPlaybackPiece (numSamples, state, playback, playbackLeft, playbackRight);
+        const int produced = finishPlaybackPiece<false> (numSamples, state, playback, playbackLeft, playbackRight);
         if (filtered)
         {
             writeFiltered (buffer, start, produced, state.outGain);
@@ -361,7 +378,7 @@ __attribute__ ((always_inline)) inline AmigaEngine::PlaybackCursor
     const auto take = recordedSample.claimForPlayback();
     playback.bytes = take.bytes;
     playback.size = take.size;
-    playback.step = playbackStep (recordedRate.load (std::memory_order_relaxed), currentSampleRate);
+    playback.step = playbackStep (playbackRate.load (std::memory_order_relaxed), currentSampleRate);
 
     // The read index is taken from the phase itself: the message thread writes the two one after
     // the other, and a pair read across its writes must not give a fraction outside [0, 1).
@@ -396,6 +413,7 @@ __attribute__ ((always_inline)) inline AmigaEngine::PlaybackCursor
     return playback;
 }
 
+template <bool mixIn>
 __attribute__ ((always_inline)) inline int
     AmigaEngine::finishPlaybackPiece (int numSamples, const PieceState& state, const PlaybackCursor& playback,
                                                   float* outLeft, float* outRight) noexcept
@@ -435,8 +453,15 @@ __attribute__ ((always_inline)) inline int
         const int next = looped && position + 1 == loopEnd ? loopStart : juce::jmin (position + 1, size - 1);
         const auto frac = (float) (phase - (double) position);
         const float value = (levels[bytes[position]] * (1.0f - frac) + levels[bytes[next]] * frac) * gain;
-        outLeft[produced] = value;
-        outRight[produced] = value;
+        if constexpr (mixIn)
+        {
+            outLeft[produced] += value;
+        }
+        else
+        {
+            outLeft[produced] = value;
+            outRight[produced] = value;
+        }
 
         phase += step;
         position = (int) phase;

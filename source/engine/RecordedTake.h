@@ -13,7 +13,8 @@
     overwrites bytes that a playback block is reading, clearing never frees storage, and neither
     side allocates, locks or waits.
 
-    Message thread: size(), empty(), data(), operator[], replace(), clear().
+    Message thread: data(), operator[], replace(), clear(). Any thread: size(), empty() (two
+    atomic loads: what was published last).
     Audio thread: claimForPlayback() at the start of every block that reads the take;
     releasePlaybackClaim() when it no longer needs it (optional: a kept claim only keeps one of
     the three buffers off the message thread's list, which the other two always cover). */

@@ -69,9 +69,9 @@ void QuillbeckAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBl
     transport.restoreMonitoring();
 }
 
-void QuillbeckAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void QuillbeckAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    audioEngine.process (buffer);
+    audioEngine.process (buffer, midi);
 }
 
 bool QuillbeckAudioProcessor::loadAudioFile (const juce::File& file)

@@ -101,6 +101,23 @@ void TransportSession::togglePlayback()
     engine.startPlayback();
 }
 
+bool TransportSession::playNote (int noteIndex)
+{
+    const std::lock_guard lock (takeLock);
+    if (engine.getTake().empty() || engine.getMode() == TransportMode::recording
+        || noteIndex < 0 || noteIndex >= AmigaRate::numNotes)
+        return false;
+
+    pauseMonitoring();
+    engine.playNote (noteIndex);
+    return true;
+}
+
+void TransportSession::releaseNote (int noteIndex)
+{
+    engine.releaseNote (noteIndex);
+}
+
 void TransportSession::clearTake()
 {
     const std::lock_guard lock (takeLock);

@@ -2,6 +2,7 @@
 
 #include "engine/TakeLoop.h"
 #include "session/FileLoader.h"
+#include "session/TrackerKeyboard.h"
 #include "takes/KeptTake.h"
 #include "takes/TakeHistory.h"
 
@@ -56,6 +57,14 @@ public:
 
     /** PLAY: stops playback, or starts it (pausing monitoring) when there is a take. */
     void togglePlayback();
+
+    /** A key of the tracker keyboard: the take plays at a note (see AmigaEngine::playNote),
+        monitoring paused as for PLAY. Nothing without a take or while recording (false). */
+    bool playNote (int noteIndex);
+    /** The key of a note was let go: a looped take playing at it stops. */
+    void releaseNote (int noteIndex);
+    /** The keys' layout and octave, kept while the panel closes and opens. */
+    TrackerKeyboard& keyboard() noexcept { return trackerKeyboard; }
 
     /** CLEAR: the take goes; it stays in the history. */
     void clearTake();
@@ -136,6 +145,7 @@ private:
     bool resumeMonitoring = false;
     int startPointBeforeRecording = 0;
     bool snapToSteps = false;
+    TrackerKeyboard trackerKeyboard;
     uint32_t finishedAtTheLimit = 0;
 
     TakeHistory history;

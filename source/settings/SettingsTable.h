@@ -17,6 +17,7 @@ enum class Setting : int
     preRollMs,    // milliseconds kept before the sample that fired the trigger
     ptSafe,       // saved files get an even length and a zero first word
     saveWav,      // the second save button writes 8-bit WAV instead of raw bytes
+    midiBaseNote, // the MIDI note that plays C-1, the lowest of the take's three octaves
     count
 };
 
@@ -63,6 +64,7 @@ inline constexpr std::array<SettingDeclaration, (size_t) Setting::count> setting
     { Setting::preRollMs,    "preRollMs",    SettingType::integer, SettingReading::clamped,     50,     0,      500,    true },
     { Setting::ptSafe,       "ptSafe",       SettingType::flag,    SettingReading::flag,        0,      0,      1,      true },
     { Setting::saveWav,      "saveWav",      SettingType::flag,    SettingReading::flag,        0,      0,      1,      true },
+    { Setting::midiBaseNote, "midiBaseNote", SettingType::integer, SettingReading::clamped,     48,     0,      92,     true },
 } };
 
 /** The declaration of a setting. */

@@ -6,7 +6,7 @@ TEST (ProcessorShell, FreshProcessorIdentity)
 {
     QuillbeckAudioProcessor p;
     EXPECT_EQ (p.getName(), "QUILLBECK");
-    EXPECT_FALSE (p.acceptsMidi());
+    EXPECT_TRUE (p.acceptsMidi());
     EXPECT_FALSE (p.producesMidi());
     EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (p.getNumPrograms(), 1);

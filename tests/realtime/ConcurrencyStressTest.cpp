@@ -39,9 +39,18 @@ struct AudioThreadReport
 void runAudioThread (QuillbeckAudioProcessor& processor, AudioThreadReport& report)
 {
     juce::AudioBuffer<float> buffer (2, 256);
-    juce::MidiBuffer midi;
+    // MIDI notes (from every MIDI note, so some lie outside the take's octaves) start, release
+    // and stop the take's voice in every fourth block, at places inside and past its end.
+    juce::MidiBuffer notes, none;
+    for (int i = 0; i < 24; ++i)
+    {
+        notes.addEvent (juce::MidiMessage::noteOn (1, (i * 11) % 128, (juce::uint8) (1 + (i * 13) % 127)), i * 30);
+        notes.addEvent (juce::MidiMessage::noteOff (1, (i * 17) % 128), i * 30 + 11);
+    }
+    notes.addEvent (juce::MidiMessage::allNotesOff (1), 650);
     double phase = 0.0;
     int blockSize = 1;
+    long count = 0;
 
     while (! report.stop.load())
     {
@@ -54,11 +63,12 @@ void runAudioThread (QuillbeckAudioProcessor& processor, AudioThreadReport& repo
             buffer.setSample (1, i, 0.8f * (float) std::cos (phase * 0.7));
         }
 
-        processor.processBlock (buffer, midi);
+        processor.processBlock (buffer, ++count % 4 == 0 ? notes : none);
 
-        // Output gain stays at most +6 dB in this run. Read after the block: a block that saw
-        // the model on also sees the flag raised before it.
-        const float bound = report.outputModelUsed.load() ? 2.0f * 2.1f : 2.0f;
+        // Output gain stays at most +6 dB in this run; a note over the monitor may add a second
+        // full scale. Read after the block: a block that saw the model on also sees the flag
+        // raised before it.
+        const float bound = 2.0f * (report.outputModelUsed.load() ? 2.0f * 2.1f : 2.0f);
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < blockSize; ++i)
                 if (! (std::abs (buffer.getSample (c, i)) <= bound))
@@ -145,7 +155,7 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
 
     while (std::chrono::steady_clock::now() < end)
     {
-        switch (random() % 22)
+        switch (random() % 25)
         {
             case 0: p.startMonitoring(); break;
             case 1: p.stopTransport(); break;
@@ -199,6 +209,9 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
                     p.loadAudioFile (sound); // its take joins the history at a later update
                 break;
             case 21: p.session().update(); break;
+            case 22: p.session().playNote ((int) (random() % 40) - 2); break; // the tracker keyboard
+            case 23: p.session().releaseNote ((int) (random() % 36)); break;
+            case 24: p.settings().set (Setting::midiBaseNote, (int) (random() % 93)); break;
         }
         ++commands;
 

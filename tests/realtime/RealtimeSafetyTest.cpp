@@ -141,6 +141,51 @@ TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocksInAnyMode)
     }
 }
 
+TEST (RealtimeSafety, MidiNotesNeitherAllocateNorLock)
+{
+    // Notes, releases and all-notes-off at many places in a block, idle and over the monitor,
+    // looped and not, through the output models: the events are put in the buffer beforehand,
+    // as a host does.
+    for (const bool monitoring : { false, true })
+    for (const bool looped : { false, true })
+    for (const int model : { AmigaOutputFilter::off, AmigaOutputFilter::a1200 })
+    {
+        SCOPED_TRACE (testing::Message() << (monitoring ? "monitoring" : "idle") << (looped ? ", looped" : "") << ", model " << model);
+        ProcessorHarness h (44100.0, 1024);
+        h.processor.settings().set (Setting::amigaModel, model);
+        h.makeRecording (20000);
+        if (looped)
+            h.processor.engine().setTakeLoop ({ 1000, 1400 });
+        if (monitoring)
+            h.processor.startMonitoring();
+
+        juce::MidiBuffer midi;
+        for (int i = 0; i < 40; ++i)
+        {
+            midi.addEvent (juce::MidiMessage::noteOn (1 + i % 16, 48 + (i * 7) % 40, (juce::uint8) (1 + i * 3)), i * 25);
+            if (i % 3 == 0)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 48 + (i * 7) % 40), i * 25 + 7);
+        }
+        midi.addEvent (juce::MidiMessage::allNotesOff (1), 1020);
+
+        juce::AudioBuffer<float> buffer (2, 1024);
+        double phase = 0.0;
+        long allocations = 0, locks = 0;
+        for (int block = 0; block < 10; ++block)
+        {
+            fillSine (buffer, phase);
+            AllocationHooks::arm();
+            h.processor.processBlock (buffer, midi);
+            const auto counts = AllocationHooks::disarm();
+            allocations += counts.allocations;
+            locks += counts.locks;
+        }
+        EXPECT_EQ (allocations, 0);
+        EXPECT_EQ (locks, 0);
+        EXPECT_GT (h.processor.engine().notesStarted(), 0u);
+    }
+}
+
 TEST (RealtimeSafety, OversizedAndOddBlocksNeitherAllocateNorLock)
 {
     ProcessorHarness h (48000.0, 64);

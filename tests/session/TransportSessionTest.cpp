@@ -129,3 +129,55 @@ TEST (TransportSession, SnapMovesTheStartPointInWholeSteps)
     EXPECT_EQ (session.moveStartPoint (1000), 1000);
     EXPECT_EQ (session.moveStartPoint (-5), 0);
 }
+
+TEST (TransportSession, AKeyPlaysTheTakeAtItsNotePausingMonitoringUntilItIsOver)
+{
+    ProcessorHarness h;
+    auto& session = h.processor.session();
+    EXPECT_FALSE (session.playNote (12)); // no take
+    h.makeRecording (4000);
+    session.moveLoop ({ 1000, 3000 });
+
+    ASSERT_EQ (session.toggleMonitoring(), TransportSession::MonitorOutcome::started);
+    ASSERT_TRUE (session.playNote (15));
+    EXPECT_EQ (h.processor.engine().getMode(), TransportMode::idle);
+    EXPECT_EQ (h.processor.engine().getPlayingNote(), 15);
+    EXPECT_FLOAT_EQ (h.processor.engine().rateOfNote (15), 3546895.0f / 360.0f);
+    h.run (std::vector<float> (512, 0.0f));
+
+    session.releaseNote (14); // not the note playing
+    EXPECT_TRUE (h.processor.engine().isPlaying());
+    session.releaseNote (15);
+    EXPECT_FALSE (h.processor.engine().isPlaying());
+    session.update();
+    EXPECT_EQ (h.processor.engine().getMode(), TransportMode::monitoring);
+
+    // Out of range or while recording: nothing.
+    EXPECT_FALSE (session.playNote (36));
+    EXPECT_FALSE (session.playNote (-1));
+    session.toggleRecording();
+    EXPECT_FALSE (session.playNote (12));
+    EXPECT_FALSE (h.processor.engine().isPlaying());
+}
+
+TEST (TransportSession, TheTrackerKeyboardLaysOutTwoOctavesFromTheChosenOne)
+{
+    TrackerKeyboard keys;
+    struct Case
+    {
+        int octave;
+        char key;
+        int note; // -1: none
+    };
+    const Case cases[] = {
+        { 1, 'z', 0 },  { 1, 'Z', 0 },  { 1, 's', 1 },  { 1, 'm', 11 }, { 1, 'q', 12 }, { 1, '2', 13 },
+        { 1, 'u', 23 }, { 1, 'i', 24 }, { 1, 'p', 28 }, { 2, 'z', 12 }, { 2, 'd', 15 }, { 2, '7', 34 },
+        { 2, 'u', 35 }, { 2, 'i', -1 }, { 3, 'z', 24 }, { 3, 'm', 35 }, { 3, 'q', -1 }, { 1, 'a', -1 },
+        { 1, '1', -1 }, { 1, ' ', -1 }, { 9, 'z', 24 }, { 0, 'z', 0 },
+    };
+    for (const auto& c : cases)
+    {
+        keys.setOctave (c.octave);
+        EXPECT_EQ (keys.noteForKey (c.key), c.note) << "octave " << c.octave << " key " << c.key;
+    }
+}

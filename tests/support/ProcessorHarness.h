@@ -31,11 +31,17 @@ public:
     /** Runs one block with the same input on every channel; returns the buffer afterwards. */
     juce::AudioBuffer<float> run (const std::vector<float>& input)
     {
+        juce::MidiBuffer midi;
+        return run (input, midi);
+    }
+
+    /** The same with MIDI events in the block. */
+    juce::AudioBuffer<float> run (const std::vector<float>& input, juce::MidiBuffer& midi)
+    {
         juce::AudioBuffer<float> buffer (channels, (int) input.size());
         for (int c = 0; c < channels; ++c)
             for (int i = 0; i < (int) input.size(); ++i)
                 buffer.setSample (c, i, input[(size_t) i]);
-        juce::MidiBuffer midi;
         processor.processBlock (buffer, midi);
         return buffer;
     }

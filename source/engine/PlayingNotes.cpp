@@ -1,0 +1,80 @@
+// The take played at other notes, as a tracker's one voice plays a sample: the computer keyboard
+// (message thread) and MIDI notes (audio thread, between the pieces of a block).
+
+#include "engine/AmigaEngine.h"
+#include "engine/DenormalFlush.h"
+#include "engine/MidiNotes.h"
+
+float AmigaEngine::rateOfNote (int noteIndex) const noexcept
+{
+    return AmigaRate::rateFor ((float) AmigaRate::clampNote (noteIndex), recordedPal.load() ? 1.0f : 0.0f,
+                               (float) recordedFineTune.load());
+}
+
+void AmigaEngine::playNote (int noteIndex, float velocity) noexcept
+{
+    // While recording the take is being replaced; without one there is nothing to play.
+    if (noteIndex < 0 || noteIndex >= AmigaRate::numNotes || transportMode.load() == TransportMode::recording
+        || recordedSample.empty())
+        return;
+
+    startPlaybackAt (rateOfNote (noteIndex), juce::jlimit (0.0f, 1.0f, velocity), noteIndex);
+    noteStarts.fetch_add (1, std::memory_order_relaxed);
+}
+
+void AmigaEngine::releaseNote (int noteIndex) noexcept
+{
+    if (noteIndex < 0 || playingNote.load() != noteIndex || ! playbackRunning.load())
+        return;
+    if (TakeLoop::unpacked (playbackLoop.load (std::memory_order_relaxed)).isOn())
+        stopPlayback();
+}
+
+void AmigaEngine::handleMidiEvent (const uint8_t* data, int size) noexcept
+{
+    const auto message = MidiNotes::read (data, size, settings.integer (Setting::midiBaseNote, std::memory_order_relaxed));
+    switch (message.kind)
+    {
+        case MidiNotes::Kind::noteOn:
+            playNote (message.note, message.velocity);
+            break;
+        case MidiNotes::Kind::noteOff:
+            releaseNote (message.note);
+            break;
+        case MidiNotes::Kind::allOff:
+            // Only a note stops here; a PLAY the user started goes on.
+            if (playingNote.load() >= 0)
+                stopPlayback();
+            break;
+        case MidiNotes::Kind::other:
+            break;
+    }
+}
+
+void AmigaEngine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) noexcept
+{
+    if (midi.isEmpty())
+    {
+        process (buffer);
+        return;
+    }
+
+    const ScopedDenormalFlush flushDenormals;
+    const int numSamples = buffer.getNumSamples();
+    if (buffer.getNumChannels() <= 0 || blockBuffer.empty())
+        return;
+
+    // The block is run up to each event, the event takes effect, and so on: a note sounds from
+    // its own sample on, as if the host had cut the block there.
+    int done = 0;
+    for (const auto event : midi)
+    {
+        const int at = juce::jlimit (done, numSamples, event.samplePosition);
+        if (at > done)
+            processRange (buffer, done, at - done);
+        done = at;
+        handleMidiEvent (event.data, event.numBytes);
+    }
+    if (done < numSamples)
+        processRange (buffer, done, numSamples - done);
+}
