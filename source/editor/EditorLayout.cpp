@@ -32,6 +32,7 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
     setPanelHeight (compactHeight);
     setConstrainer (&panelSize);
     setOpaque (true); // paint fills every pixel first: the window need not draw behind the panel
+    setWantsKeyboardFocus (true); // the tracker keyboard in the sample view (a click on the panel brings it)
 
     addAndMakeVisible (scope);
     addChildComponent (waveform);

@@ -39,6 +39,20 @@ juce::String unsafePeriod (int period)
     return "PERIOD " + juce::String (period) + ": TOO FAST FOR A REAL AMIGA";
 }
 
+juce::String playingNote (int noteIndex)
+{
+    return juce::String ("PLAYING ") + AmigaRate::NoteNames[(size_t) AmigaRate::clampNote (noteIndex)];
+}
+
+juce::String keyboardOctave (int octave)
+{
+    // The upper row plays the octave above, as far as the notes go.
+    const int lowest = (octave - 1) * 12;
+    const int highest = juce::jmin (lowest + 23, AmigaRate::numNotes - 1);
+    return juce::String ("KEYS: ") + AmigaRate::NoteNames[(size_t) AmigaRate::clampNote (lowest)] + " TO "
+         + AmigaRate::NoteNames[(size_t) AmigaRate::clampNote (highest)];
+}
+
 juce::String sampleInfo (bool pal, float recordedRate, int sampleCount)
 {
     const double seconds = recordedRate > 0.0f ? (double) sampleCount / (double) recordedRate : 0.0;

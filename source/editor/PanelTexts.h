@@ -18,6 +18,12 @@ juce::String infoLine (bool pal, float rate, int noteIndex, int fineTune = 0);
 /** "PERIOD 113: TOO FAST FOR A REAL AMIGA", for a period below the safe ones. */
 juce::String unsafePeriod (int period);
 
+/** "PLAYING D#3": the note the keyboard or MIDI plays the take at. */
+juce::String playingNote (int noteIndex);
+
+/** "KEYS: C1 TO B2": the notes the keyboard's two rows play in an octave. */
+juce::String keyboardOctave (int octave);
+
 /** "PAL | 8287 Hz | 24862 samples | 3.00s" for the finished recording. */
 juce::String sampleInfo (bool pal, float recordedRate, int sampleCount);
 

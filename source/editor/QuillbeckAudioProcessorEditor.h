@@ -6,6 +6,7 @@
 #include "editor/SampleViewTools.h"
 #include "editor/StandaloneWindowLook.h"
 #include "editor/FineTuneStepper.h"
+#include "editor/TakeKeys.h"
 #include "editor/TakeStepper.h"
 #include "widgets/AmigaScope.h"
 #include "widgets/CrispImage.h"
@@ -38,6 +39,10 @@ public:
     void resized() override;
     void timerCallback() override;
     void parentHierarchyChanged() override;
+    // The tracker keyboard in the sample view (TakeKeys).
+    bool keyPressed (const juce::KeyPress&) override;
+    bool keyStateChanged (bool isKeyDown) override;
+    void focusLost (FocusChangeType) override;
 
     /** Stores the status line upper-cased, in the alert colour or not, and repaints its bar
         when either changed. */
@@ -97,6 +102,7 @@ public:
     SampleViewTools sampleTools { audioProcessor }; // LOOP, NORM and SNAP in the sample view
     TakeStepper takeStepper { audioProcessor };     // the take history, left of X2
     FineTuneStepper fineTuneStepper { audioProcessor }; // the finetune, right of OPT
+    TakeKeys takeKeys { audioProcessor };            // the computer keyboard plays the take
     // The sample view's upper bar, blank until a tool or the start slider has something to say.
     juce::String sampleToolText;
     std::unique_ptr<juce::FileChooser> fileChooser;
@@ -126,6 +132,11 @@ private:
     /** A load's progress while it runs, its outcome once it is over. */
     void refreshLoading();
     uint32_t announcedLimitStops = 0; // the session's count of recordings finished at the limit, as shown
+    uint32_t announcedNotes = 0;      // the engine's count of notes started, as shown
+    bool keyboardFocusOffered = false;
+    /** The note the take plays at now in the status bar, once for each note started; the
+        stand-alone window's keyboard comes to the panel when it first shows. */
+    void refreshPlayedNotes();
     void showAtScale (float scale);
     void setPanelHeight (int height);
     void onNotePressed (int noteIndex);

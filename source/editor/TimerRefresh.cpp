@@ -77,6 +77,7 @@ void QuillbeckAudioProcessorEditor::timerCallback()
     takeStepper.refresh();
     fineTuneStepper.refresh();
     refreshLoading();
+    refreshPlayedNotes();
 
     // What went wrong keeping the takes on disk, once for each new problem.
     if (auto* folder = audioProcessor.takesFolder())
@@ -188,6 +189,7 @@ void QuillbeckAudioProcessorEditor::showCurrentTake()
 
 void QuillbeckAudioProcessorEditor::hideSampleView()
 {
+    takeKeys.releaseHeldKey();
     zoomSlider.setVisible (false);
     sampleViewVisible = false;
     waveform.setVisible (false);

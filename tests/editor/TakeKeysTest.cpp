@@ -1,0 +1,116 @@
+// The computer keyboard in the sample view plays the take as a tracker's keyboard plays a sample.
+// The keys go through the real editor; only the platform's "is this key still down" is answered
+// by the test, as there is no display.
+
+#include "editor/EditorFixture.h"
+
+#include <set>
+
+class TakeKeysTest : public EditorFixture
+{
+protected:
+    std::set<int> keysDown;
+
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        editor->takeKeys.isKeyDown = [this] (int code) { return keysDown.count (code) > 0; };
+    }
+
+    void recordATake()
+    {
+        tick();
+        press (editor->recordButton);
+        play (1.0);
+        press (editor->recordButton);
+        tick();
+        ASSERT_TRUE (editor->sampleViewVisible);
+    }
+
+    bool keyDown (int code)
+    {
+        // As the system sees it: a key, whatever the case of its letter.
+        keysDown.insert (code < 128 ? (int) juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) code) : code);
+        return editor->keyPressed (juce::KeyPress (code));
+    }
+
+    void keyUp (int code)
+    {
+        keysDown.erase (code);
+        editor->keyStateChanged (false);
+    }
+};
+
+TEST_F (TakeKeysTest, AKeyPlaysTheTakeAtItsNoteUntilLetGoWithALoop)
+{
+    recordATake();
+    press (editor->sampleTools.loopButton);
+    ASSERT_TRUE (processor().engine().getTakeLoop().isOn());
+    const auto& engine = processor().engine();
+
+    EXPECT_TRUE (keyDown ('e')); // upper row, fifth key: E of the octave above C-1
+    tick();
+    EXPECT_EQ (engine.getPlayingNote(), 16);
+    EXPECT_TRUE (engine.isPlaying());
+    EXPECT_EQ (editor->statusText, "PLAYING E2");
+    EXPECT_EQ (editor->playButton.caption, "STOP");
+
+    // The system repeats a held key: the note does not start again.
+    const auto started = engine.notesStarted();
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('e')));
+    EXPECT_EQ (engine.notesStarted(), started);
+
+    // Another key while the first is held: the newest note wins; letting the first go changes nothing.
+    EXPECT_TRUE (keyDown ('D'));
+    tick();
+    EXPECT_EQ (engine.getPlayingNote(), 3);
+    EXPECT_EQ (editor->statusText, "PLAYING D#1");
+    keyUp ('e');
+    EXPECT_TRUE (engine.isPlaying());
+    keyUp ('d');
+    EXPECT_FALSE (engine.isPlaying());
+
+    // F3: the lower row plays the third octave.
+    EXPECT_TRUE (keyDown (juce::KeyPress::F3Key));
+    EXPECT_EQ (editor->statusText, "KEYS: C3 TO B3");
+    EXPECT_TRUE (keyDown ('m'));
+    EXPECT_EQ (engine.getPlayingNote(), 35);
+    EXPECT_FALSE (keyDown ('q')) << "past B-3";
+    keyUp ('m');
+    keyUp ('q');
+    EXPECT_FALSE (engine.isPlaying());
+}
+
+TEST_F (TakeKeysTest, WithoutALoopTheTakePlaysToItsEndAndMonitoringComesBack)
+{
+    processor().session().toggleMonitoring();
+    recordATake();
+    ASSERT_EQ (processor().engine().getMode(), TransportMode::monitoring);
+
+    EXPECT_TRUE (keyDown ('q'));
+    EXPECT_EQ (processor().engine().getMode(), TransportMode::idle);
+    keyUp ('q');
+    EXPECT_TRUE (processor().engine().isPlaying()); // a one-shot plays on
+    play (2.0);
+    tick();
+    EXPECT_FALSE (processor().engine().isPlaying());
+    EXPECT_EQ (processor().engine().getMode(), TransportMode::monitoring);
+}
+
+TEST_F (TakeKeysTest, KeysAreLeftAloneWithoutTheSampleViewOrWithModifiers)
+{
+    EXPECT_FALSE (keyDown ('z')); // no take, no sample view
+    EXPECT_FALSE (processor().engine().isPlaying());
+
+    recordATake();
+    EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)));
+    EXPECT_FALSE (keyDown ('a'));
+    EXPECT_FALSE (keyDown (juce::KeyPress::spaceKey));
+    EXPECT_FALSE (processor().engine().isPlaying());
+
+    // A held note is let go when the view closes.
+    processor().session().moveLoop ({ 0, 1000 });
+    EXPECT_TRUE (keyDown ('z'));
+    editor->hideSampleView();
+    EXPECT_FALSE (processor().engine().isPlaying());
+}
