@@ -31,6 +31,16 @@ OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
     triggerButton.onClick = [this, &settings] { settings.toggle (Setting::trigger); refresh(); };
     ptSafeButton.onClick = [this, &settings] { settings.toggle (Setting::ptSafe); refresh(); };
     saveWavButton.onClick = [this, &settings] { settings.toggle (Setting::saveWav); refresh(); };
+    const auto stepMidi = [this, &settings] (int by) {
+        const auto& declaration = declarationOf (Setting::midiBaseNote);
+        settings.set (Setting::midiBaseNote, by == 0 ? declaration.defaultValue
+                                                     : juce::jlimit (declaration.minimum, declaration.maximum,
+                                                                     (double) (settings.integer (Setting::midiBaseNote) + by)));
+        refresh();
+    };
+    midiDownButton.onClick = [stepMidi] { stepMidi (-1); };
+    midiUpButton.onClick = [stepMidi] { stepMidi (1); };
+    midiValueButton.onClick = [stepMidi] { stepMidi (0); };
     loadButton.onClick = [this] {
         if (onLoad != nullptr)
             onLoad();
@@ -61,7 +71,8 @@ OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
         refresh();
     };
 
-    for (auto* button : { &modelOffButton, &a500Button, &a1200Button, &ledButton, &triggerButton, &ptSafeButton, &loadButton, &saveWavButton })
+    for (auto* button : { &modelOffButton, &a500Button, &a1200Button, &ledButton, &triggerButton, &ptSafeButton, &loadButton,
+                          &saveWavButton, &midiDownButton, &midiValueButton, &midiUpButton })
         addAndMakeVisible (button);
     addAndMakeVisible (triggerLevelSlider);
     addAndMakeVisible (preRollSlider);
@@ -78,6 +89,9 @@ void OptionsPage::setFonts (PixelFont* labels, PixelFont* captions)
     ptSafeButton.setup (captions, "PT SAFE", labelCream, litBlue);
     loadButton.setup (captions, "LOAD", labelCream, litBlue);
     saveWavButton.setup (captions, "8-BIT WAV", labelCream, litBlue);
+    midiDownButton.setup (captions, "<", labelCream, litBlue);
+    midiValueButton.setup (captions, "48", labelCream, litBlue);
+    midiUpButton.setup (captions, ">", labelCream, litBlue);
     for (auto* slider : { &triggerLevelSlider, &preRollSlider })
         slider->loadKnobImage();
     repaint();
@@ -110,6 +124,15 @@ void OptionsPage::refresh()
     loadButton.isActive = processor.engine().getMode() != TransportMode::recording;
     show (loadButton, processor.session().isLoading());
     show (ptSafeButton, settings.isOn (Setting::ptSafe));
+
+    const auto& midi = declarationOf (Setting::midiBaseNote);
+    const int lowestMidiNote = settings.integer (Setting::midiBaseNote);
+    midiDownButton.isActive = lowestMidiNote > (int) midi.minimum;
+    midiUpButton.isActive = lowestMidiNote < (int) midi.maximum;
+    midiValueButton.caption = juce::String (lowestMidiNote);
+    show (midiDownButton, false);
+    show (midiUpButton, false);
+    show (midiValueButton, lowestMidiNote != (int) midi.defaultValue); // lit when moved from 48
 
     const float level = settings.level (Setting::triggerLevel);
     const int preRoll = settings.integer (Setting::preRollMs);
@@ -159,6 +182,9 @@ void OptionsPage::resized()
     placeAt (ptSafeButton, Rows::ptSafe);
     placeAt (loadButton, Rows::load);
     placeAt (saveWavButton, Rows::saveWav);
+    placeAt (midiDownButton, Rows::midiDown);
+    placeAt (midiValueButton, Rows::midiValue);
+    placeAt (midiUpButton, Rows::midiUp);
 }
 
 void OptionsPage::paint (juce::Graphics& g)
@@ -169,6 +195,7 @@ void OptionsPage::paint (juce::Graphics& g)
 
     const int textOffset = (rowHeight - 8) / 2;
     labelFont->drawText (g, "AMIGA OUT", labelX, textOffset, labelCream);
+    labelFont->drawText (g, "MIDI C1", PanelLayout::OptionsPageRows::midiLabelX, textOffset, labelCream);
     labelFont->drawText (g, "TRIGGER", labelX, rowPitch + textOffset, labelCream);
     labelFont->drawText (g, shownLevel, levelTextX, rowPitch + textOffset, labelCream);
     labelFont->drawText (g, "PRE-ROLL", preRollLabelX, rowPitch + textOffset, labelCream);

@@ -84,6 +84,11 @@ inline constexpr PanelPlace modelOff { "amiga_off", 62, 0, 40, rowHeight };
 inline constexpr PanelPlace a500 { "amiga_a500", 103, 0, 40, rowHeight };
 inline constexpr PanelPlace a1200 { "amiga_a1200", 144, 0, 48, rowHeight };
 inline constexpr PanelPlace led { "led", 202, 0, 40, rowHeight };
+// The MIDI note that plays C-1, after its label "MIDI C1" (painted at midiLabelX).
+inline constexpr int midiLabelX = 262;
+inline constexpr PanelPlace midiDown { "midi_down", 310, 0, 14, rowHeight };
+inline constexpr PanelPlace midiValue { "midi_value", 325, 0, 36, rowHeight };
+inline constexpr PanelPlace midiUp { "midi_up", 362, 0, 14, rowHeight };
 inline constexpr PanelPlace trigger { "trigger", 62, rowPitch, 40, rowHeight };
 inline constexpr PanelPlace triggerLevel { "trigger_level", 108, sliderY, 121, sliderHeight };
 inline constexpr PanelPlace preRoll { "pre_roll", 330, sliderY, 101, sliderHeight };
@@ -101,5 +106,7 @@ inline constexpr PanelPlace clickable[] {
     OptionsPageRows::trigger.within (optionsPage), OptionsPageRows::triggerLevel.within (optionsPage),
     OptionsPageRows::preRoll.within (optionsPage), OptionsPageRows::ptSafe.within (optionsPage),
     OptionsPageRows::load.within (optionsPage), OptionsPageRows::saveWav.within (optionsPage),
+    OptionsPageRows::midiDown.within (optionsPage), OptionsPageRows::midiValue.within (optionsPage),
+    OptionsPageRows::midiUp.within (optionsPage),
 };
 } // namespace PanelLayout

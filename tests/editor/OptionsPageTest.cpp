@@ -217,3 +217,40 @@ TEST_F (EditorFixture, EightBitWavMakesTheSecondSaveButtonWriteWav)
     EXPECT_EQ (std::string (bytes.begin(), bytes.begin() + 4), "RIFF");
     EXPECT_EQ (editor->statusText, "SAVED: TAKE.WAV");
 }
+
+TEST_F (EditorFixture, TheMidiRowMovesTheNoteThatPlaysC1AndAMidiNoteFollowsIt)
+{
+    tick();
+    press (editor->optionsButton);
+    tick();
+    auto& page = editor->optionsPage;
+    EXPECT_EQ (page.midiValueButton.caption, "48");
+    EXPECT_FALSE (page.midiValueButton.isOn);
+
+    press (page.midiDownButton);
+    press (page.midiDownButton);
+    EXPECT_EQ (processor().settings().integer (Setting::midiBaseNote), 46);
+    EXPECT_EQ (page.midiValueButton.caption, "46");
+    EXPECT_TRUE (page.midiValueButton.isOn);
+
+    // MIDI 46 now plays C-1 of a take.
+    h.makeRecording (2000);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 46, (juce::uint8) 100), 0);
+    h.run (std::vector<float> (64, 0.0f), midi);
+    EXPECT_EQ (processor().engine().getPlayingNote(), 0);
+
+    press (page.midiValueButton);
+    EXPECT_EQ (processor().settings().integer (Setting::midiBaseNote), 48);
+
+    // The ends: 0 and 92 (B-3 on MIDI 127); the arrow goes dark there.
+    processor().settings().set (Setting::midiBaseNote, 92);
+    tick();
+    EXPECT_FALSE (page.midiUpButton.isActive);
+    press (page.midiUpButton);
+    EXPECT_EQ (processor().settings().integer (Setting::midiBaseNote), 92);
+    processor().settings().set (Setting::midiBaseNote, 0);
+    tick();
+    EXPECT_FALSE (page.midiDownButton.isActive);
+    EXPECT_TRUE (page.midiUpButton.isActive);
+}

@@ -37,7 +37,8 @@ TEST_F (PanelLayoutTest, EveryPlaceTheScriptsClickReachesItsControl)
         { "led", &e.optionsPage.ledButton }, { "trigger", &e.optionsPage.triggerButton },
         { "trigger_level", &e.optionsPage.triggerLevelSlider }, { "pre_roll", &e.optionsPage.preRollSlider },
         { "pt_safe", &e.optionsPage.ptSafeButton }, { "load", &e.optionsPage.loadButton },
-        { "save_wav", &e.optionsPage.saveWavButton },
+        { "save_wav", &e.optionsPage.saveWavButton }, { "midi_down", &e.optionsPage.midiDownButton },
+        { "midi_value", &e.optionsPage.midiValueButton }, { "midi_up", &e.optionsPage.midiUpButton },
     };
     ASSERT_EQ (controls.size(), std::size (PanelLayout::clickable));
 
