@@ -6,6 +6,8 @@
 #include "HostSupport.h"
 #include "editor/PanelLayout.h"
 #include "HeldStaircase.h"
+#include "engine/AmigaRate.h"
+#include "support/PlaybackModel.h"
 #include "ProcessCallCost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -476,6 +478,46 @@ TEST_P (HostedPanel, ATakeRecordedInThePanelComesBackInANewInstanceAndPlays)
     const double heardSeconds = (double) lastSound / sampleRate;
     EXPECT_NEAR (heardSeconds, takeSeconds, 0.05) << "PLAY sounded for " << heardSeconds << " s";
     editor.reset();
+
+    // The project as an instrument: MIDI notes from the host into a third instance play the take
+    // at each note's period rate from the note's own sample, sample for sample as the playback
+    // model says. The monitoring the project was saved with goes on beside it (silence in, so it
+    // adds nothing); each note cuts the one before, as a tracker's voice does.
+    auto instrument = loadPlugin (GetParam(), sampleRate, blockSize);
+    ASSERT_NE (instrument, nullptr);
+    EXPECT_TRUE (instrument->acceptsMidi());
+    instrument->setStateInformation (saved.getData(), (int) saved.getSize());
+    instrument->prepareToPlay (sampleRate, blockSize);
+    const auto* takeStart = static_cast<const int8_t*> (take.getData()) + 48;
+    const std::vector<int8_t> takeBytesAsSaved (takeStart, takeStart + takeBytes);
+    struct Note
+    {
+        int midi, tracker, at;
+    };
+    for (const Note& note : { Note { 48, 0, 100 }, Note { 63, 15, 7 }, Note { 80, 32, 511 } })
+    {
+        SCOPED_TRACE (testing::Message() << "MIDI note " << note.midi << " at sample " << note.at);
+        const double step = (double) (AmigaRate::palClock / (float) AmigaRate::PeriodTable[(size_t) note.tracker]) / sampleRate;
+        constexpr int blocks = 12;
+        const auto expected = playbackModel (takeBytesAsSaved, 0.0, step, blocks * blockSize - note.at);
+        std::vector<float> heard;
+        for (int b = 0; b < blocks; ++b)
+        {
+            juce::MidiBuffer notes;
+            if (b == 0)
+                notes.addEvent (juce::MidiMessage::noteOn (1, note.midi, (juce::uint8) 127), note.at);
+            buffer.clear();
+            instrument->processBlock (buffer, notes);
+            for (int i = 0; i < blockSize; ++i)
+            {
+                heard.push_back (buffer.getSample (0, i));
+                ASSERT_EQ (buffer.getSample (1, i), buffer.getSample (0, i));
+            }
+        }
+        for (size_t j = 0; j < expected.size(); ++j)
+            ASSERT_EQ (heard[(size_t) note.at + j], expected[j]) << "sample " << note.at + (int) j;
+    }
+    instrument->releaseResources();
 }
 
 INSTANTIATE_TEST_SUITE_P (Bundles, HostedPanel, testing::Values (std::string ("VST3"), std::string ("LV2")),

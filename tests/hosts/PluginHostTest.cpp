@@ -42,7 +42,7 @@ TEST_P (HostedPlugin, IdentityAsTheHostSeesIt)
     EXPECT_EQ (plugin->getBusCount (false), 1);
     EXPECT_EQ (plugin->getTotalNumInputChannels(), 2);
     EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
-    EXPECT_FALSE (plugin->acceptsMidi());
+    EXPECT_TRUE (plugin->acceptsMidi()); // MIDI notes play the take
     EXPECT_FALSE (plugin->producesMidi());
     EXPECT_EQ (plugin->getLatencySamples(), 0);
 
