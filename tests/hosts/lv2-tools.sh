@@ -45,6 +45,16 @@ for port in audio_in_1 audio_in_2 audio_out_1 audio_out_2; do
     grep -q "Symbol: *$port\$" <<< "$info" || fail "lv2info shows no port $port"
 done
 
+# The ports in the order hosts saved them in their sessions before MIDI came: MIDI arrives on the
+# event input that was always there ("in"), which now also takes MIDI events, so a session that
+# stored ports by index or by symbol finds them where they were.
+ports=$(grep -o "Symbol: *[a-zA-Z_0-9]*" <<< "$info" | awk '{ print $2 }' | tr '\n' ' ')
+[ "$ports" = "audio_in_1 audio_in_2 audio_out_1 audio_out_2 in out latency freeWheeling enabled " ] \
+    || fail "lv2info shows the ports as: $ports"
+sed -n '/Port 4:/,/Port 5:/p' <<< "$info" | grep -q "AtomPort" || fail "lv2info: port 4 is no event port"
+grep -B12 'lv2:symbol "in"' "$bundles/QUILLBECK.lv2/dsp.ttl" | grep -q "midi:MidiEvent" \
+    || fail "the event input takes no MIDI: $(grep -B12 'lv2:symbol "in"' "$bundles/QUILLBECK.lv2/dsp.ttl")"
+
 # The parameters, with their ranges and defaults, as the bundle describes them to hosts.
 ttl="$bundles/QUILLBECK.lv2/dsp.ttl"
 check_parameter() { # id label minimum maximum default
@@ -83,6 +93,9 @@ mkfifo "$work/jalv-commands"
 jalv -n quillbeck-jalv "$uri" < "$work/jalv-commands" > "$work/jalv.log" 2>&1 & pids+=($!)
 exec 4> "$work/jalv-commands"
 wait_for 20 has_port quillbeck-jalv:audio_in_1 || fail "jalv did not run the plug-in: $(cat "$work/jalv.log")"
+# jalv makes the event input a JACK MIDI port: a MIDI keyboard can be connected to it.
+jack_lsp -t quillbeck-jalv:in | grep -q "midi" || fail "jalv shows no MIDI input: $(jack_lsp -t)"
+echo "jalv: the plug-in's MIDI input is $(jack_lsp -t quillbeck-jalv:in | tail -1 | tr -d '\t')"
 jack_simple_client > /dev/null 2>&1 & pids+=($!)
 wait_for 10 has_port jack_simple_client:output1 || fail "no sine client"
 jack_connect jack_simple_client:output1 quillbeck-jalv:audio_in_1
