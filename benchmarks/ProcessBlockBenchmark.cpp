@@ -109,6 +109,11 @@ int main (int argc, char** argv)
               p.stopTransport();
               p.startPlayback();
           } },
+        // The take played from MIDI: a new note every 65536 samples, mid-block (see midiEvery).
+        { "midi", [] (QuillbeckAudioProcessor& p) {
+              p.stopTransport();
+              p.stopPlayback();
+          } },
         // Monitoring heard through the Amiga output model.
         { "a500", [] (QuillbeckAudioProcessor& p) {
               p.settings().set (Setting::amigaModel, AmigaOutputFilter::a500);
@@ -126,8 +131,10 @@ int main (int argc, char** argv)
           } },
     };
 
+    // The last column sets a mode beside the one it builds on, at the same size: the output
+    // models beside plain monitoring, MIDI notes beside PLAY.
     std::printf ("%-11s %6s %6s %10s %10s %7s %12s %14s\n", "mode", "rate", "block", "ns/sample", "floor ns", "ratio",
-                 "x real time", "x monitoring");
+                 "x real time", "x base mode");
 
     for (double sampleRate : { 44100.0, 48000.0 })
         for (int blockSize : { 32, 512, 4096 })
@@ -135,7 +142,7 @@ int main (int argc, char** argv)
             if (onlyBlockSize != 0 && blockSize != onlyBlockSize)
                 continue;
             Floor floorLoop (sampleRate, blockSize);
-            double monitoringCost = 0.0; // ratio to the floor, once measured at this size
+            double monitoringCost = 0.0, playbackCost = 0.0; // ratios to the floor, once measured at this size
 
             for (const auto& mode : modes)
             {
@@ -143,7 +150,8 @@ int main (int argc, char** argv)
                     continue;
                 QuillbeckAudioProcessor processor;
                 processor.prepareToPlay (sampleRate, blockSize);
-                if (std::string (mode.name) == "playback")
+                const bool notes = std::string (mode.name) == "midi";
+                if (std::string (mode.name) == "playback" || notes)
                     fillTake (processor);
 
                 // The block is processed in place, as a host does; while monitoring, the next
@@ -154,20 +162,41 @@ int main (int argc, char** argv)
                     buffer.setSample (0, i, 0.7f * (float) std::sin (i * 0.03));
                     buffer.setSample (1, i, 0.6f * (float) std::sin (i * 0.05));
                 }
-                juce::MidiBuffer midi;
+                juce::MidiBuffer midi, noteOn;
+                const int midiEvery = std::max (1, 65536 / blockSize); // blocks from one note to the next
+                long long blockCount = 0;
+                int nextNote = 48;
 
-                const auto [floor, cost] = bestOfAlternatingTrials (floorLoop, [&] { mode.beforeTrial (processor); },
-                                                                    [&] { processor.processBlock (buffer, midi); },
-                                                                    blockSize);
+                const auto [floor, cost] = bestOfAlternatingTrials (
+                    floorLoop, [&] { mode.beforeTrial (processor); },
+                    [&] {
+                        if (notes && blockCount++ % midiEvery == 0)
+                        {
+                            // A new note over the three octaves, its event in the middle of the block.
+                            nextNote = 48 + (nextNote - 48 + 7) % 36;
+                            noteOn.clear();
+                            noteOn.addEvent (juce::MidiMessage::noteOn (1, nextNote, (juce::uint8) 100), blockSize / 2);
+                            processor.processBlock (buffer, noteOn);
+                        }
+                        else
+                        {
+                            processor.processBlock (buffer, midi);
+                        }
+                    },
+                    blockSize);
 
                 // The output model's modes are also shown against plain monitoring at the same size.
                 if (std::string (mode.name) == "monitoring")
                     monitoringCost = cost / floor;
+                if (std::string (mode.name) == "playback")
+                    playbackCost = cost / floor;
                 const bool modelled = std::string (mode.name).rfind ("a", 0) == 0;
                 std::printf ("%-11s %6.0f %6d %10.3f %10.3f %7.2f %12.0f", mode.name, sampleRate, blockSize, cost,
                              floor, cost / floor, 1.0e9 / (cost * sampleRate));
                 if (modelled && monitoringCost > 0.0)
                     std::printf (" %14.2f", cost / floor / monitoringCost);
+                if (notes && playbackCost > 0.0)
+                    std::printf (" %14.2f", cost / floor / playbackCost);
                 std::printf ("\n");
             }
         }

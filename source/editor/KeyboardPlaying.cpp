@@ -14,7 +14,7 @@ bool QuillbeckAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
     switch (takeKeys.keyPressed (key))
     {
         case TakeKeys::Outcome::octaveChosen:
-            setStatus (PanelTexts::keyboardOctave (audioProcessor.session().keyboard().octave()), false);
+            showSampleToolText (PanelTexts::keyboardOctave (audioProcessor.session().keyboard().octave()));
             return true;
         case TakeKeys::Outcome::notePlayed:
             refreshPlayedNotes();
@@ -52,7 +52,10 @@ void QuillbeckAudioProcessorEditor::refreshPlayedNotes()
     if (const auto started = engine.notesStarted(); started != announcedNotes)
     {
         announcedNotes = started;
-        if (const int note = engine.getPlayingNote(); note >= 0)
+        // The sample view's upper bar, where the take's tools speak; the status bar without it.
+        if (const int note = engine.getPlayingNote(); note >= 0 && sampleViewVisible)
+            showSampleToolText (PanelTexts::playingNote (note));
+        else if (note >= 0)
             setStatus (PanelTexts::playingNote (note), false);
     }
 }

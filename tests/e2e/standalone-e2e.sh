@@ -19,6 +19,7 @@ source "$5"
 export JACK_DEFAULT_SERVER="quillbeck-e2e"
 source "$(dirname "$0")/app-driver.sh"
 filter_analysis="$(dirname "$analyse")/analyse_filter.py"
+declare -A key_hz
 
 start_audio_and_display
 
@@ -64,6 +65,34 @@ click_place play
 sleep 0.3
 expect_pixel 05-playing $(at play 2 2) 007722 "PLAY is lit green"
 click_place play
+sleep 0.3
+
+step "the keyboard plays the take: Z (C-1) and E (E-2), each heard at its note's pitch"
+pitch="$(dirname "$analyse")/analyse_pitch.py"
+jack_rec -f "$work/sine.wav" -d 1 -b 16 jack_simple_client:output1 > "$work/jack_rec-sine.log" 2>&1 || fail "jack_rec failed"
+sine_hz=$(python3 "$pitch" "$work/sine.wav") || fail "no pitch in the input"
+# The keys reach the window under the pointer (no window manager): the pointer rests on the take.
+panel_origin
+xdotool mousemove $((px + waveform_cx)) $((py + waveform_cy))
+for key in z e; do
+    xdotool keydown "$key"
+    sleep 0.2
+    jack_rec -f "$work/key-$key.wav" -d 1 -b 16 QUILLBECK:out_1 > "$work/jack_rec-$key.log" 2>&1 || fail "jack_rec failed"
+    shot "05-key-$key"
+    xdotool keyup "$key"
+    key_hz[$key]=$(python3 "$pitch" "$work/key-$key.wav" 0.05) || fail "key $key: no pitch (see $shots/05-key-$key.png)"
+done
+# The take is the input held at C-2 PAL: at C-1 (period 856) it sounds an octave lower, at E-2
+# (period 339) 428/339 times higher; both within 0.3 %.
+python3 - "$sine_hz" "${key_hz[z]}" "${key_hz[e]}" <<'PY' || fail "the keys did not play the take at their notes"
+import sys
+sine, low, high = map(float, sys.argv[1:4])
+print("keyboard: input %.2f Hz; Z plays %.2f Hz (expected %.2f), E plays %.2f Hz (expected %.2f)"
+      % (sine, low, sine * 428 / 856, high, sine * 428 / 339))
+assert abs(low / (sine * 428 / 856) - 1) < 0.003 and abs(high / (sine * 428 / 339) - 1) < 0.003
+PY
+expect_pixel 05-keys-playing $(at play 2 2) 007722 "a key's note lights PLAY"
+click_place play # STOP: the one-shot take would otherwise play on to its end
 sleep 0.3
 
 step "SAVE IFF and SAVE RAW"

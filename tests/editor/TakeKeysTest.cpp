@@ -3,6 +3,7 @@
 // by the test, as there is no display.
 
 #include "editor/EditorFixture.h"
+#include "widgets/Palette.h"
 
 #include <set>
 
@@ -52,7 +53,15 @@ TEST_F (TakeKeysTest, AKeyPlaysTheTakeAtItsNoteUntilLetGoWithALoop)
     tick();
     EXPECT_EQ (engine.getPlayingNote(), 16);
     EXPECT_TRUE (engine.isPlaying());
-    EXPECT_EQ (editor->statusText, "PLAYING E2");
+    EXPECT_EQ (editor->sampleToolText, "PLAYING E2");
+    // Drawn in the sample view's upper bar, in the status font and colour.
+    {
+        const auto panel = renderComponent (*editor);
+        auto expected = blankImage (120, 8, juce::Colours::black);
+        juce::Graphics g (expected);
+        editor->smallFont.drawText (g, "PLAYING E2", 0, 0, juce::Colour (Palette::statusGreen));
+        EXPECT_TRUE (imagesEqual (panel.getClippedImage ({ 54, editor->statusLineY + 1, 120, 8 }).createCopy(), expected));
+    }
     EXPECT_EQ (editor->playButton.caption, "STOP");
 
     // The system repeats a held key: the note does not start again.
@@ -64,7 +73,7 @@ TEST_F (TakeKeysTest, AKeyPlaysTheTakeAtItsNoteUntilLetGoWithALoop)
     EXPECT_TRUE (keyDown ('D'));
     tick();
     EXPECT_EQ (engine.getPlayingNote(), 3);
-    EXPECT_EQ (editor->statusText, "PLAYING D#1");
+    EXPECT_EQ (editor->sampleToolText, "PLAYING D#1");
     keyUp ('e');
     EXPECT_TRUE (engine.isPlaying());
     keyUp ('d');
@@ -72,7 +81,7 @@ TEST_F (TakeKeysTest, AKeyPlaysTheTakeAtItsNoteUntilLetGoWithALoop)
 
     // F3: the lower row plays the third octave.
     EXPECT_TRUE (keyDown (juce::KeyPress::F3Key));
-    EXPECT_EQ (editor->statusText, "KEYS: C3 TO B3");
+    EXPECT_EQ (editor->sampleToolText, "KEYS: C3 TO B3");
     EXPECT_TRUE (keyDown ('m'));
     EXPECT_EQ (engine.getPlayingNote(), 35);
     EXPECT_FALSE (keyDown ('q')) << "past B-3";
