@@ -109,7 +109,9 @@ int main (int argc, char** argv)
               p.stopTransport();
               p.startPlayback();
           } },
-        // The take played from MIDI: a new note every 65536 samples, mid-block (see midiEvery).
+        // The take played from MIDI: C-2 (MIDI 60, the take's own rate, as PLAY) struck again every
+        // 65536 samples, mid-block (see midiEvery). A higher note costs more, in PLAY as here: the
+        // reader then passes more bytes per sample.
         { "midi", [] (QuillbeckAudioProcessor& p) {
               p.stopTransport();
               p.stopPlayback();
@@ -164,18 +166,16 @@ int main (int argc, char** argv)
                 }
                 juce::MidiBuffer midi, noteOn;
                 const int midiEvery = std::max (1, 65536 / blockSize); // blocks from one note to the next
-                long long blockCount = 0;
-                int nextNote = 48;
+                int blocksToNote = 1; // a count down, not a division: at 32-sample blocks that shows
 
                 const auto [floor, cost] = bestOfAlternatingTrials (
                     floorLoop, [&] { mode.beforeTrial (processor); },
                     [&] {
-                        if (notes && blockCount++ % midiEvery == 0)
+                        if (notes && --blocksToNote == 0)
                         {
-                            // A new note over the three octaves, its event in the middle of the block.
-                            nextNote = 48 + (nextNote - 48 + 7) % 36;
+                            blocksToNote = midiEvery;
                             noteOn.clear();
-                            noteOn.addEvent (juce::MidiMessage::noteOn (1, nextNote, (juce::uint8) 100), blockSize / 2);
+                            noteOn.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), blockSize / 2);
                             processor.processBlock (buffer, noteOn);
                         }
                         else
