@@ -9,6 +9,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../support/private-shm.sh"
 bundles=$1 uri=$2 work=$3
+here=$(cd "$(dirname "$0")" && pwd)
 source "$4" # the panel's places
 rm -rf "$work" && mkdir -p "$work"
 export LV2_PATH="$bundles" JACK_DEFAULT_SERVER="quillbeck-lv2" JACK_NO_AUDIO_RESERVATION=1
@@ -115,6 +116,21 @@ loud = max(abs(v) for v in out)
 print("through jalv: %d of %d samples identical to the input, peak %d" % (same, len(out), loud))
 sys.exit(0 if loud > 1000 and same >= 0.95 * len(out) else 1)
 PY
+# A jalv session saved before the plug-in took MIDI loads: its NTSC D#2 monitoring is heard, the
+# 8-bit staircase at 3579545 / 360 Hz.
+mkfifo "$work/jalv-old-commands"
+jalv -n quillbeck-old -l "$here/../data/jalv-session-before-midi" "$uri" < "$work/jalv-old-commands" \
+    > "$work/jalv-old.log" 2>&1 & pids+=($!)
+exec 5> "$work/jalv-old-commands"
+wait_for 20 has_port quillbeck-old:audio_in_1 || fail "jalv did not load the older session: $(cat "$work/jalv-old.log")"
+jack_connect jack_simple_client:output1 quillbeck-old:audio_in_1
+jack_connect jack_simple_client:output2 quillbeck-old:audio_in_2
+sleep 0.5
+jack_rec -f "$work/old-session.wav" -d 2 -b 16 quillbeck-old:audio_out_1 > /dev/null 2>&1 || fail "jack_rec failed"
+python3 "$here/../e2e/analyse_capture.py" "$work/old-session.wav" 9943.1806 \
+    || fail "the session saved before MIDI does not monitor at NTSC D#2 ($(cat "$work/jalv-old.log"))"
+echo "jalv: the session saved before MIDI loads and monitors at NTSC D#2"
+
 # The panel in jalv's GTK host: X2 grows the host's window to the doubled panel, and X2 clicked on
 # the doubled panel brings back the panel pixel for pixel as it opened (GTK keeps the larger
 # window; the panel must not be stretched into it).
