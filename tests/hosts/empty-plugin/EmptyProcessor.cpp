@@ -22,7 +22,7 @@ public:
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {} // input passes through in place
 
     double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
+    bool acceptsMidi() const override { return true; } // as QUILLBECK: the wrappers handle a MIDI input
     bool producesMidi() const override { return false; }
 
     bool hasEditor() const override { return false; }
