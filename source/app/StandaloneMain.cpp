@@ -2,6 +2,7 @@
 // without opening a window (nor needing a display); --help and --version answer on the terminal;
 // anything else starts the app as JUCE's stand-alone wrapper does, once a display answers.
 
+#include "app/AudioInputProbe.h"
 #include "app/DisplayCheck.h"
 #include "convert/Converter.h"
 
@@ -44,6 +45,7 @@ int main (int argc, char* argv[])
         return 1;
     }
 
+    installAudioInputProbe();
     juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
     return juce::JUCEApplicationBase::main (argc, (const char**) argv);
 }

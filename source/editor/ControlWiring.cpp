@@ -101,6 +101,7 @@ void QuillbeckAudioProcessorEditor::onMonitorPressed()
         case TransportSession::MonitorOutcome::stopped: setStatus ("MONITOR OFF.", false); break;
         case TransportSession::MonitorOutcome::started: setStatus ("MONITORING ACTIVE", false); break;
         case TransportSession::MonitorOutcome::unchanged: break;
+        case TransportSession::MonitorOutcome::noAudioInput: setStatus ("MONITOR NEEDS AN AUDIO INPUT: SEE OPTIONS", true); break;
     }
 }
 
@@ -118,6 +119,10 @@ void QuillbeckAudioProcessorEditor::onRecordPressed()
     {
         case TransportSession::RecordOutcome::disarmed: restoreAfterDisarm(); return;
         case TransportSession::RecordOutcome::finished: announceFinishedRecording(); return;
+        case TransportSession::RecordOutcome::noAudioInput:
+            showSampleToolText ({}); // in sight in the sample view too
+            setStatus ("RECORD NEEDS AN AUDIO INPUT: SEE OPTIONS", true);
+            return;
         case TransportSession::RecordOutcome::started:
         case TransportSession::RecordOutcome::waitingForSignal: break;
     }

@@ -2,8 +2,10 @@
 
 #include "engine/AmigaRate.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace PanelTexts
 {
@@ -51,6 +53,39 @@ juce::String keyboardOctave (int octave)
     const int highest = juce::jmin (lowest + 23, AmigaRate::numNotes - 1);
     return juce::String ("KEYS: ") + AmigaRate::NoteNames[(size_t) AmigaRate::clampNote (lowest)] + " TO "
          + AmigaRate::NoteNames[(size_t) AmigaRate::clampNote (highest)];
+}
+
+juce::String saveFailed (const juce::File& folder, int error)
+{
+    const auto reason = [error]() -> juce::String {
+        switch (error)
+        {
+            case ENOSPC:
+            case EDQUOT: return "DISK FULL";
+            case EACCES:
+            case EPERM: return "NO PERMISSION";
+            case EROFS: return "READ-ONLY DISK";
+            case ENOENT:
+            case ENOTDIR: return "NO SUCH FOLDER";
+            case EISDIR: return "A FOLDER HAS THAT NAME";
+            case ENOMEM: return "NOT ENOUGH MEMORY";
+            default: return juce::String (std::strerror (error)).toUpperCase();
+        }
+    }();
+
+    // The bar holds about 90 characters: the path keeps its last folders.
+    constexpr int longestPath = 44;
+    auto path = folder.getFullPathName();
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName();
+    if (home.isNotEmpty() && home != "/" && (path == home || path.startsWith (home + "/")))
+        path = "~" + path.substring (home.length());
+    if (path.length() > longestPath)
+    {
+        auto tail = path.getLastCharacters (longestPath - 4);
+        tail = tail.fromFirstOccurrenceOf ("/", true, false);
+        path = "..." + (tail.isNotEmpty() ? tail : "/" + folder.getFileName());
+    }
+    return "CANNOT SAVE IN " + path + ": " + reason;
 }
 
 juce::String sampleInfo (bool pal, float recordedRate, int sampleCount)

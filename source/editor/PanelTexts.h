@@ -38,6 +38,12 @@ juce::String normalised (float gainDb);
 /** "LOOP 1000 LEN 1000": the loop's start, counted from the first byte saved, and its length. */
 juce::String loopInfo (int offset, int length);
 
+/** "CANNOT SAVE IN ~/SAMPLES: DISK FULL" for a save into folder that failed with errno error
+    (NO PERMISSION, READ-ONLY DISK, NO SUCH FOLDER, A FOLDER HAS THAT NAME, NOT ENOUGH MEMORY, or
+    the system's words). The home folder shows as "~"; a long path keeps its end ("...").
+    Upper-cased by setStatus. */
+juce::String saveFailed (const juce::File& folder, int error);
+
 /** A number with exactly this many decimals, rounded. */
 juce::String fixed (double value, int decimals);
 } // namespace PanelTexts

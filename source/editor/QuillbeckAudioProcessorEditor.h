@@ -137,6 +137,9 @@ private:
     /** The note the take plays at now in the status bar, once for each note started; the
         stand-alone window's keyboard comes to the panel when it first shows. */
     void refreshPlayedNotes();
+    juce::String shownInputProblem; // the session's audio input problem, as shown
+    /** "NO AUDIO INPUT: SEE OPTIONS" while the app hears no input; gone when a device appears. */
+    void refreshAudioInput();
     void showAtScale (float scale);
     void setPanelHeight (int height);
     void onNotePressed (int noteIndex);

@@ -2,6 +2,7 @@
 
 #include "editor/QuillbeckAudioProcessorEditor.h"
 
+#include "editor/PanelTexts.h"
 #include "editor/SaveDialogKeys.h"
 #include "editor/SaveFolder.h"
 #include "plugin/QuillbeckAudioProcessor.h"
@@ -37,12 +38,20 @@ void QuillbeckAudioProcessorEditor::saveChosenFile (const juce::File& chosen, Sa
         return; // cancelled
 
     // The path is used as the dialog returned it: no extension of our own.
-    const bool written = kind == SampleFileKind::iff ? audioProcessor.writeIffFile (chosen)
-                       : kind == SampleFileKind::raw ? audioProcessor.writeRawFile (chosen)
-                                                     : audioProcessor.writeWavFile (chosen);
+    int error = 0;
+    const bool written = kind == SampleFileKind::iff ? audioProcessor.writeIffFile (chosen, &error)
+                       : kind == SampleFileKind::raw ? audioProcessor.writeRawFile (chosen, &error)
+                                                     : audioProcessor.writeWavFile (chosen, &error);
     if (written)
     {
         SaveFolder::remember (chosen);
         setStatus ("SAVED: " + chosen.getFileName(), false);
+    }
+    else
+    {
+        // Whatever was there before is left as it was (the writers write whole files or nothing).
+        // The sample view's upper bar gives way, so the alert is in sight.
+        showSampleToolText ({});
+        setStatus (PanelTexts::saveFailed (chosen.getParentDirectory(), error), true);
     }
 }

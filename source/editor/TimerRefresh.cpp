@@ -78,6 +78,7 @@ void QuillbeckAudioProcessorEditor::timerCallback()
     fineTuneStepper.refresh();
     refreshLoading();
     refreshPlayedNotes();
+    refreshAudioInput();
 
     // What went wrong keeping the takes on disk, once for each new problem.
     if (auto* folder = audioProcessor.takesFolder())
@@ -87,6 +88,26 @@ void QuillbeckAudioProcessorEditor::timerCallback()
             announcedFolderProblem = problem.serial;
             setStatus (problem.text, true);
         }
+    }
+}
+
+void QuillbeckAudioProcessorEditor::refreshAudioInput()
+{
+    const auto problem = audioProcessor.session().audioInputProblem();
+    if (problem == shownInputProblem)
+        return;
+
+    // A message about the input goes when the input comes; any other stays.
+    const bool aboutTheInput = statusText == shownInputProblem.toUpperCase() || statusText.endsWith ("NEEDS AN AUDIO INPUT: SEE OPTIONS");
+    shownInputProblem = problem;
+    if (problem.isNotEmpty())
+    {
+        showSampleToolText ({});
+        setStatus (problem, true);
+    }
+    else if (aboutTheInput)
+    {
+        setStatus ("SYSTEM READY.", false);
     }
 }
 

@@ -111,6 +111,8 @@ public:
     void handleMidiEvent (const uint8_t* data, int size) noexcept;
 
     // ---- what the engine is doing (any thread) ---------------------------------------------
+    /** Counts the audio thread's process calls: whether audio is arriving at all. */
+    uint32_t blocksProcessed() const noexcept { return processCalls.load (std::memory_order_relaxed); }
     int32_t getMode() const noexcept { return transportMode.load(); }
     bool isPlaying() const noexcept { return playbackRunning.load(); }
     /** True while a triggered recording waits for its signal. */
@@ -184,6 +186,7 @@ private:
     const Settings& settings;
 
     std::atomic<int32_t> transportMode { TransportMode::idle };
+    std::atomic<uint32_t> processCalls { 0 }; // written by the audio thread only
     std::atomic<bool> heardWhileRecording { true };
     std::atomic<bool> recordingFinished { false }; // raised by the audio thread at the limit
     std::atomic<int32_t> startPoint { 0 };

@@ -60,6 +60,7 @@ void AmigaEngine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuf
     }
 
     const ScopedDenormalFlush flushDenormals;
+    processCalls.store (processCalls.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     const int numSamples = buffer.getNumSamples();
     if (buffer.getNumChannels() <= 0 || blockBuffer.empty())
         return;

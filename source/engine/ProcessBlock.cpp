@@ -61,6 +61,8 @@ void writeScaled (float* dest, const float* source, float gain, int count) noexc
 void AmigaEngine::process (juce::AudioBuffer<float>& buffer) noexcept
 {
     const ScopedDenormalFlush flushDenormals;
+    // Only this thread writes it: a load and a store, no read-modify-write.
+    processCalls.store (processCalls.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 
     if (buffer.getNumChannels() <= 0 || blockBuffer.empty())
         return;

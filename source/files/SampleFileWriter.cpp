@@ -3,6 +3,7 @@
 #include "files/IffImage.h"
 #include "files/SafeFileWrite.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace SampleFileWriter
@@ -30,10 +31,10 @@ void zeroFirstWord (uint8_t* data, int length) noexcept
 }
 } // namespace
 
-bool writeIff (const juce::File& file, const Take& take)
+bool writeIff (const juce::File& file, const Take& take, int* error)
 {
     if (take.bytes == nullptr || take.count <= 0)
-        return false;
+        return finishedWith (error, EINVAL);
 
     const auto body = bodyOf (take);
     const auto name = IffImage::sampleName (take.note, take.fineTune);
@@ -44,30 +45,30 @@ bool writeIff (const juce::File& file, const Take& take)
     juce::HeapBlock<uint8_t> image;
     image.calloc (size);
     if (image == nullptr)
-        return false;
+        return finishedWith (error, ENOMEM);
 
     IffImage::fill (image.get(), take.bytes, body.count, take.rate, name, { body.oneShot, body.repeat });
     if (body.zeroFirstWord)
         zeroFirstWord (image.get() + IffImage::bodyDataOffset (name), body.length());
-    return SafeFileWrite::replace (file, image.get(), size, take.flushToDisk) == 0;
+    return finishedWith (error, SafeFileWrite::replace (file, image.get(), size, take.flushToDisk));
 }
 
-bool writeRaw (const juce::File& file, const Take& take)
+bool writeRaw (const juce::File& file, const Take& take, int* error)
 {
     if (take.bytes == nullptr || take.count <= 0)
-        return false;
+        return finishedWith (error, EINVAL);
 
     const auto body = bodyOf (take);
     if (! body.changesBytes())
-        return SafeFileWrite::replace (file, take.bytes, (size_t) body.count, take.flushToDisk) == 0;
+        return finishedWith (error, SafeFileWrite::replace (file, take.bytes, (size_t) body.count, take.flushToDisk));
 
     juce::HeapBlock<uint8_t> data;
     data.calloc ((size_t) body.length());
     if (data == nullptr)
-        return false;
+        return finishedWith (error, ENOMEM);
     std::memcpy (data.get(), take.bytes, (size_t) body.count);
     if (body.zeroFirstWord)
         zeroFirstWord (data.get(), body.length());
-    return SafeFileWrite::replace (file, data.get(), (size_t) body.length(), take.flushToDisk) == 0;
+    return finishedWith (error, SafeFileWrite::replace (file, data.get(), (size_t) body.length(), take.flushToDisk));
 }
 } // namespace SampleFileWriter

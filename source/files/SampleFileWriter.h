@@ -50,19 +50,31 @@ struct FileBody
 
 FileBody bodyOf (const Take& take) noexcept;
 
+// Each writer sets *error, when given, to 0 or to the errno of what failed: ENOSPC for a full disk,
+// EACCES or EROFS for a folder that cannot be written, ENOENT for one that is not there, ENOMEM
+// when the file's image could not be allocated, EINVAL for an empty take.
+
+/** Stores code in *error when given; true when code is 0 (the writers end with it). */
+inline bool finishedWith (int* error, int code) noexcept
+{
+    if (error != nullptr)
+        *error = code;
+    return code == 0;
+}
+
 /** Builds the whole IFF image in one allocation and writes it whole or not at all (see
     SafeFileWrite). Returns false, and touches no file, when the take is empty, the image cannot
     be allocated or the write fails (a full disk, a folder that cannot be written). */
-bool writeIff (const juce::File& file, const Take& take);
+bool writeIff (const juce::File& file, const Take& take, int* error = nullptr);
 
 /** Writes the bytes, whole or not at all; false when the take is empty or the write failed. */
-bool writeRaw (const juce::File& file, const Take& take);
+bool writeRaw (const juce::File& file, const Take& take, int* error = nullptr);
 
 /** Writes 8-bit unsigned PCM WAV, mono, at the rate truncated to whole hertz (as the IFF's
     samplesPerSec), the same bytes as the other formats (PT SAFE and the loop's end alike), with a
     "smpl" chunk: the note as its MIDI unity note and the loop, when there is one. Written to a
     temporary file beside it and renamed; false when the take is empty or the write failed. */
-bool writeWav (const juce::File& file, const Take& take);
+bool writeWav (const juce::File& file, const Take& take, int* error = nullptr);
 
 /** The MIDI note a take's note stands for: C1 is 48, B3 is 83. */
 int midiNoteOf (int noteIndex) noexcept;

@@ -9,6 +9,7 @@
 
 #include <sndfile.h>
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -19,10 +20,10 @@ int midiNoteOf (int noteIndex) noexcept
     return 48 + juce::jlimit (0, 35, noteIndex); // C1 (the panel's lowest note) is MIDI 48
 }
 
-bool writeWav (const juce::File& file, const Take& take)
+bool writeWav (const juce::File& file, const Take& take, int* error)
 {
     if (take.bytes == nullptr || take.count <= 0)
-        return false;
+        return finishedWith (error, EINVAL);
 
     const auto body = bodyOf (take);
     std::vector<uint8_t> data ((size_t) body.length(), 128); // the padding byte is silence: 128
@@ -38,9 +39,10 @@ bool writeWav (const juce::File& file, const Take& take)
     info.samplerate = juce::jmax (1, (int) IffImage::rateField (take.rate));
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
+    errno = 0;
     SNDFILE* out = sf_open (temporary.getFullPathName().toRawUTF8(), SFM_WRITE, &info);
     if (out == nullptr)
-        return false;
+        return finishedWith (error, errno != 0 ? errno : EIO);
 
     SF_INSTRUMENT instrument {};
     instrument.basenote = (char) midiNoteOf (take.note);
@@ -58,11 +60,13 @@ bool writeWav (const juce::File& file, const Take& take)
     }
     sf_command (out, SFC_SET_INSTRUMENT, &instrument, (int) sizeof (instrument));
 
+    errno = 0;
     const auto written = sf_write_raw (out, data.data(), (sf_count_t) data.size());
     if (take.flushToDisk)
         sf_write_sync (out);
     const bool whole = written == (sf_count_t) data.size() && sf_error (out) == SF_ERR_NO_ERROR;
     const bool closed = sf_close (out) == 0;
+    const int writeError = errno;
     // What libsndfile wrote must be all there (a full disk can cut the file short without its
     // calls failing): read back, it has every frame and a header that fits the file.
     bool complete = whole && closed;
@@ -77,11 +81,16 @@ bool writeWav (const juce::File& file, const Take& take)
         if (in != nullptr)
             sf_close (in);
     }
-    if (! complete || ! temporary.moveFileTo (file))
+    // A file cut short without a failing call is what a full disk does.
+    int problem = complete ? 0 : (writeError != 0 ? writeError : ENOSPC);
+    if (problem == 0)
     {
-        temporary.deleteFile();
-        return false;
+        errno = 0;
+        if (! temporary.moveFileTo (file))
+            problem = errno != 0 ? errno : EIO;
     }
-    return true;
+    if (problem != 0)
+        temporary.deleteFile();
+    return finishedWith (error, problem);
 }
 } // namespace SampleFileWriter

@@ -82,19 +82,19 @@ bool QuillbeckAudioProcessor::loadAudioFile (const juce::File& file)
                                                                 storedSettings));
 }
 
-bool QuillbeckAudioProcessor::writeIffFile (const juce::File& file) const
+bool QuillbeckAudioProcessor::writeIffFile (const juce::File& file, int* error) const
 {
-    return ! audioEngine.getTake().empty() && SampleFileWriter::writeIff (file, audioEngine.takeFromStartPoint());
+    return SampleFileWriter::writeIff (file, audioEngine.takeFromStartPoint(), error);
 }
 
-bool QuillbeckAudioProcessor::writeRawFile (const juce::File& file) const
+bool QuillbeckAudioProcessor::writeRawFile (const juce::File& file, int* error) const
 {
-    return ! audioEngine.getTake().empty() && SampleFileWriter::writeRaw (file, audioEngine.takeFromStartPoint());
+    return SampleFileWriter::writeRaw (file, audioEngine.takeFromStartPoint(), error);
 }
 
-bool QuillbeckAudioProcessor::writeWavFile (const juce::File& file) const
+bool QuillbeckAudioProcessor::writeWavFile (const juce::File& file, int* error) const
 {
-    return ! audioEngine.getTake().empty() && SampleFileWriter::writeWav (file, audioEngine.takeFromStartPoint());
+    return SampleFileWriter::writeWav (file, audioEngine.takeFromStartPoint(), error);
 }
 
 //==============================================================================

@@ -58,12 +58,13 @@ public:
     void clearRecording() { transport.clearTake(); }
 
     // ---- sample files (message thread) ---------------------------------------------------
-    /** Writes the take from the start point on as IFF 8SVX; false if empty or the write failed. */
-    bool writeIffFile (const juce::File& file) const;
+    /** Writes the take from the start point on as IFF 8SVX; false if empty or the write failed
+        (*error, when given, then says why: see SampleFileWriter). */
+    bool writeIffFile (const juce::File& file, int* error = nullptr) const;
     /** Writes the take from the start point on as bare signed bytes; false if empty or failed. */
-    bool writeRawFile (const juce::File& file) const;
+    bool writeRawFile (const juce::File& file, int* error = nullptr) const;
     /** Writes the take from the start point on as 8-bit WAV with its loop; false if empty or failed. */
-    bool writeWavFile (const juce::File& file) const;
+    bool writeWavFile (const juce::File& file, int* error = nullptr) const;
 
     // ---- a take from an audio file (message thread) ----------------------------------------
     /** Makes a take of file as a recording with the note, clock, input gain, trigger and limit

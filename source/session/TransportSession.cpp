@@ -7,7 +7,7 @@
 #include <cstring>
 
 TransportSession::TransportSession (AmigaEngine& engineToControl, Settings& storedSettings)
-    : engine (engineToControl), settings (storedSettings)
+    : engine (engineToControl), settings (storedSettings), inputWatch (engineToControl)
 {
     startTimer (tickMilliseconds);
 }
@@ -50,6 +50,8 @@ TransportSession::MonitorOutcome TransportSession::toggleMonitoring()
             settings.set (Setting::monitor, false);
             return MonitorOutcome::stopped;
         case TransportMode::idle:
+            if (inputWatch.problem().isNotEmpty())
+                return MonitorOutcome::noAudioInput;
             engine.startMonitoring();
             settings.set (Setting::monitor, true);
             return MonitorOutcome::started;
@@ -76,6 +78,9 @@ TransportSession::RecordOutcome TransportSession::toggleRecording()
         resumeMonitoringIfPaused();
         return RecordOutcome::finished;
     }
+
+    if (inputWatch.problem().isNotEmpty())
+        return RecordOutcome::noAudioInput;
 
     pauseMonitoring();
     startPointBeforeRecording = engine.getStartPoint();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/TakeLoop.h"
+#include "session/AudioInputWatch.h"
 #include "session/FileLoader.h"
 #include "session/TrackerKeyboard.h"
 #include "takes/KeptTake.h"
@@ -46,13 +47,15 @@ public:
         engine commands and settings reads: safe on whatever thread the host restores state. */
     void restoreMonitoring();
 
-    enum class MonitorOutcome { started, stopped, unchanged };
-    /** MONITOR: on when idle, off when monitoring (the switch is stored), nothing while recording. */
+    enum class MonitorOutcome { started, stopped, unchanged, noAudioInput };
+    /** MONITOR: on when idle, off when monitoring (the switch is stored), nothing while recording;
+        without an audio input (see AudioInputWatch) it does not start. */
     MonitorOutcome toggleMonitoring();
 
-    enum class RecordOutcome { started, waitingForSignal, finished, disarmed };
+    enum class RecordOutcome { started, waitingForSignal, finished, disarmed, noAudioInput };
     /** RECORD: starts a recording (pausing monitoring, start point to 0), or finishes the one
-        running, or disarms a recorder that never heard its trigger (the start point comes back). */
+        running, or disarms a recorder that never heard its trigger (the start point comes back);
+        without an audio input it does not start. */
     RecordOutcome toggleRecording();
 
     /** PLAY: stops playback, or starts it (pausing monitoring) when there is a take. */
@@ -63,6 +66,10 @@ public:
     bool playNote (int noteIndex);
     /** The key of a note was let go: a looped take playing at it stops. */
     void releaseNote (int noteIndex);
+    /** What keeps RECORD and MONITOR from hearing anything, or empty (AudioInputWatch). */
+    juce::String audioInputProblem() { return inputWatch.problem(); }
+    AudioInputWatch& audioInput() noexcept { return inputWatch; }
+
     /** The keys' layout and octave, kept while the panel closes and opens. */
     TrackerKeyboard& keyboard() noexcept { return trackerKeyboard; }
 
@@ -146,6 +153,7 @@ private:
     int startPointBeforeRecording = 0;
     bool snapToSteps = false;
     TrackerKeyboard trackerKeyboard;
+    AudioInputWatch inputWatch;
     uint32_t finishedAtTheLimit = 0;
 
     TakeHistory history;

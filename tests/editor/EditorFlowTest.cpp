@@ -355,7 +355,9 @@ TEST_F (EditorFixture, SavingReportsTheFileNameUpperCased)
 
     (temp / "taken").getChildFile ("x").create();
     editor->saveChosenFile (temp / "taken", QuillbeckAudioProcessorEditor::SampleFileKind::iff);
-    EXPECT_EQ (editor->statusText, "SAVED: KICK"); // a failed write leaves the line alone
+    EXPECT_EQ (editor->statusText, PanelTexts::saveFailed (temp.folder, EISDIR).toUpperCase());
+    EXPECT_TRUE (editor->statusText.endsWith (": A FOLDER HAS THAT NAME")) << editor->statusText;
+    EXPECT_TRUE (editor->statusAlert);
 }
 
 TEST_F (EditorFixture, SaveDialogStartsOnTheDesktopOrAtHome)
