@@ -1,5 +1,6 @@
 // The computer keyboard plays the take in the sample view, as a tracker's keyboard plays a
-// sample: the panel forwards the keys (TakeKeys, the session) and shows the note played.
+// sample, once Tab gave it the keys: the panel forwards them (TakeKeys, the session) and shows
+// the note played. Otherwise the keys are the panel's shortcuts (KeyboardShortcuts.cpp).
 
 #include "editor/QuillbeckAudioProcessorEditor.h"
 
@@ -8,21 +9,21 @@
 
 bool QuillbeckAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
-    if (! sampleViewVisible)
-        return false;
-
-    switch (takeKeys.keyPressed (key))
+    if (sampleViewVisible && keysPlayTheTake)
     {
-        case TakeKeys::Outcome::octaveChosen:
-            showSampleToolText (PanelTexts::keyboardOctave (audioProcessor.session().keyboard().octave()));
-            return true;
-        case TakeKeys::Outcome::notePlayed:
-            refreshPlayedNotes();
-            return true;
-        case TakeKeys::Outcome::none:
-            break;
+        switch (takeKeys.keyPressed (key))
+        {
+            case TakeKeys::Outcome::octaveChosen:
+                showSampleToolText (PanelTexts::keyboardOctave (audioProcessor.session().keyboard().octave()));
+                return true;
+            case TakeKeys::Outcome::notePlayed:
+                refreshPlayedNotes();
+                return true;
+            case TakeKeys::Outcome::none:
+                break;
+        }
     }
-    return false;
+    return runShortcut (key);
 }
 
 bool QuillbeckAudioProcessorEditor::keyStateChanged (bool)
@@ -39,14 +40,14 @@ void QuillbeckAudioProcessorEditor::focusLost (FocusChangeType)
 
 void QuillbeckAudioProcessorEditor::refreshPlayedNotes()
 {
-    // In the stand-alone app the keys belong to the panel from the start; in a host they come
-    // with a click on it, so the host's own shortcuts keep working until then.
-    if (! keyboardFocusOffered && isShowing()
-        && audioProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
-    {
-        keyboardFocusOffered = true;
-        grabKeyboardFocus();
-    }
+    // In the stand-alone app the keys belong to the panel whenever its window has them (the
+    // window's own Options button would otherwise keep them); in a host they come with a click
+    // on the panel, so the host's own shortcuts keep working until then. Never taken from
+    // another window.
+    if (audioProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone && isShowing()
+        && ! hasKeyboardFocus (true))
+        if (auto* peer = getPeer(); peer != nullptr && peer->isFocused())
+            grabKeyboardFocus();
 
     const auto& engine = audioProcessor.engine();
     if (const auto started = engine.notesStarted(); started != announcedNotes)

@@ -103,6 +103,7 @@ public:
     TakeStepper takeStepper { audioProcessor };     // the take history, left of X2
     FineTuneStepper fineTuneStepper { audioProcessor }; // the finetune, right of OPT
     TakeKeys takeKeys { audioProcessor };            // the computer keyboard plays the take
+    bool keysPlayTheTake = false;                    // Tab in the sample view: letters are notes
     // The sample view's upper bar, blank until a tool or the start slider has something to say.
     juce::String sampleToolText;
     std::unique_ptr<juce::FileChooser> fileChooser;
@@ -133,10 +134,15 @@ private:
     void refreshLoading();
     uint32_t announcedLimitStops = 0; // the session's count of recordings finished at the limit, as shown
     uint32_t announcedNotes = 0;      // the engine's count of notes started, as shown
-    bool keyboardFocusOffered = false;
     /** The note the take plays at now in the status bar, once for each note started; the
         stand-alone window's keyboard comes to the panel when it first shows. */
     void refreshPlayedNotes();
+    /** A shortcut of PanelKeys; false when the key is none (the host may have it). */
+    bool runShortcut (const juce::KeyPress&);
+    /** Left/Right: the start point a byte (or a 256-byte step) back or on. */
+    bool moveStartByKey (int direction, bool wholeStep);
+    /** Tab: the letter keys play the take, or are shortcuts again. */
+    void switchTakeKeys();
     juce::String shownInputProblem; // the session's audio input problem, as shown
     /** "NO AUDIO INPUT: SEE OPTIONS" while the app hears no input; gone when a device appears. */
     void refreshAudioInput();

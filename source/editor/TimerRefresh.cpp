@@ -211,6 +211,7 @@ void QuillbeckAudioProcessorEditor::showCurrentTake()
 void QuillbeckAudioProcessorEditor::hideSampleView()
 {
     takeKeys.releaseHeldKey();
+    keysPlayTheTake = false;
     zoomSlider.setVisible (false);
     sampleViewVisible = false;
     waveform.setVisible (false);

@@ -135,10 +135,11 @@ quit_with_close_button() {
     wait_for 15 bash -c "! kill -0 $app_pid" || fail "the app did not quit"
 }
 
-# Saves with the keyboard alone, as a user would: the dialog opens with the focus in its
-# file-name box, the name (or a whole path) is typed and Return saves.
-save_through_dialog() { # button title typed-name expected-file
-    click_place "$1"
+# Saves with the keyboard alone, as a user would: the dialog opens (a click on the save button, or
+# its shortcut) with the focus in its file-name box, the name (or a whole path) is typed and
+# Return saves.
+save_through_dialog() { # button|key:KEYS title typed-name expected-file
+    if [[ $1 == key:* ]]; then xdotool key "${1#key:}"; else click_place "$1"; fi
     wait_for 15 xdotool search --name "^$2\$" || fail "no dialog '$2'"
     sleep 0.8
     xdotool type --delay 15 "$3"

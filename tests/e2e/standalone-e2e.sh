@@ -74,6 +74,7 @@ sine_hz=$(python3 "$pitch" "$work/sine.wav") || fail "no pitch in the input"
 # The keys reach the window under the pointer (no window manager): the pointer rests on the take.
 panel_origin
 xdotool mousemove $((px + waveform_cx)) $((py + waveform_cy))
+xdotool key Tab # the letters play the take
 for key in z e; do
     xdotool keydown "$key"
     sleep 0.2
@@ -94,6 +95,7 @@ PY
 expect_pixel 05-keys-playing $(at play 2 2) 007722 "a key's note lights PLAY"
 click_place play # STOP: the one-shot take would otherwise play on to its end
 sleep 0.3
+xdotool key Tab # the keys are the panel's shortcuts again
 
 step "SAVE IFF and SAVE RAW"
 mkdir -p "$work/saves"

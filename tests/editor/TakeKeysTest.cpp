@@ -28,6 +28,13 @@ protected:
         ASSERT_TRUE (editor->sampleViewVisible);
     }
 
+    /** Tab: the letter keys play the take from now on. */
+    void giveTheTakeTheKeys()
+    {
+        ASSERT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::tabKey)));
+        ASSERT_TRUE (editor->keysPlayTheTake);
+    }
+
     bool keyDown (int code)
     {
         // As the system sees it: a key, whatever the case of its letter.
@@ -48,6 +55,8 @@ TEST_F (TakeKeysTest, AKeyPlaysTheTakeAtItsNoteUntilLetGoWithALoop)
     press (editor->sampleTools.loopButton);
     ASSERT_TRUE (processor().engine().getTakeLoop().isOn());
     const auto& engine = processor().engine();
+    giveTheTakeTheKeys();
+    EXPECT_EQ (editor->sampleToolText, "KEYS: C1 TO B2");
 
     EXPECT_TRUE (keyDown ('e')); // upper row, fifth key: E of the octave above C-1
     tick();
@@ -95,6 +104,7 @@ TEST_F (TakeKeysTest, WithoutALoopTheTakePlaysToItsEndAndMonitoringComesBack)
     processor().session().toggleMonitoring();
     recordATake();
     ASSERT_EQ (processor().engine().getMode(), TransportMode::monitoring);
+    giveTheTakeTheKeys();
 
     EXPECT_TRUE (keyDown ('q'));
     EXPECT_EQ (processor().engine().getMode(), TransportMode::idle);
@@ -112,9 +122,11 @@ TEST_F (TakeKeysTest, KeysAreLeftAloneWithoutTheSampleViewOrWithModifiers)
     EXPECT_FALSE (processor().engine().isPlaying());
 
     recordATake();
+    EXPECT_FALSE (keyDown ('z')) << "the keys are shortcuts until Tab";
+    EXPECT_FALSE (processor().engine().isPlaying());
+    giveTheTakeTheKeys();
     EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)));
     EXPECT_FALSE (keyDown ('a'));
-    EXPECT_FALSE (keyDown (juce::KeyPress::spaceKey));
     EXPECT_FALSE (processor().engine().isPlaying());
 
     // A held note is let go when the view closes.
@@ -122,4 +134,5 @@ TEST_F (TakeKeysTest, KeysAreLeftAloneWithoutTheSampleViewOrWithModifiers)
     EXPECT_TRUE (keyDown ('z'));
     editor->hideSampleView();
     EXPECT_FALSE (processor().engine().isPlaying());
+    EXPECT_FALSE (editor->keysPlayTheTake);
 }

@@ -1,0 +1,74 @@
+// The panel's keyboard shortcuts (PanelKeys): each does what a click on its control does, through
+// the same handlers, and only while that control is active.
+
+#include "editor/QuillbeckAudioProcessorEditor.h"
+
+#include "editor/PanelKeys.h"
+#include "editor/PanelTexts.h"
+#include "editor/UserGuide.h"
+#include "plugin/QuillbeckAudioProcessor.h"
+
+bool QuillbeckAudioProcessorEditor::runShortcut (const juce::KeyPress& key)
+{
+    const auto press = [] (PixelButton& button) {
+        if (button.isActive && button.isVisible() && button.onClick != nullptr)
+            button.onClick();
+        return true;
+    };
+
+    using PanelKeys::Command;
+    switch (PanelKeys::commandFor (key))
+    {
+        case Command::playStop: return press (playButton);
+        case Command::record: return press (recordButton);
+        case Command::monitor: return press (monitorButton);
+        case Command::saveIff: return press (saveIffButton);
+        case Command::saveRaw: return press (saveRawButton);
+        case Command::clear: return press (clearButton);
+        case Command::startBack: return moveStartByKey (-1, key.getModifiers().isShiftDown());
+        case Command::startForward: return moveStartByKey (1, key.getModifiers().isShiftDown());
+        case Command::noteUp:
+        case Command::noteDown:
+        {
+            const int note = audioProcessor.engine().getSelectedNote() + (PanelKeys::commandFor (key) == Command::noteUp ? 1 : -1);
+            if (note >= 0 && note < AmigaRate::numNotes)
+                onNotePressed (note);
+            return true;
+        }
+        case Command::takeKeys: switchTakeKeys(); return true;
+        case Command::guide:
+            if (! UserGuide::open())
+                setStatus ("USER GUIDE NOT INSTALLED: " + UserGuide::location().getFullPathName(), true);
+            return true;
+        case Command::none: break;
+    }
+    return false;
+}
+
+bool QuillbeckAudioProcessorEditor::moveStartByKey (int direction, bool wholeStep)
+{
+    const auto& engine = audioProcessor.engine();
+    const int size = engine.getTake().size();
+    if (! sampleViewVisible || size <= 0 || engine.getMode() == TransportMode::recording)
+        return false;
+
+    // Shift, or SNAP on, moves by the 256 bytes ProTracker's 9xx counts in.
+    auto& session = audioProcessor.session();
+    const int step = wholeStep || session.snapsToSteps() ? TransportSession::snapStepBytes : 1;
+    const int start = session.moveStartPoint (juce::jlimit (0, size - 1, engine.getStartPoint() + direction * step));
+    startSlider.setValue ((double) start / (double) size);
+    waveform.repaint();
+    showSampleToolText (PanelTexts::sampleOffset (start));
+    if (session.snapsToSteps())
+        updateSampleInfo();
+    return true;
+}
+
+void QuillbeckAudioProcessorEditor::switchTakeKeys()
+{
+    keysPlayTheTake = sampleViewVisible && ! keysPlayTheTake;
+    if (! keysPlayTheTake)
+        takeKeys.releaseHeldKey();
+    showSampleToolText (keysPlayTheTake ? PanelTexts::keyboardOctave (audioProcessor.session().keyboard().octave())
+                                        : juce::String());
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The panel's keyboard shortcuts: one table, which the panel follows and the options page and
+    the guide list. With the take's keys on (Tab, in the sample view) the letter keys play the
+    take instead (TakeKeys); Space, the arrows, Delete, Tab and the Ctrl keys stay shortcuts. */
+namespace PanelKeys
+{
+enum class Command
+{
+    none,
+    playStop,     // Space
+    record,       // R
+    monitor,      // M
+    saveIff,      // Ctrl+S
+    saveRaw,      // Ctrl+Shift+S (SAVE WAV when 8-BIT WAV is on)
+    startBack,    // Left: the start point one byte back (Shift: 256, as SNAP)
+    startForward, // Right
+    noteUp,       // Up
+    noteDown,     // Down
+    clear,        // Delete
+    takeKeys,     // Tab: the keys play the take, or are shortcuts again
+    guide         // F1: the user guide
+};
+
+struct Shortcut
+{
+    Command command;
+    const char* keys; // as the options page shows them
+    const char* what;
+};
+
+inline constexpr Shortcut shortcuts[] {
+    { Command::playStop, "SPACE", "PLAY/STOP" },
+    { Command::record, "R", "RECORD" },
+    { Command::monitor, "M", "MONITOR" },
+    { Command::saveIff, "CTRL+S", "SAVE IFF" },
+    { Command::saveRaw, "CTRL+SHIFT+S", "SAVE RAW" },
+    { Command::startBack, "LEFT", "START -1 (SHIFT -256)" },
+    { Command::startForward, "RIGHT", "START +1 (SHIFT +256)" },
+    { Command::noteUp, "UP", "NOTE UP" },
+    { Command::noteDown, "DOWN", "NOTE DOWN" },
+    { Command::clear, "DEL", "CLEAR" },
+    { Command::takeKeys, "TAB", "KEYS PLAY THE TAKE" },
+    { Command::guide, "F1", "GUIDE" },
+};
+
+/** The command of a key press. Letters count in either case; R and M without Ctrl or Alt. */
+inline Command commandFor (const juce::KeyPress& key)
+{
+    const auto modifiers = key.getModifiers();
+    const int code = key.getKeyCode();
+    const bool ctrl = modifiers.isCtrlDown() || modifiers.isCommandDown();
+    if (ctrl && ! modifiers.isAltDown() && (code == 'S' || code == 's'))
+        return modifiers.isShiftDown() ? Command::saveRaw : Command::saveIff;
+    if (ctrl || modifiers.isAltDown())
+        return Command::none;
+
+    if (code == juce::KeyPress::spaceKey) return Command::playStop;
+    if (code == 'r' || code == 'R') return Command::record;
+    if (code == 'm' || code == 'M') return Command::monitor;
+    if (code == juce::KeyPress::leftKey) return Command::startBack;
+    if (code == juce::KeyPress::rightKey) return Command::startForward;
+    if (code == juce::KeyPress::upKey) return Command::noteUp;
+    if (code == juce::KeyPress::downKey) return Command::noteDown;
+    if (code == juce::KeyPress::deleteKey) return Command::clear;
+    if (code == juce::KeyPress::tabKey) return Command::takeKeys;
+    if (code == juce::KeyPress::F1Key) return Command::guide;
+    return Command::none;
+}
+} // namespace PanelKeys

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The panel's keyboard shortcuts in the real window, each shown to have happened: M and R light
+# MONITOR and RECORD and R again keeps a take; Up records the next take at C#2 (its kept file's
+# rate); Right, Right, Shift+Right move the start point 258 bytes, which the files saved with
+# Ctrl+S and Ctrl+Shift+S (through the real dialog) are shorter by; Space plays and stops; Delete
+# clears the take (the sample view closes); Tab gives the letters to the take. Every wait is bounded.
+#
+#   shortcuts-e2e.sh <app binary> <work folder> <screenshot folder> <panel-layout.sh>
+set -euo pipefail
+source "$(dirname "$0")/../support/private-shm.sh"
+source "$(dirname "$0")/../support/stop-processes.sh"
+
+app=$1 work=$2 shots=$3
+source "$4"
+export JACK_DEFAULT_SERVER="quillbeck-shortcuts-e2e"
+source "$(dirname "$0")/app-driver.sh"
+
+start_audio_and_display
+start_app keys
+connect_sine
+# Without a window manager nothing gives the window the keyboard, nor gives it back when a dialog
+# closes: a click on the panel's scope does (as a user clicks a window), and the keys then go to
+# the panel.
+focus_panel() { panel_origin; xdotool mousemove $((px + 300)) $((py + 75)) click 1; sleep 0.3; }
+focus_panel
+key() { xdotool key "$@"; sleep 0.3; }
+
+# The IFF file's BODY length and samplesPerSec.
+iff_fields() {
+    python3 - "$1" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+at = data.index(b"BODY")
+vhdr = data.index(b"VHDR") + 8
+print(struct.unpack(">I", data[at + 4:at + 8])[0], struct.unpack(">H", data[vhdr + 12:vhdr + 14])[0])
+PY
+}
+
+step "M: MONITOR"
+key m
+expect_pixel 01-monitor $(at monitor 2 2) 639fab "M did not light MONITOR"
+
+step "R, R: a take"
+key r
+expect_pixel 02-recording $(at record 2 2) bb2200 "R did not light RECORD"
+sleep 1
+key r
+panel_height=$panel_sample_view_height
+wait_for 10 test -s "$takes/take-000001.8svx" || fail "R again kept no take"
+read -r first_length first_rate < <(iff_fields "$takes/take-000001.8svx")
+[[ $first_rate -eq 8287 ]] || fail "the first take's rate is $first_rate, expected C-2's 8287"
+
+step "Up, R, R: the next take at C#2"
+key Up
+key r
+sleep 3 # long enough that PLAY is still running when Space stops it below
+key r
+wait_for 10 test -s "$takes/take-000002.8svx" || fail "no second take"
+read -r second_length second_rate < <(iff_fields "$takes/take-000002.8svx")
+[[ $second_rate -eq 8779 ]] || fail "Up did not move the note: the second take's rate is $second_rate, expected C#2's 8779"
+
+step "Right, Right, Shift+Right, then Ctrl+S and Ctrl+Shift+S"
+key Right
+key Right
+key shift+Right
+mkdir -p "$work/saves"
+save_through_dialog key:ctrl+s "Salva IFF" "$work/saves/keys.iff" "$work/saves/keys.iff"
+focus_panel
+save_through_dialog key:ctrl+shift+s "Salva RAW" "$work/saves/keys.raw" "$work/saves/keys.raw"
+read -r saved_length saved_rate < <(iff_fields "$work/saves/keys.iff")
+raw_length=$(stat -c %s "$work/saves/keys.raw")
+echo "shortcuts: take of $second_length bytes; saved from the start point on: IFF $saved_length, RAW $raw_length bytes"
+[[ $saved_length -eq $((second_length - 258)) && $raw_length -eq $((second_length - 258)) ]] \
+    || fail "the start point did not move 258 bytes with the arrow keys"
+
+step "Space: PLAY and STOP"
+focus_panel # back from the dialog
+key space
+expect_pixel 03-playing $(at play 2 2) 007722 "Space did not start PLAY"
+key space
+sleep 0.3
+shot 04-stopped
+[[ $(pixel 04-stopped $(at play 2 2)) != 007722 ]] || fail "Space did not stop PLAY"
+
+step "Tab: the letters play the take; Tab again: shortcuts"
+key Tab
+key r   # the upper row's F: a note, not RECORD
+expect_pixel 05-note $(at play 2 2) 007722 "R after Tab did not play the take"
+[[ $(pixel 05-note $(at record 2 2)) != bb2200 ]] || fail "R after Tab started a recording"
+# The one-shot note (under a second) plays to its end; then Tab gives the letters back.
+for _ in $(seq 30); do
+    shot 06-note-over
+    [[ $(pixel 06-note-over $(at play 2 2)) != 007722 ]] && break
+    sleep 0.3
+done
+[[ $(pixel 06-note-over $(at play 2 2)) != 007722 ]] || fail "the one-shot note did not end"
+key Tab
+
+step "Delete: CLEAR"
+geometry
+key Delete
+wait_for 10 bash -c "xdotool getwindowgeometry --shell $window | grep -q '^HEIGHT=$((wh - panel_sample_view_height + panel_compact_height))\$'" \
+    || fail "Delete did not clear the take (the sample view stayed open)"
+echo "shortcuts end to end: every step passed"
