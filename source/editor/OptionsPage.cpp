@@ -1,6 +1,7 @@
 #include "editor/OptionsPage.h"
 
 #include "dsp/AmigaOutputFilter.h"
+#include "editor/PanelKeys.h"
 #include "editor/PanelPlacing.h"
 #include "plugin/QuillbeckAudioProcessor.h"
 #include "widgets/Palette.h"
@@ -41,6 +42,11 @@ OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
     midiDownButton.onClick = [stepMidi] { stepMidi (-1); };
     midiUpButton.onClick = [stepMidi] { stepMidi (1); };
     midiValueButton.onClick = [stepMidi] { stepMidi (0); };
+    keysButton.onClick = [this] {
+        showingKeys = ! showingKeys;
+        refresh();
+        repaint();
+    };
     loadButton.onClick = [this] {
         if (onLoad != nullptr)
             onLoad();
@@ -72,7 +78,7 @@ OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
     };
 
     for (auto* button : { &modelOffButton, &a500Button, &a1200Button, &ledButton, &triggerButton, &ptSafeButton, &loadButton,
-                          &saveWavButton, &midiDownButton, &midiValueButton, &midiUpButton })
+                          &saveWavButton, &midiDownButton, &midiValueButton, &midiUpButton, &keysButton })
         addAndMakeVisible (button);
     addAndMakeVisible (triggerLevelSlider);
     addAndMakeVisible (preRollSlider);
@@ -92,6 +98,7 @@ void OptionsPage::setFonts (PixelFont* labels, PixelFont* captions)
     midiDownButton.setup (captions, "<", labelCream, litBlue);
     midiValueButton.setup (captions, "48", labelCream, litBlue);
     midiUpButton.setup (captions, ">", labelCream, litBlue);
+    keysButton.setup (captions, "KEYS", labelCream, litBlue);
     for (auto* slider : { &triggerLevelSlider, &preRollSlider })
         slider->loadKnobImage();
     repaint();
@@ -133,6 +140,15 @@ void OptionsPage::refresh()
     show (midiDownButton, false);
     show (midiUpButton, false);
     show (midiValueButton, lowestMidiNote != (int) midi.defaultValue); // lit when moved from 48
+
+    // The key list takes the rows' place: every other control hides meanwhile.
+    show (keysButton, showingKeys);
+    for (auto* control : { (juce::Component*) &modelOffButton, (juce::Component*) &a500Button, (juce::Component*) &a1200Button,
+                           (juce::Component*) &ledButton, (juce::Component*) &triggerButton, (juce::Component*) &ptSafeButton,
+                           (juce::Component*) &loadButton, (juce::Component*) &saveWavButton, (juce::Component*) &midiDownButton,
+                           (juce::Component*) &midiValueButton, (juce::Component*) &midiUpButton,
+                           (juce::Component*) &triggerLevelSlider, (juce::Component*) &preRollSlider })
+        control->setVisible (! showingKeys);
 
     const float level = settings.level (Setting::triggerLevel);
     const int preRoll = settings.integer (Setting::preRollMs);
@@ -185,6 +201,7 @@ void OptionsPage::resized()
     placeAt (midiDownButton, Rows::midiDown);
     placeAt (midiValueButton, Rows::midiValue);
     placeAt (midiUpButton, Rows::midiUp);
+    placeAt (keysButton, Rows::keys);
 }
 
 void OptionsPage::paint (juce::Graphics& g)
@@ -194,6 +211,15 @@ void OptionsPage::paint (juce::Graphics& g)
         return;
 
     const int textOffset = (rowHeight - 8) / 2;
+    if (showingKeys)
+    {
+        // As many characters as fit left of KEYS.
+        const int maxCharacters = (PanelLayout::OptionsPageRows::keys.x - 2 * labelX) / labelFont->glyphWidth;
+        const auto lines = PanelKeys::listedInLines (maxCharacters);
+        for (int row = 0; row < lines.size(); ++row)
+            labelFont->drawText (g, lines[row], labelX, row * rowPitch + textOffset, labelCream);
+        return;
+    }
     labelFont->drawText (g, "AMIGA OUT", labelX, textOffset, labelCream);
     labelFont->drawText (g, "MIDI C1", PanelLayout::OptionsPageRows::midiLabelX, textOffset, labelCream);
     labelFont->drawText (g, "TRIGGER", labelX, rowPitch + textOffset, labelCream);

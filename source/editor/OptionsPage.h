@@ -14,7 +14,8 @@ class QuillbeckAudioProcessor;
 
 /** The options page, shown in the note grid's place while OPT is lit: one row per topic.
     - AMIGA OUT: OFF / A500 / A1200, and LED; MIDI C1: the MIDI note that plays C-1, "<" and ">"
-      step it, a click on it goes back to 48.
+      step it, a click on it goes back to 48. KEYS: the keyboard shortcuts (PanelKeys) listed in
+      place of the rows while it is lit.
     - TRIGGER: ON, the level in dBFS and the pre-roll in milliseconds, each a slider with its value.
     - FILES: PT SAFE, ProTracker-safe sample files; LOAD, an audio file as a take (onLoad);
       8-BIT WAV, the second save button writes 8-bit WAV instead of raw bytes.
@@ -39,7 +40,8 @@ public:
     void resized() override;
 
     PixelButton modelOffButton, a500Button, a1200Button, ledButton, triggerButton, ptSafeButton, loadButton, saveWavButton,
-        midiDownButton, midiValueButton, midiUpButton;
+        midiDownButton, midiValueButton, midiUpButton, keysButton;
+    bool showingKeys = false;
     std::function<void()> onLoad; // LOAD pressed: the panel opens the file dialog
     PixelSlider triggerLevelSlider, preRollSlider;
 

@@ -37,14 +37,35 @@ inline constexpr Shortcut shortcuts[] {
     { Command::monitor, "M", "MONITOR" },
     { Command::saveIff, "CTRL+S", "SAVE IFF" },
     { Command::saveRaw, "CTRL+SHIFT+S", "SAVE RAW" },
-    { Command::startBack, "LEFT", "START -1 (SHIFT -256)" },
-    { Command::startForward, "RIGHT", "START +1 (SHIFT +256)" },
-    { Command::noteUp, "UP", "NOTE UP" },
-    { Command::noteDown, "DOWN", "NOTE DOWN" },
+    { Command::startBack, "LEFT", "START -1/-256" },
+    { Command::startForward, "RIGHT", "START +1/+256" },
+    { Command::noteUp, "UP", "NOTE +1" },
+    { Command::noteDown, "DOWN", "NOTE -1" },
     { Command::clear, "DEL", "CLEAR" },
     { Command::takeKeys, "TAB", "KEYS PLAY THE TAKE" },
     { Command::guide, "F1", "GUIDE" },
 };
+
+/** The list as lines of at most maxCharacters: "SPACE PLAY/STOP  R RECORD  ...", entries two
+    spaces apart, never split. */
+inline juce::StringArray listedInLines (int maxCharacters)
+{
+    juce::StringArray lines;
+    juce::String line;
+    for (const auto& shortcut : shortcuts)
+    {
+        const auto entry = juce::String (shortcut.keys) + " " + shortcut.what;
+        if (line.isNotEmpty() && line.length() + 2 + entry.length() > maxCharacters)
+        {
+            lines.add (line);
+            line.clear();
+        }
+        line += (line.isEmpty() ? "" : "  ") + entry;
+    }
+    if (line.isNotEmpty())
+        lines.add (line);
+    return lines;
+}
 
 /** The command of a key press. Letters count in either case; R and M without Ctrl or Alt. */
 inline Command commandFor (const juce::KeyPress& key)

@@ -89,6 +89,8 @@ inline constexpr int midiLabelX = 262;
 inline constexpr PanelPlace midiDown { "midi_down", 310, 0, 14, rowHeight };
 inline constexpr PanelPlace midiValue { "midi_value", 325, 0, 36, rowHeight };
 inline constexpr PanelPlace midiUp { "midi_up", 362, 0, 14, rowHeight };
+// KEYS: the keyboard shortcuts listed in place of the options, while it is lit.
+inline constexpr PanelPlace keys { "keys", 430, 0, 48, rowHeight };
 inline constexpr PanelPlace trigger { "trigger", 62, rowPitch, 40, rowHeight };
 inline constexpr PanelPlace triggerLevel { "trigger_level", 108, sliderY, 121, sliderHeight };
 inline constexpr PanelPlace preRoll { "pre_roll", 330, sliderY, 101, sliderHeight };
@@ -107,6 +109,6 @@ inline constexpr PanelPlace clickable[] {
     OptionsPageRows::preRoll.within (optionsPage), OptionsPageRows::ptSafe.within (optionsPage),
     OptionsPageRows::load.within (optionsPage), OptionsPageRows::saveWav.within (optionsPage),
     OptionsPageRows::midiDown.within (optionsPage), OptionsPageRows::midiValue.within (optionsPage),
-    OptionsPageRows::midiUp.within (optionsPage),
+    OptionsPageRows::midiUp.within (optionsPage), OptionsPageRows::keys.within (optionsPage),
 };
 } // namespace PanelLayout

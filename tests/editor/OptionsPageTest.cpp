@@ -5,6 +5,8 @@
 #include "editor/EditorFixture.h"
 #include "support/TempFiles.h"
 #include "editor/GoldenPictures.h"
+#include "editor/PanelKeys.h"
+#include "widgets/Palette.h"
 
 namespace
 {
@@ -253,4 +255,39 @@ TEST_F (EditorFixture, TheMidiRowMovesTheNoteThatPlaysC1AndAMidiNoteFollowsIt)
     tick();
     EXPECT_FALSE (page.midiDownButton.isActive);
     EXPECT_TRUE (page.midiUpButton.isActive);
+}
+
+TEST_F (EditorFixture, KeysListsTheShortcutsInPlaceOfTheRowsAndGivesThemBack)
+{
+    tick();
+    press (editor->optionsButton);
+    tick();
+    auto& page = editor->optionsPage;
+    press (page.keysButton);
+    EXPECT_TRUE (page.keysButton.isOn);
+    EXPECT_FALSE (page.a500Button.isVisible());
+    EXPECT_FALSE (page.triggerLevelSlider.isVisible());
+
+    // Three lines of the one table, each drawn in the label font where a row's label stands.
+    const auto lines = PanelKeys::listedInLines (70);
+    ASSERT_EQ (lines.size(), 3);
+    EXPECT_TRUE (lines[0].startsWith ("SPACE PLAY/STOP  R RECORD"));
+    EXPECT_TRUE (lines[2].endsWith ("F1 GUIDE"));
+    const auto panel = renderComponent (*editor);
+    for (int row = 0; row < lines.size(); ++row)
+    {
+        auto expected = blankImage (420, 8, juce::Colours::black);
+        {
+            juce::Graphics g (expected);
+            editor->smallFont.drawText (g, lines[row], 0, 0, juce::Colour (Palette::captionCream));
+        }
+        const juce::Rectangle<int> area { PanelLayout::optionsPage.x + 4, PanelLayout::optionsPage.y + row * 17 + 4, 420, 8 };
+        EXPECT_TRUE (imagesEqual (panel.getClippedImage (area).createCopy(), expected)) << lines[row];
+    }
+    EXPECT_TRUE (matchesGolden (panel, "options-keys"));
+
+    press (page.keysButton);
+    EXPECT_FALSE (page.keysButton.isOn);
+    EXPECT_TRUE (page.a500Button.isVisible());
+    EXPECT_TRUE (page.triggerLevelSlider.isVisible());
 }

@@ -39,6 +39,7 @@ TEST_F (PanelLayoutTest, EveryPlaceTheScriptsClickReachesItsControl)
         { "pt_safe", &e.optionsPage.ptSafeButton }, { "load", &e.optionsPage.loadButton },
         { "save_wav", &e.optionsPage.saveWavButton }, { "midi_down", &e.optionsPage.midiDownButton },
         { "midi_value", &e.optionsPage.midiValueButton }, { "midi_up", &e.optionsPage.midiUpButton },
+        { "keys", &e.optionsPage.keysButton },
     };
     ASSERT_EQ (controls.size(), std::size (PanelLayout::clickable));
 
