@@ -40,6 +40,8 @@ int main (int argc, char** argv)
         writePlace (out, place.name, place);
     for (int note = 0; note < 36; ++note)
         writePlace (out, "note_" + std::to_string (note), PanelLayout::note (note));
+    // Not clicked, but pictured: the guide's picture test leaves the scope's moving trace out.
+    writePlace (out, PanelLayout::scope.name, PanelLayout::scope);
 
     return std::fclose (out) == 0 ? 0 : 1;
 }

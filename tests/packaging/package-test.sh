@@ -26,9 +26,13 @@ expected_files() { # prefix
         "$p/share/applications/$app_id.desktop" "$p/share/metainfo/$app_id.metainfo.xml" \
         "$p/share/doc/quillbeck/LICENSE" "$p/share/doc/quillbeck/README.md" \
         "$p/share/doc/quillbeck/copyright" "$p/share/doc/quillbeck/changelog.gz" \
+        "$p/share/doc/quillbeck/guide.md" \
         "$p/share/man/man1/quillbeck.1.gz"
     for size in 16 32 48 128 256; do
         echo "$p/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    done
+    for picture in panel notes recording sample-view options keys; do
+        echo "$p/share/doc/quillbeck/pictures/$picture.png"
     done
 }
 
