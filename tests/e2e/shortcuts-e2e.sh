@@ -3,7 +3,8 @@
 # MONITOR and RECORD and R again keeps a take; Up records the next take at C#2 (its kept file's
 # rate); Right, Right, Shift+Right move the start point 258 bytes, which the files saved with
 # Ctrl+S and Ctrl+Shift+S (through the real dialog) are shorter by; Space plays and stops; Delete
-# clears the take (the sample view closes); Tab gives the letters to the take. Every wait is bounded.
+# clears the take (the sample view closes); Tab gives the letters to the take; F1 opens the
+# installed guide. Every wait is bounded.
 #
 #   shortcuts-e2e.sh <app binary> <work folder> <screenshot folder> <panel-layout.sh>
 set -euo pipefail
@@ -14,6 +15,17 @@ app=$1 work=$2 shots=$3
 source "$4"
 export JACK_DEFAULT_SERVER="quillbeck-shortcuts-e2e"
 source "$(dirname "$0")/app-driver.sh"
+
+# The app as installed: the program in a prefix with the guide beside it, and an xdg-open (the
+# desktop's viewer) that only notes what it was asked to open.
+prefix="$work/prefix"
+mkdir -p "$prefix/bin" "$prefix/share/doc/quillbeck" "$work/fake-bin"
+cp "$app" "$prefix/bin/quillbeck"
+cp "$(dirname "$0")/../../docs/guide.md" "$prefix/share/doc/quillbeck/guide.md"
+app="$prefix/bin/quillbeck"
+printf '#!/bin/sh\necho "$@" >> "%s"\n' "$work/opened.txt" > "$work/fake-bin/xdg-open"
+chmod +x "$work/fake-bin/xdg-open"
+export PATH="$work/fake-bin:$PATH"
 
 start_audio_and_display
 start_app keys
@@ -95,6 +107,11 @@ for _ in $(seq 30); do
 done
 [[ $(pixel 06-note-over $(at play 2 2)) != 007722 ]] || fail "the one-shot note did not end"
 key Tab
+
+step "F1: the user guide in the desktop's viewer"
+key F1
+wait_for 10 grep -qxF "$prefix/share/doc/quillbeck/guide.md" "$work/opened.txt" \
+    || fail "F1 did not open the guide ($(cat "$work/opened.txt" 2> /dev/null))"
 
 step "Delete: CLEAR"
 geometry
