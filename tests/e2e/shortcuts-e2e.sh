@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The panel's keyboard shortcuts in the real window, each shown to have happened: M and R light
 # MONITOR and RECORD and R again keeps a take; Up records the next take at C#2 (its kept file's
-# rate); Right, Right, Shift+Right move the start point 258 bytes, which the files saved with
+# rate) and Down the one after at C-2 again; Right, Right, Shift+Right move the start point 258 bytes, which the files saved with
 # Ctrl+S and Ctrl+Shift+S (through the real dialog) are shorter by; Space plays and stops; Delete
 # clears the take (the sample view closes); Tab gives the letters to the take; F1 opens the
 # installed guide. Every wait is bounded.
@@ -112,6 +112,16 @@ step "F1: the user guide in the desktop's viewer"
 key F1
 wait_for 10 grep -qxF "$prefix/share/doc/quillbeck/guide.md" "$work/opened.txt" \
     || fail "F1 did not open the guide ($(cat "$work/opened.txt" 2> /dev/null))"
+
+step "Down, R, R: a take at C-2 again"
+focus_panel
+key Down
+key r
+sleep 0.6
+key r
+wait_for 10 test -s "$takes/take-000003.8svx" || fail "no third take"
+read -r third_length third_rate < <(iff_fields "$takes/take-000003.8svx")
+[[ $third_rate -eq 8287 ]] || fail "Down did not move the note: the third take's rate is $third_rate, expected C-2's 8287"
 
 step "Delete: CLEAR"
 geometry
