@@ -101,14 +101,16 @@ start_audio_and_display() {
     jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 > "$work/jackd.log" 2>&1 &
     pids+=($!)
     wait_for 20 jack_lsp || fail "jackd did not start"
+    start_display
+}
 
+# Xvfb, and the app's settings file with the input unmuted and the window at a known place.
+start_display() {
     exec 3> "$work/display"
     Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
     pids+=($!)
     wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$work/display")"
-
-    # The input starts unmuted and the window at a known place.
     cat > "$HOME/.config/QUILLBECK.settings" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
 <PROPERTIES>

@@ -29,19 +29,7 @@ shot_until() { # name test...: screenshots until the test holds, at most 10 s
 not() { ! "$@"; }
 
 step "display, no audio server, no sound card"
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-cat > "$HOME/.config/QUILLBECK.settings" <<XML
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="shouldMuteInput" val="0"/>
-  <VALUE name="windowX" val="40"/>
-  <VALUE name="windowY" val="30"/>
-</PROPERTIES>
-XML
+start_display
 ! jack_lsp > /dev/null 2>&1 || fail "a JACK server is running"
 
 step "started without audio: the status bar says so"

@@ -62,14 +62,24 @@ wait_for 10 test -s "$takes/take-000001.8svx" || fail "R again kept no take"
 read -r first_length first_rate < <(iff_fields "$takes/take-000001.8svx")
 [[ $first_rate -eq 8287 ]] || fail "the first take's rate is $first_rate, expected C-2's 8287"
 
+# A note key, then R, seconds, R: take N, kept at the rate expected (its IFF's samplesPerSec).
+# Sets take_length.
+take_after_note_key() { # key seconds number rate what
+    key "$1"
+    key r
+    sleep "$2"
+    key r
+    local file="$takes/$(printf 'take-%06d.8svx' "$3")"
+    wait_for 10 test -s "$file" || fail "no take $3"
+    local rate
+    read -r take_length rate < <(iff_fields "$file")
+    [[ $rate -eq $4 ]] || fail "$1 did not move the note: take $3's rate is $rate, expected $5's $4"
+}
+
 step "Up, R, R: the next take at C#2"
-key Up
-key r
-sleep 3 # long enough that PLAY is still running when Space stops it below
-key r
-wait_for 10 test -s "$takes/take-000002.8svx" || fail "no second take"
-read -r second_length second_rate < <(iff_fields "$takes/take-000002.8svx")
-[[ $second_rate -eq 8779 ]] || fail "Up did not move the note: the second take's rate is $second_rate, expected C#2's 8779"
+# long enough that PLAY is still running when Space stops it below
+take_after_note_key Up 3 2 8779 C#2
+second_length=$take_length
 
 step "Right, Right, Shift+Right, then Ctrl+S and Ctrl+Shift+S"
 key Right
@@ -115,13 +125,7 @@ wait_for 10 grep -qxF "$prefix/share/doc/quillbeck/guide.md" "$work/opened.txt" 
 
 step "Down, R, R: a take at C-2 again"
 focus_panel
-key Down
-key r
-sleep 0.6
-key r
-wait_for 10 test -s "$takes/take-000003.8svx" || fail "no third take"
-read -r third_length third_rate < <(iff_fields "$takes/take-000003.8svx")
-[[ $third_rate -eq 8287 ]] || fail "Down did not move the note: the third take's rate is $third_rate, expected C-2's 8287"
+take_after_note_key Down 0.6 3 8287 C-2
 
 step "Delete: CLEAR"
 geometry
