@@ -41,10 +41,14 @@ void QuillbeckAudioProcessorEditor::setParameter (const char* id, float normalis
 void QuillbeckAudioProcessorEditor::onStartSliderMoved()
 {
     const auto position = (int) ((double) audioProcessor.engine().getTake().size() * startSlider.value);
-    const int start = audioProcessor.session().moveStartPoint (position);
+    showMovedStartPoint (audioProcessor.session().moveStartPoint (position));
+}
+
+void QuillbeckAudioProcessorEditor::showMovedStartPoint (int start)
+{
     waveform.repaint();
 
-    // While the slider moves, the start as ProTracker's 9xx command in the upper bar; with SNAP
+    // While the start moves, it shows as ProTracker's 9xx command in the upper bar; with SNAP
     // also in the sample information, where it stays.
     showSampleToolText (PanelTexts::sampleOffset (start));
     if (audioProcessor.session().snapsToSteps())
@@ -101,7 +105,7 @@ void QuillbeckAudioProcessorEditor::onMonitorPressed()
         case TransportSession::MonitorOutcome::stopped: setStatus ("MONITOR OFF.", false); break;
         case TransportSession::MonitorOutcome::started: setStatus ("MONITORING ACTIVE", false); break;
         case TransportSession::MonitorOutcome::unchanged: break;
-        case TransportSession::MonitorOutcome::noAudioInput: setStatus ("MONITOR NEEDS AN AUDIO INPUT: SEE OPTIONS", true); break;
+        case TransportSession::MonitorOutcome::noAudioInput: setStatus (PanelTexts::needsAudioInput ("MONITOR"), true); break;
     }
 }
 
@@ -121,7 +125,7 @@ void QuillbeckAudioProcessorEditor::onRecordPressed()
         case TransportSession::RecordOutcome::finished: announceFinishedRecording(); return;
         case TransportSession::RecordOutcome::noAudioInput:
             showSampleToolText ({}); // in sight in the sample view too
-            setStatus ("RECORD NEEDS AN AUDIO INPUT: SEE OPTIONS", true);
+            setStatus (PanelTexts::needsAudioInput ("RECORD"), true);
             return;
         case TransportSession::RecordOutcome::started:
         case TransportSession::RecordOutcome::waitingForSignal: break;

@@ -38,7 +38,7 @@ void QuillbeckAudioProcessorEditor::focusLost (FocusChangeType)
     takeKeys.releaseHeldKey();
 }
 
-void QuillbeckAudioProcessorEditor::refreshPlayedNotes()
+void QuillbeckAudioProcessorEditor::keepTheKeyboardInTheApp()
 {
     // In the stand-alone app the keys belong to the panel whenever its window has them (the
     // window's own Options button would otherwise keep them); in a host they come with a click
@@ -48,7 +48,10 @@ void QuillbeckAudioProcessorEditor::refreshPlayedNotes()
         && ! hasKeyboardFocus (true))
         if (auto* peer = getPeer(); peer != nullptr && peer->isFocused())
             grabKeyboardFocus();
+}
 
+void QuillbeckAudioProcessorEditor::refreshPlayedNotes()
+{
     const auto& engine = audioProcessor.engine();
     if (const auto started = engine.notesStarted(); started != announcedNotes)
     {

@@ -17,7 +17,8 @@ bool QuillbeckAudioProcessorEditor::runShortcut (const juce::KeyPress& key)
     };
 
     using PanelKeys::Command;
-    switch (PanelKeys::commandFor (key))
+    const auto command = PanelKeys::commandFor (key);
+    switch (command)
     {
         case Command::playStop: return press (playButton);
         case Command::record: return press (recordButton);
@@ -30,7 +31,7 @@ bool QuillbeckAudioProcessorEditor::runShortcut (const juce::KeyPress& key)
         case Command::noteUp:
         case Command::noteDown:
         {
-            const int note = audioProcessor.engine().getSelectedNote() + (PanelKeys::commandFor (key) == Command::noteUp ? 1 : -1);
+            const int note = audioProcessor.engine().getSelectedNote() + (command == Command::noteUp ? 1 : -1);
             if (note >= 0 && note < AmigaRate::numNotes)
                 onNotePressed (note);
             return true;
@@ -57,10 +58,7 @@ bool QuillbeckAudioProcessorEditor::moveStartByKey (int direction, bool wholeSte
     const int step = wholeStep || session.snapsToSteps() ? TransportSession::snapStepBytes : 1;
     const int start = session.moveStartPoint (juce::jlimit (0, size - 1, engine.getStartPoint() + direction * step));
     startSlider.setValue ((double) start / (double) size);
-    waveform.repaint();
-    showSampleToolText (PanelTexts::sampleOffset (start));
-    if (session.snapsToSteps())
-        updateSampleInfo();
+    showMovedStartPoint (start);
     return true;
 }
 

@@ -41,6 +41,11 @@ juce::String unsafePeriod (int period)
     return "PERIOD " + juce::String (period) + ": TOO FAST FOR A REAL AMIGA";
 }
 
+juce::String needsAudioInput (const juce::String& control)
+{
+    return control + " NEEDS AN AUDIO INPUT: SEE OPTIONS";
+}
+
 juce::String playingNote (int noteIndex)
 {
     return juce::String ("PLAYING ") + AmigaRate::NoteNames[(size_t) AmigaRate::clampNote (noteIndex)];

@@ -18,6 +18,9 @@ juce::String infoLine (bool pal, float rate, int noteIndex, int fineTune = 0);
 /** "PERIOD 113: TOO FAST FOR A REAL AMIGA", for a period below the safe ones. */
 juce::String unsafePeriod (int period);
 
+/** "RECORD NEEDS AN AUDIO INPUT: SEE OPTIONS": why a control does not start without an input. */
+juce::String needsAudioInput (const juce::String& control);
+
 /** "PLAYING D#3": the note the keyboard or MIDI plays the take at. */
 juce::String playingNote (int noteIndex);
 

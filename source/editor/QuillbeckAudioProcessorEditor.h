@@ -134,9 +134,10 @@ private:
     void refreshLoading();
     uint32_t announcedLimitStops = 0; // the session's count of recordings finished at the limit, as shown
     uint32_t announcedNotes = 0;      // the engine's count of notes started, as shown
-    /** The note the take plays at now in the status bar, once for each note started; the
-        stand-alone window's keyboard comes to the panel when it first shows. */
+    /** The note the take plays at now in the status bar, once for each note started. */
     void refreshPlayedNotes();
+    /** The stand-alone window's keyboard goes to the panel whenever the window has it. */
+    void keepTheKeyboardInTheApp();
     /** A shortcut of PanelKeys; false when the key is none (the host may have it). */
     bool runShortcut (const juce::KeyPress&);
     /** Left/Right: the start point a byte (or a 256-byte step) back or on. */
@@ -150,6 +151,8 @@ private:
     void setPanelHeight (int height);
     void onNotePressed (int noteIndex);
     void onStartSliderMoved();
+    /** The waveform and the texts after the start point moved to start (slider or keys). */
+    void showMovedStartPoint (int start);
     void installSampleTools();
     void showSampleToolText (const juce::String& text);
     void updateSampleInfo();

@@ -7,11 +7,10 @@ TakeKeys::TakeKeys (QuillbeckAudioProcessor& processor) : session (processor.ses
 TakeKeys::Outcome TakeKeys::keyPressed (const juce::KeyPress& key)
 {
     const int code = key.getKeyCode();
-    const juce::KeyPress octaveKeys[] = { juce::KeyPress (juce::KeyPress::F1Key), juce::KeyPress (juce::KeyPress::F2Key),
-                                          juce::KeyPress (juce::KeyPress::F3Key) };
+    const int octaveKeys[] = { juce::KeyPress::F1Key, juce::KeyPress::F2Key, juce::KeyPress::F3Key };
     for (int i = 0; i < 3; ++i)
     {
-        if (code == octaveKeys[i].getKeyCode())
+        if (code == octaveKeys[i])
         {
             session.keyboard().setOctave (TrackerKeyboard::lowestOctave + i);
             return Outcome::octaveChosen;

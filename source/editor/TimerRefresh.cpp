@@ -77,6 +77,7 @@ void QuillbeckAudioProcessorEditor::timerCallback()
     takeStepper.refresh();
     fineTuneStepper.refresh();
     refreshLoading();
+    keepTheKeyboardInTheApp();
     refreshPlayedNotes();
     refreshAudioInput();
 
@@ -98,7 +99,8 @@ void QuillbeckAudioProcessorEditor::refreshAudioInput()
         return;
 
     // A message about the input goes when the input comes; any other stays.
-    const bool aboutTheInput = statusText == shownInputProblem.toUpperCase() || statusText.endsWith ("NEEDS AN AUDIO INPUT: SEE OPTIONS");
+    const bool aboutTheInput = statusText == shownInputProblem.toUpperCase() || statusText == PanelTexts::needsAudioInput ("RECORD")
+                            || statusText == PanelTexts::needsAudioInput ("MONITOR");
     shownInputProblem = problem;
     if (problem.isNotEmpty())
     {

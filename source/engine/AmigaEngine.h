@@ -226,6 +226,7 @@ private:
 
     /** Starts playback of the saved part at rate (PLAY and the notes). */
     void startPlaybackAt (float rate, float velocity, int note) noexcept;
+    const juce::MidiBuffer noMidi; // what process without MIDI passes on: empty, never written
     /** Runs [start, start + count) of the buffer in pieces no longer than the block buffer. */
     void processRange (juce::AudioBuffer<float>&, int start, int count) noexcept;
 

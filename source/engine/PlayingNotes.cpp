@@ -2,7 +2,6 @@
 // (message thread) and MIDI notes (audio thread, between the pieces of a block).
 
 #include "engine/AmigaEngine.h"
-#include "engine/DenormalFlush.h"
 #include "engine/MidiNotes.h"
 
 float AmigaEngine::rateOfNote (int noteIndex) const noexcept
@@ -49,33 +48,4 @@ void AmigaEngine::handleMidiEvent (const uint8_t* data, int size) noexcept
         case MidiNotes::Kind::other:
             break;
     }
-}
-
-void AmigaEngine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) noexcept
-{
-    if (midi.isEmpty())
-    {
-        process (buffer);
-        return;
-    }
-
-    const ScopedDenormalFlush flushDenormals;
-    processCalls.store (processCalls.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    const int numSamples = buffer.getNumSamples();
-    if (buffer.getNumChannels() <= 0 || blockBuffer.empty())
-        return;
-
-    // The block is run up to each event, the event takes effect, and so on: a note sounds from
-    // its own sample on, as if the host had cut the block there.
-    int done = 0;
-    for (const auto event : midi)
-    {
-        const int at = juce::jlimit (done, numSamples, event.samplePosition);
-        if (at > done)
-            processRange (buffer, done, at - done);
-        done = at;
-        handleMidiEvent (event.data, event.numBytes);
-    }
-    if (done < numSamples)
-        processRange (buffer, done, numSamples - done);
 }

@@ -60,16 +60,43 @@ void writeScaled (float* dest, const float* source, float gain, int count) noexc
 
 void AmigaEngine::process (juce::AudioBuffer<float>& buffer) noexcept
 {
+    process (buffer, noMidi);
+}
+
+void AmigaEngine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi) noexcept
+{
     const ScopedDenormalFlush flushDenormals;
     // Only this thread writes it: a load and a store, no read-modify-write.
     processCalls.store (processCalls.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 
+    const int numSamples = buffer.getNumSamples();
     if (buffer.getNumChannels() <= 0 || blockBuffer.empty())
         return;
-    processRange (buffer, 0, buffer.getNumSamples());
+    // (The buffer's bytes are asked directly: MidiBuffer::isEmpty is a call into the library,
+    // a tenth of an idle 32-sample block.)
+    if (midi.data.isEmpty())
+    {
+        processRange (buffer, 0, numSamples);
+        return;
+    }
+
+    // The block is run up to each event, the event takes effect, and so on: a note sounds from
+    // its own sample on, as if the host had cut the block there (PlayingNotes.cpp).
+    int done = 0;
+    for (const auto event : midi)
+    {
+        const int at = juce::jlimit (done, numSamples, event.samplePosition);
+        if (at > done)
+            processRange (buffer, done, at - done);
+        done = at;
+        handleMidiEvent (event.data, event.numBytes);
+    }
+    if (done < numSamples)
+        processRange (buffer, done, numSamples - done);
 }
 
-void AmigaEngine::processRange (juce::AudioBuffer<float>& buffer, int start, int count) noexcept
+__attribute__ ((always_inline)) inline void AmigaEngine::processRange (juce::AudioBuffer<float>& buffer, int start,
+                                                                       int count) noexcept
 {
     // A block longer than the host announced is processed as consecutive smaller blocks, which
     // gives exactly the output the host would have had from calling with those blocks.
