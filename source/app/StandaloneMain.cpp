@@ -5,36 +5,50 @@
 #include "app/AudioInputProbe.h"
 #include "app/DisplayCheck.h"
 #include "convert/Converter.h"
+#include "convert/ShownName.h"
 
 #include <juce_events/juce_events.h>
 
 #include <cstring>
 #include <iostream>
+#include <string>
+#include <vector>
 
 juce::JUCEApplicationBase* juce_CreateApplication(); // JUCE's stand-alone application
 
 int main (int argc, char* argv[])
 {
     if (argc > 1 && std::strcmp (argv[1], "convert") == 0)
-    {
-        juce::StringArray arguments;
-        for (int i = 2; i < argc; ++i)
-            arguments.add (juce::String::fromUTF8 (argv[i]));
-        return Converter::run (arguments);
-    }
+        return Converter::run (std::vector<std::string> (argv + 2, argv + argc)); // names as the system gave them
     if (argc > 1 && (std::strcmp (argv[1], "--help") == 0 || std::strcmp (argv[1], "-h") == 0))
     {
         std::cout << "Usage: quillbeck                              open the app\n"
                      "       quillbeck convert [OPTIONS] FILE|FOLDER...\n"
                      "                                              make Amiga samples of audio files\n"
                      "                                              (quillbeck convert --help says how)\n"
-                     "       quillbeck --version\n";
+                     "       quillbeck --version\n"
+                     "See 'man quillbeck' and the user guide (/usr/share/doc/quillbeck/guide.md).\n";
         return 0;
     }
     if (argc > 1 && std::strcmp (argv[1], "--version") == 0)
     {
         std::cout << "quillbeck " << JucePlugin_VersionString << "\n";
         return 0;
+    }
+
+    // The app takes no arguments: anything else is a mistyped command, said as such (not "no
+    // display", which would send the user looking in the wrong place).
+    if (argc > 1)
+    {
+        const std::string word = argv[1];
+        if (word.rfind ("-", 0) == 0)
+            std::cerr << "quillbeck: unknown option " << shownName (word) << "\n";
+        else
+            std::cerr << "quillbeck: unknown command '" << shownName (word) << "'"
+                      << (word.size() >= 3 && std::string ("convert").rfind (word.substr (0, 3), 0) == 0 ? " (did you mean 'convert'?)" : "")
+                      << "\n";
+        std::cerr << "Try 'quillbeck --help'.\n";
+        return 2;
     }
 
     std::string whyNot;

@@ -1,29 +1,192 @@
 #include "convert/ConvertOptions.h"
 
-#include "engine/AmigaRate.h"
-#include "settings/SettingsTable.h"
+#include "convert/ConvertOptionTable.h"
+#include "convert/ShownName.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
 
 namespace
 {
-bool parseNumber (const juce::String& text, double& value)
+/** A whole number: an optional sign, then digits only, at most nine of them. */
+std::optional<long> wholeNumber (const std::string& text)
 {
-    const auto trimmed = text.trim();
-    if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789+-.eE"))
-        return false;
-    value = trimmed.getDoubleValue();
-    return std::isfinite (value);
+    size_t at = text.size() > 0 && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    if (text.size() == at || text.size() - at > 9)
+        return {};
+    for (size_t i = at; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return {};
+    return std::strtol (text.c_str(), nullptr, 10);
 }
 
-bool parseInteger (const juce::String& text, int& value)
+/** A decimal number: an optional sign, digits with an optional fraction (no exponent). */
+std::optional<double> decimalNumber (const std::string& text)
 {
-    // A sign, as a finetune is written ("+3", "-4"), then digits only.
-    auto trimmed = text.trim();
-    if (trimmed.startsWithChar ('+'))
-        trimmed = trimmed.substring (1);
-    const auto digits = trimmed.substring (trimmed.startsWithChar ('-') ? 1 : 0);
-    if (digits.isEmpty() || ! digits.containsOnly ("0123456789") || trimmed.length() > 9)
+    size_t at = text.size() > 0 && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    int digits = 0, points = 0;
+    for (size_t i = at; i < text.size(); ++i)
+    {
+        if (text[i] >= '0' && text[i] <= '9')
+            ++digits;
+        else if (text[i] == '.')
+            ++points;
+        else
+            return {};
+    }
+    if (digits == 0 || points > 1 || digits > 12)
+        return {};
+    return std::strtod (text.c_str(), nullptr);
+}
+
+std::string numberText (double value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+std::string rangeText (const ConvertOptionRow& row)
+{
+    return numberText (row.minimum) + " to " + numberText (row.maximum);
+}
+
+const ConvertOptionRow* rowNamed (const std::string& longName)
+{
+    for (const auto& row : ConvertOptionTable::rows)
+        if (longName == row.longName || (row.alias != nullptr && longName == row.alias))
+            return &row;
+    return nullptr;
+}
+
+const ConvertOptionRow* rowWithLetter (char letter)
+{
+    for (const auto& row : ConvertOptionTable::rows)
+        if (row.shortName != 0 && row.shortName == letter)
+            return &row;
+    return nullptr;
+}
+
+std::string spelled (const ConvertOptionRow& row, bool shortForm)
+{
+    return shortForm ? std::string ("-") + row.shortName : std::string ("--") + row.longName;
+}
+
+/** Applies one option with its value; false and the message on a bad value. */
+bool apply (ConvertOptions& options, const ConvertOptionRow& row, const std::string& name, const std::string& value,
+            int& limit, bool& triggerGiven, bool& preRollGiven, std::string& error)
+{
+    const auto bad = [&] (const std::string& what) {
+        error = name + ": " + what + ": '" + shownName (value) + "'";
         return false;
-    value = trimmed.getIntValue();
+    };
+
+    long whole = 0;
+    double number = 0.0;
+    if (row.value == ConvertValue::integer)
+    {
+        const auto read = wholeNumber (value);
+        if (! read.has_value())
+            return bad ("not a whole number");
+        whole = *read;
+        if (ConvertOptionTable::hasRange (row) && ((double) whole < row.minimum || (double) whole > row.maximum))
+            return bad ("not from " + rangeText (row));
+        if (! ConvertOptionTable::hasRange (row) && whole < 0)
+            return bad ("not a byte position (0 or more)");
+    }
+    else if (row.value == ConvertValue::decimal)
+    {
+        const auto read = decimalNumber (value);
+        if (! read.has_value())
+            return bad ("not a number (digits, with a point for a fraction)");
+        number = *read;
+        if (number < row.minimum || number > row.maximum)
+            return bad ("not from " + rangeText (row));
+    }
+
+    const auto lowered = juce::String (value).toLowerCase();
+    switch (row.id)
+    {
+        case ConvertOptionId::note:
+            if (const auto note = ConvertOptions::noteFromName (juce::String (value)))
+                options.capture.rawNote = (float) *note;
+            else
+                return bad ("not a note from C1 to B3");
+            break;
+        case ConvertOptionId::noteIndex: options.capture.rawNote = (float) whole; break;
+        case ConvertOptionId::fineTune: options.capture.rawFineTune = (float) whole; break;
+        case ConvertOptionId::ntsc: options.capture.rawPal = 0.0f; break;
+        case ConvertOptionId::pal: options.capture.rawPal = 1.0f; break;
+        case ConvertOptionId::gain: options.capture.inputGainDb = (float) number; break;
+        case ConvertOptionId::tracker:
+            if (lowered == "protracker")
+                limit = RecordLimit::protracker;
+            else if (lowered == "oktalyzer")
+                limit = RecordLimit::oktalyzer;
+            else if (lowered == "octamed")
+                limit = RecordLimit::octamed;
+            else
+                return bad ("not protracker, oktalyzer or octamed");
+            break;
+        case ConvertOptionId::trigger:
+            options.capture.trigger = true;
+            options.capture.triggerLevelDb = (float) number;
+            triggerGiven = true;
+            break;
+        case ConvertOptionId::preRoll:
+            options.capture.preRollMs = (int) whole;
+            preRollGiven = true;
+            break;
+        case ConvertOptionId::start: options.startPoint = (int) whole; break;
+        case ConvertOptionId::loop:
+        {
+            const auto colon = value.find (':');
+            const auto start = colon == std::string::npos ? std::nullopt : wholeNumber (value.substr (0, colon));
+            const auto end = colon == std::string::npos ? std::nullopt : wholeNumber (value.substr (colon + 1));
+            if (! start.has_value() || ! end.has_value() || *start < 0 || *end <= *start)
+                return bad ("not START:END with 0 <= START < END");
+            options.loop = TakeLoop { (int) *start, (int) *end };
+            break;
+        }
+        case ConvertOptionId::normalise: options.normalise = true; break;
+        case ConvertOptionId::ptSafe: options.protrackerSafe = true; break;
+        case ConvertOptionId::format:
+            if (lowered == "iff" || lowered == "8svx")
+                options.format = ConvertOptions::Format::iff;
+            else if (lowered == "raw")
+                options.format = ConvertOptions::Format::raw;
+            else if (lowered == "wav")
+                options.format = ConvertOptions::Format::wav;
+            else
+                return bad ("not iff, raw or wav");
+            break;
+        case ConvertOptionId::output:
+        {
+            std::error_code ignored;
+            if (value.empty())
+                return bad ("an empty name");
+            if (value.back() == '/' || std::filesystem::is_directory (value, ignored))
+            {
+                error = name + " '" + shownName (value) + "' is a folder: give a file name, or use --out-dir '"
+                      + shownName (value) + "'";
+                return false;
+            }
+            options.output = value;
+            break;
+        }
+        case ConvertOptionId::outDir:
+            if (value.empty())
+                return bad ("an empty name");
+            options.outputFolder = value;
+            break;
+        case ConvertOptionId::recursive: options.recursive = true; break;
+        case ConvertOptionId::force: options.force = true; break;
+        case ConvertOptionId::jobs: options.jobs = (int) whole; break;
+        case ConvertOptionId::quiet: options.quiet = true; break;
+        case ConvertOptionId::help: options.help = true; break;
+        case ConvertOptionId::version: options.version = true; break;
+    }
     return true;
 }
 } // namespace
@@ -66,233 +229,135 @@ std::optional<int> ConvertOptions::noteFromName (const juce::String& text)
     return (octave - 1) * 12 + semitone;
 }
 
-juce::String ConvertOptions::helpText()
+std::string ConvertOptions::helpText()
 {
-    return R"(Usage: quillbeck convert [OPTIONS] FILE|FOLDER...
+    std::string text = R"(Usage: quillbeck convert [OPTIONS] FILE|FOLDER...
 
 Makes Amiga 8-bit samples of audio files, exactly as QUILLBECK records them live:
 mono mix, 8-bit quantising and the hold at the rate the Amiga plays the note.
 Reads WAV, AIFF, FLAC, Ogg Vorbis, Opus, MP3 and more (libsndfile), 8 to 192 kHz.
 A file with more than two channels is taken as the live input takes it: channels 1 and 2.
-
-Sound:
-      --note NOTE         the note to record at: C1..B3, also written C-2, C#2, Db2 (default C2)
-      --note-index N      the same as a number, 0 (C1) to 35 (B3)
-      --finetune N        ProTracker's finetune, -8 to 7 eighths of a semitone (default 0)
-      --ntsc              the NTSC clock (default PAL)
-      --gain DB           input gain in decibels, -64 to 64 (default 0)
-      --tracker NAME      protracker, oktalyzer or octamed: the sample-length limit (default oktalyzer)
-      --trigger DB        start at the first sample at or above DB dBFS (-60 to 0)
-      --pre-roll MS       with --trigger: milliseconds kept before it, 0 to 500 (default 50)
-Take:
-      --start N           the saved part starts at byte N (ProTracker's 9xx reaches steps of 256)
-      --loop START:END    loop bytes START to END of the take (moved to even places in the saved part)
-      --normalise         bring the take's peak to full scale
-      --pt-safe           even length and a zero first word, as ProTracker needs
-Output:
-      --format FORMAT     iff (IFF 8SVX, default), raw (signed bytes) or wav (8-bit PCM WAV)
-  -o, --output FILE       the output file (one input only)
-      --out-dir DIR       where the outputs go, keeping the inputs' relative names
-  -r, --recursive         take audio files in subfolders of a FOLDER too
-  -f, --force             overwrite existing files
-  -j, --jobs N            files converted at once (default: the number of cores)
-  -q, --quiet             print nothing but errors
-  -h, --help              print this help
-      --version           print the version
-
-Each output is the input's name with the format's extension, beside it unless --out-dir or -o
-says otherwise. An existing file is never overwritten without --force; each output is written
-to a temporary file and renamed, so an interrupted run leaves no half-written file.
-Exit status: 0 when every file was converted, 1 when some failed (each named with its reason),
-2 for a usage error.
 )";
+    const char* section = "";
+    for (const auto& row : ConvertOptionTable::rows)
+    {
+        if (std::string (section) != row.section)
+        {
+            section = row.section;
+            text += std::string ("\n") + section + ":\n";
+        }
+        std::string names = row.shortName != 0 ? std::string ("  -") + row.shortName + ", " : std::string ("      ");
+        names += std::string ("--") + row.longName + (row.valueName != nullptr ? std::string (" ") + row.valueName : "");
+        std::string help = row.help;
+        if (ConvertOptionTable::hasRange (row) && row.id != ConvertOptionId::noteIndex)
+            help += ", " + rangeText (row);
+        if (row.defaultText != nullptr)
+            help += std::string (" (default ") + row.defaultText + ")";
+        text += names + std::string (names.size() < 26 ? 26 - names.size() : 1, ' ') + help + "\n";
+    }
+    text += R"(
+Each output is the input's name with the format's extension, beside it unless --out-dir or -o
+says otherwise. The outputs are planned before any is written: an output that would replace an
+input of the run (also through a link), or that two inputs would both write, is refused. An
+existing file is never overwritten without --force; each output is written to a temporary file
+and renamed, so an interrupted run leaves no half-written file.
+Exit status: 0 when every file was converted, 1 when some failed (each named with its reason),
+2 for a usage error, 130 when interrupted (Ctrl+C).
+See also: man quillbeck, and the user guide (/usr/share/doc/quillbeck/guide.md).
+)";
+    return text;
 }
 
-std::optional<ConvertOptions> ConvertOptions::parse (const juce::StringArray& arguments, juce::String& usageError)
+std::optional<ConvertOptions> ConvertOptions::parse (const std::vector<std::string>& arguments, std::string& usageError)
 {
     ConvertOptions options;
     options.jobs = juce::jmax (1, juce::SystemStats::getNumCpus());
     int limit = options.capture.recordLimit;
     bool triggerGiven = false, preRollGiven = false;
 
-    for (int i = 0; i < arguments.size(); ++i)
+    for (size_t i = 0; i < arguments.size(); ++i)
     {
-        auto argument = arguments[i];
-        juce::String value;
-        bool hasInlineValue = false;
-        if (argument.startsWith ("--") && argument.containsChar ('='))
-        {
-            value = argument.fromFirstOccurrenceOf ("=", false, false);
-            argument = argument.upToFirstOccurrenceOf ("=", false, false);
-            hasInlineValue = true;
-        }
-        const auto needValue = [&] () -> bool {
-            if (hasInlineValue)
-                return true;
-            if (i + 1 >= arguments.size())
-            {
-                usageError = argument + " needs a value";
-                return false;
-            }
-            value = arguments[++i];
-            return true;
-        };
-        const auto bad = [&] (const juce::String& what) {
-            usageError = argument + ": " + what + ": '" + value + "'";
-            return std::nullopt;
-        };
-
-        if (argument == "-h" || argument == "--help")
-            options.help = true;
-        else if (argument == "--version")
-            options.version = true;
-        else if (argument == "--note")
-        {
-            if (! needValue())
-                return {};
-            const auto note = noteFromName (value);
-            if (! note.has_value())
-                return bad ("not a note from C1 to B3");
-            options.capture.rawNote = (float) *note;
-        }
-        else if (argument == "--note-index")
-        {
-            int index = 0;
-            if (! needValue())
-                return {};
-            if (! parseInteger (value, index) || index < 0 || index >= AmigaRate::numNotes)
-                return bad ("not a note index from 0 to 35");
-            options.capture.rawNote = (float) index;
-        }
-        else if (argument == "--finetune")
-        {
-            int fineTune = 0;
-            if (! needValue())
-                return {};
-            if (! parseInteger (value, fineTune) || fineTune < AmigaRate::lowestFineTune || fineTune > AmigaRate::highestFineTune)
-                return bad ("not a finetune from -8 to 7");
-            options.capture.rawFineTune = (float) fineTune;
-        }
-        else if (argument == "--ntsc")
-            options.capture.rawPal = 0.0f;
-        else if (argument == "--pal")
-            options.capture.rawPal = 1.0f;
-        else if (argument == "--gain")
-        {
-            double db = 0.0;
-            if (! needValue())
-                return {};
-            if (! parseNumber (value, db) || db < -64.0 || db > 64.0)
-                return bad ("not a gain from -64 to 64 dB");
-            options.capture.inputGainDb = (float) db;
-        }
-        else if (argument == "--tracker")
-        {
-            if (! needValue())
-                return {};
-            const auto name = value.toLowerCase();
-            if (name == "protracker")
-                limit = RecordLimit::protracker;
-            else if (name == "oktalyzer")
-                limit = RecordLimit::oktalyzer;
-            else if (name == "octamed")
-                limit = RecordLimit::octamed;
-            else
-                return bad ("not protracker, oktalyzer or octamed");
-        }
-        else if (argument == "--trigger")
-        {
-            double db = 0.0;
-            if (! needValue())
-                return {};
-            if (! parseNumber (value, db) || db < -60.0 || db > 0.0)
-                return bad ("not a level from -60 to 0 dBFS");
-            options.capture.trigger = true;
-            options.capture.triggerLevelDb = (float) db;
-            triggerGiven = true;
-        }
-        else if (argument == "--pre-roll")
-        {
-            int ms = 0;
-            if (! needValue())
-                return {};
-            if (! parseInteger (value, ms) || ms < 0 || ms > 500)
-                return bad ("not a pre-roll from 0 to 500 ms");
-            options.capture.preRollMs = ms;
-            preRollGiven = true;
-        }
-        else if (argument == "--start")
-        {
-            if (! needValue())
-                return {};
-            if (! parseInteger (value, options.startPoint) || options.startPoint < 0)
-                return bad ("not a byte position");
-        }
-        else if (argument == "--loop")
-        {
-            if (! needValue())
-                return {};
-            int start = 0, end = 0;
-            if (! value.containsChar (':') || ! parseInteger (value.upToFirstOccurrenceOf (":", false, false), start)
-                || ! parseInteger (value.fromFirstOccurrenceOf (":", false, false), end) || start < 0 || end <= start)
-                return bad ("not START:END with START < END");
-            options.loop = TakeLoop { start, end };
-        }
-        else if (argument == "--normalise" || argument == "--normalize")
-            options.normalise = true;
-        else if (argument == "--pt-safe")
-            options.protrackerSafe = true;
-        else if (argument == "--format")
-        {
-            if (! needValue())
-                return {};
-            const auto name = value.toLowerCase();
-            if (name == "iff" || name == "8svx")
-                options.format = Format::iff;
-            else if (name == "raw")
-                options.format = Format::raw;
-            else if (name == "wav")
-                options.format = Format::wav;
-            else
-                return bad ("not iff, raw or wav");
-        }
-        else if (argument == "-o" || argument == "--output")
-        {
-            if (! needValue())
-                return {};
-            options.output = juce::File::getCurrentWorkingDirectory().getChildFile (value);
-        }
-        else if (argument == "--out-dir")
-        {
-            if (! needValue())
-                return {};
-            options.outputFolder = juce::File::getCurrentWorkingDirectory().getChildFile (value);
-        }
-        else if (argument == "-r" || argument == "--recursive")
-            options.recursive = true;
-        else if (argument == "-f" || argument == "--force")
-            options.force = true;
-        else if (argument == "-j" || argument == "--jobs")
-        {
-            if (! needValue())
-                return {};
-            if (! parseInteger (value, options.jobs) || options.jobs < 1 || options.jobs > 256)
-                return bad ("not a number of jobs from 1 to 256");
-        }
-        else if (argument == "-q" || argument == "--quiet")
-            options.quiet = true;
-        else if (argument == "--")
+        const auto& argument = arguments[i];
+        if (argument == "--")
         {
             for (++i; i < arguments.size(); ++i)
-                options.inputs.add (arguments[i]);
+                options.inputs.emplace_back (arguments[i]);
+            break;
         }
-        else if (argument.startsWithChar ('-') && argument.length() > 1)
+        if (argument.size() < 2 || argument[0] != '-')
         {
-            usageError = "unknown option " + argument;
-            return {};
+            options.inputs.emplace_back (argument);
+            continue;
+        }
+
+        // The option, its spelling for messages, and a value given in the same word.
+        const ConvertOptionRow* row = nullptr;
+        std::string name, value;
+        bool valueInline = false;
+        if (argument.rfind ("--", 0) == 0)
+        {
+            const auto equals = argument.find ('=');
+            name = argument.substr (0, equals);
+            row = rowNamed (name.substr (2));
+            if (equals != std::string::npos)
+            {
+                value = argument.substr (equals + 1);
+                valueInline = true;
+            }
         }
         else
-            options.inputs.add (argument);
+        {
+            name = argument.substr (0, 2);
+            row = rowWithLetter (argument[1]);
+            if (row != nullptr && argument.size() > 2)
+            {
+                if (row->value != ConvertValue::none)
+                {
+                    value = argument.substr (2); // -j4
+                    valueInline = true;
+                }
+                else
+                {
+                    // Flags written together (-rf): each must be a flag.
+                    for (size_t k = 2; k < argument.size(); ++k)
+                    {
+                        const auto* flag = rowWithLetter (argument[k]);
+                        if (flag == nullptr || flag->value != ConvertValue::none)
+                        {
+                            usageError = "unknown option " + shownName (argument);
+                            return {};
+                        }
+                        if (! apply (options, *flag, spelled (*flag, true), {}, limit, triggerGiven, preRollGiven, usageError))
+                            return {};
+                    }
+                }
+            }
+        }
+        if (row == nullptr)
+        {
+            usageError = "unknown option " + shownName (name);
+            return {};
+        }
+
+        if (row->value == ConvertValue::none)
+        {
+            if (valueInline && argument.rfind ("--", 0) == 0)
+            {
+                usageError = name + " takes no value (it is on when given): '" + shownName (argument) + "'";
+                return {};
+            }
+        }
+        else if (! valueInline)
+        {
+            if (i + 1 >= arguments.size())
+            {
+                usageError = name + " needs a value (" + row->valueName + ")";
+                return {};
+            }
+            value = arguments[++i];
+        }
+        if (! apply (options, *row, name, value, limit, triggerGiven, preRollGiven, usageError))
+            return {};
     }
 
     options.capture.recordLimit = limit;
@@ -303,12 +368,12 @@ std::optional<ConvertOptions> ConvertOptions::parse (const juce::StringArray& ar
         usageError = "--pre-roll needs --trigger";
         return {};
     }
-    if (options.inputs.isEmpty())
+    if (options.inputs.empty())
     {
         usageError = "no input: give audio files or folders";
         return {};
     }
-    if (options.output != juce::File() && options.outputFolder != juce::File())
+    if (! options.output.empty() && ! options.outputFolder.empty())
     {
         usageError = "-o and --out-dir exclude each other";
         return {};

@@ -5,9 +5,13 @@
 
 #include <juce_core/juce_core.h>
 
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
-/** What `quillbeck convert` is asked to do: the panel's settings, the take tools, the output. */
+/** What `quillbeck convert` is asked to do: the panel's settings, the take tools, the output.
+    Paths are kept as the system spells them (bytes on Linux), whatever their encoding. */
 struct ConvertOptions
 {
     enum class Format { iff, raw, wav };
@@ -19,15 +23,15 @@ struct ConvertOptions
     bool protrackerSafe = false;
     Format format = Format::iff;
 
-    juce::File output;                  // -o: one input only
-    juce::File outputFolder;            // --out-dir
+    std::filesystem::path output;       // -o: one input only
+    std::filesystem::path outputFolder; // --out-dir
     bool recursive = false;
     bool force = false;
     int jobs = 1;
     bool quiet = false;
     bool help = false;
     bool version = false;
-    juce::StringArray inputs;
+    std::vector<std::filesystem::path> inputs;
 
     static const char* extensionOf (Format) noexcept;
 
@@ -35,8 +39,10 @@ struct ConvertOptions
         ("C-2", "Db2"); nothing for anything else. */
     static std::optional<int> noteFromName (const juce::String&);
 
-    /** Reads the arguments after "convert"; on a usage error nothing, and the message. */
-    static std::optional<ConvertOptions> parse (const juce::StringArray& arguments, juce::String& usageError);
+    /** Reads the arguments after "convert", strictly (a number is a whole number or a decimal,
+        or it is refused; a flag takes no value); on a usage error nothing, and the message. */
+    static std::optional<ConvertOptions> parse (const std::vector<std::string>& arguments, std::string& usageError);
 
-    static juce::String helpText();
+    /** --help, made from the option table. */
+    static std::string helpText();
 };

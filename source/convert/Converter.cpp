@@ -1,22 +1,31 @@
 #include "convert/Converter.h"
 
+#include "convert/ShownName.h"
 #include "engine/OfflineCapture.h"
 #include "files/AudioFileReader.h"
+#include "files/SafeFileWrite.h"
 #include "files/SampleFileWriter.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
-#include <filesystem>
-#include <cstdio>
-#include <iostream>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
 #include <mutex>
+#include <set>
+#include <sys/stat.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace Converter
 {
 namespace
 {
+namespace fs = std::filesystem;
+
 std::atomic<bool> interrupted { false };
 
 extern "C" void stopOnSignal (int)
@@ -24,34 +33,38 @@ extern "C" void stopOnSignal (int)
     interrupted.store (true);
 }
 
-const juce::StringArray audioExtensions { "wav", "wave", "aif", "aiff", "aifc", "flac", "ogg", "oga", "opus",
-                                          "mp3", "au", "snd", "caf", "w64", "rf64", "voc" };
+const char* const audioExtensions[] = { "wav", "wave", "aif", "aiff", "aifc", "flac", "ogg", "oga", "opus",
+                                        "mp3", "au", "snd", "caf", "w64", "rf64", "voc" };
 
-bool isAudioFileName (const std::filesystem::path& file)
+bool isAudioFileName (const fs::path& file)
 {
-    auto extension = juce::String (file.extension().string()).trimCharactersAtStart (".").toLowerCase();
-    return audioExtensions.contains (extension);
+    auto extension = juce::String (file.extension().native()).trimCharactersAtStart (".").toLowerCase();
+    return std::any_of (std::begin (audioExtensions), std::end (audioExtensions),
+                        [&] (const char* known) { return extension == known; });
 }
 
-bool isHidden (const std::filesystem::path& file)
+bool isHidden (const fs::path& file)
 {
-    return file.filename().string().rfind (".", 0) == 0;
+    return file.filename().native().rfind (".", 0) == 0;
+}
+
+std::string shown (const fs::path& path)
+{
+    return shownName (path.native());
 }
 
 /** The audio files in a folder (and its subfolders when recursive), sorted; hidden files and
     folders are left out (a "._take.wav" beside a take on a stick from a Mac is not audio).
     The folder's entries say what they are without a system call for each. */
-juce::Array<juce::File> audioFilesIn (const juce::File& folder, bool recursive)
+std::vector<fs::path> audioFilesIn (const fs::path& root, bool recursive)
 {
-    namespace fs = std::filesystem;
-    juce::Array<juce::File> found;
+    std::vector<fs::path> found;
     std::error_code error;
     const auto take = [&found] (const fs::directory_entry& entry) {
         std::error_code ignored;
         if (! isHidden (entry.path()) && isAudioFileName (entry.path()) && entry.is_regular_file (ignored))
-            found.add (juce::File (juce::String::fromUTF8 (entry.path().c_str())));
+            found.push_back (entry.path());
     };
-    const fs::path root (folder.getFullPathName().toStdString());
     if (recursive)
     {
         for (fs::recursive_directory_iterator it (root, fs::directory_options::skip_permission_denied, error), end;
@@ -72,180 +85,365 @@ juce::Array<juce::File> audioFilesIn (const juce::File& folder, bool recursive)
              ! error && it != end; it.increment (error))
             take (*it);
     }
-    found.sort();
+    std::sort (found.begin(), found.end());
     return found;
 }
 
-juce::File outputFor (const juce::File& input, const juce::File& base, const ConvertOptions& options)
+fs::path outputFor (const fs::path& input, const fs::path& base, const ConvertOptions& options)
 {
-    const auto name = input.getFileNameWithoutExtension() + ConvertOptions::extensionOf (options.format);
-    if (options.outputFolder == juce::File())
-        return input.getSiblingFile (name);
+    const fs::path name = input.stem().native() + ConvertOptions::extensionOf (options.format);
+    if (options.outputFolder.empty())
+        return input.parent_path() / name;
     // Under --out-dir the input's path below the folder it was found in is kept.
-    const auto relative = base == juce::File() ? juce::String() : input.getParentDirectory().getRelativePathFrom (base);
-    return (relative.isEmpty() || relative == "." ? options.outputFolder : options.outputFolder.getChildFile (relative))
-        .getChildFile (name);
+    const auto relative = base.empty() ? fs::path() : input.parent_path().lexically_relative (base);
+    return relative.empty() || relative == "." ? options.outputFolder / name : options.outputFolder / relative / name;
 }
 
-/** Makes a folder and the folders it is in, as other workers may be making them at the same
-    moment (juce::File::createDirectory fails when another makes a parent first). */
-bool makeFolder (const juce::File& folder)
+/** A file as the system knows it, whatever path names it. */
+struct Identity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator< (const Identity& other) const noexcept
+    {
+        return std::tie (device, inode) < std::tie (other.device, other.inode);
+    }
+    bool operator== (const Identity& other) const noexcept { return device == other.device && inode == other.inode; }
+};
+
+std::optional<Identity> identityOf (const fs::path& path)
+{
+    struct stat status {};
+    if (::stat (path.c_str(), &status) != 0)
+        return {};
+    return Identity { status.st_dev, status.st_ino };
+}
+
+/** Where a file will be: its deepest folder that exists now, and the rest of its path below it.
+    Two paths with the same place name the same file, through links or "..", before it exists. */
+struct Place
+{
+    Identity folder;
+    std::string rest;
+    bool operator< (const Place& other) const noexcept
+    {
+        return std::tie (folder, rest) < std::tie (other.folder, other.rest);
+    }
+};
+
+Place placeOf (const fs::path& path)
 {
     std::error_code error;
-    const std::filesystem::path path (folder.getFullPathName().toStdString());
-    std::filesystem::create_directories (path, error);
-    return std::filesystem::is_directory (path, error);
+    auto folder = fs::absolute (path, error).parent_path();
+    fs::path rest = path.filename();
+    std::optional<Identity> identity;
+    while (! (identity = identityOf (folder)).has_value() && folder.has_relative_path())
+    {
+        rest = folder.filename() / rest;
+        folder = folder.parent_path();
+    }
+    return { identity.value_or (Identity {}), rest.lexically_normal().native() };
 }
 
-bool write (const juce::File& file, const SampleFileWriter::Take& take, ConvertOptions::Format format)
+std::string listOfNames (const std::vector<std::string>& names)
+{
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return list;
+}
+
+std::string reasonFor (int error)
+{
+    switch (error)
+    {
+        case ENOSPC:
+        case EDQUOT: return "the disk is full (free some space, or choose another folder with --out-dir)";
+        case EROFS: return "the disk is read-only (choose another folder with --out-dir)";
+        case EACCES:
+        case EPERM: return "no permission to write there (choose another folder with --out-dir)";
+        case ENOENT: return "the folder does not exist";
+        case EISDIR: return "a folder has that name (choose another name with -o)";
+        case ENOTDIR: return "a file stands where a folder should be";
+        case ENAMETOOLONG: return "the name is too long for the file system (use -o with a shorter name)";
+        case ENOMEM: return "not enough memory";
+        default: return juce::String (std::strerror (error)).toLowerCase().toStdString();
+    }
+}
+
+bool write (const SampleFileWriter::Destination& destination, const SampleFileWriter::Take& take,
+            ConvertOptions::Format format, int& error)
 {
     switch (format)
     {
-        case ConvertOptions::Format::raw: return SampleFileWriter::writeRaw (file, take);
-        case ConvertOptions::Format::wav: return SampleFileWriter::writeWav (file, take);
+        case ConvertOptions::Format::raw: return SampleFileWriter::writeRaw (destination, take, &error);
+        case ConvertOptions::Format::wav: return SampleFileWriter::writeWav (destination, take, &error);
         case ConvertOptions::Format::iff: break;
     }
-    return SampleFileWriter::writeIff (file, take);
+    return SampleFileWriter::writeIff (destination, take, &error);
 }
+
+/** The run's messages go to a copy of standard error; standard error itself is quietened while
+    files are decoded, since some decoders (libmpg123's) print their own lines there. */
+class Messages
+{
+public:
+    Messages() : fd (::dup (STDERR_FILENO)), terminal (::isatty (STDERR_FILENO) != 0)
+    {
+        if (const int nothing = ::open ("/dev/null", O_WRONLY | O_CLOEXEC); nothing >= 0 && fd >= 0)
+        {
+            saved = ::dup (STDERR_FILENO);
+            ::dup2 (nothing, STDERR_FILENO);
+            ::close (nothing);
+        }
+    }
+    ~Messages()
+    {
+        if (saved >= 0)
+        {
+            ::dup2 (saved, STDERR_FILENO);
+            ::close (saved);
+        }
+        if (fd >= 0)
+            ::close (fd);
+    }
+    Messages (const Messages&) = delete;
+    Messages& operator= (const Messages&) = delete;
+
+    bool isTerminal() const noexcept { return terminal; }
+
+    void print (const std::string& text) const
+    {
+        const int to = fd >= 0 ? fd : STDERR_FILENO;
+        for (size_t written = 0; written < text.size();)
+        {
+            const auto n = ::write (to, text.data() + written, text.size() - written);
+            if (n <= 0 && errno != EINTR)
+                return;
+            written += n > 0 ? (size_t) n : 0;
+        }
+    }
+
+private:
+    int fd;
+    int saved = -1;
+    bool terminal;
+};
 } // namespace
 
-std::optional<juce::Array<Job>> plan (const ConvertOptions& options, juce::String& problem)
+std::optional<std::vector<Job>> plan (const ConvertOptions& options, std::string& problem)
 {
-    juce::Array<Job> jobs;
-    for (const auto& name : options.inputs)
+    std::vector<Job> jobs;
+    for (const auto& input : options.inputs)
     {
-        const auto input = juce::File::getCurrentWorkingDirectory().getChildFile (name);
-        if (input.isDirectory())
+        std::error_code error;
+        if (fs::is_directory (input, error))
         {
-            juce::Array<juce::File> found = audioFilesIn (input, options.recursive);
-            if (found.isEmpty())
-                jobs.add ({ input, {} }); // reported as a failure of its own: no audio files in it
+            const auto found = audioFilesIn (input, options.recursive);
+            if (found.empty())
+                jobs.push_back ({ input, {}, "no audio files in this folder" });
             for (const auto& file : found)
-                jobs.add ({ file, outputFor (file, input, options) });
+                jobs.push_back ({ file, outputFor (file, input, options), {} });
         }
         else
         {
-            jobs.add ({ input, options.output != juce::File() ? options.output : outputFor (input, {}, options) });
+            jobs.push_back ({ input, outputFor (input, {}, options), {} });
         }
     }
-    if (options.output != juce::File() && jobs.size() != 1)
+    if (! options.output.empty())
     {
-        problem = "-o names one output, but there are " + juce::String (jobs.size()) + " inputs (use --out-dir)";
-        return {};
+        if (jobs.size() != 1)
+        {
+            problem = "-o names one output, but there are " + std::to_string (jobs.size()) + " inputs (use --out-dir)";
+            return {};
+        }
+        jobs.front().output = options.output;
     }
+
+    // Every input of the run, by device and inode.
+    std::map<Identity, fs::path> inputs;
+    for (const auto& job : jobs)
+        if (const auto identity = identityOf (job.input))
+            inputs.emplace (*identity, job.input);
+
+    // Outputs that two inputs would write: refused for all of them, said in one line.
+    std::map<Place, std::vector<size_t>> writers;
+    for (size_t i = 0; i < jobs.size(); ++i)
+        if (jobs[i].refusal.empty())
+            writers[placeOf (jobs[i].output)].push_back (i);
+    for (const auto& [place, indices] : writers)
+    {
+        if (indices.size() < 2)
+            continue;
+        std::vector<std::string> names;
+        for (const auto index : indices)
+            names.push_back (shown (jobs[index].input));
+        const auto refusal = listOfNames (names) + " would all be written to " + shown (jobs[indices[0]].output)
+                           + ": convert them apart with -o, or into other folders with --out-dir";
+        for (size_t k = 0; k < indices.size(); ++k)
+        {
+            jobs[indices[k]].refusal = indices.size() == 2 ? juce::String (refusal).replace (" would all be", " would both be").toStdString()
+                                                           : refusal;
+            jobs[indices[k]].reportedWithAnother = k > 0;
+        }
+    }
+
+    // Outputs that are there already: never an input of the run, never a folder, and replaced
+    // only with --force.
+    std::set<fs::path> folders;
+    for (auto& job : jobs)
+    {
+        if (! job.refusal.empty())
+            continue;
+        struct stat link {};
+        if (::lstat (job.output.c_str(), &link) == 0)
+        {
+            const auto identity = identityOf (job.output);
+            const auto input = identity.has_value() ? inputs.find (*identity) : inputs.end();
+            struct stat target {};
+            const bool isFolder = S_ISDIR (link.st_mode) || (::stat (job.output.c_str(), &target) == 0 && S_ISDIR (target.st_mode));
+            if (input != inputs.end() && identityOf (job.input) == identity)
+                job.refusal = "the output would replace the input (use --out-dir or -o)";
+            else if (input != inputs.end())
+                job.refusal = "the output " + shown (job.output) + " is "
+                            + (job.output == input->second ? std::string ("an input") : shown (input->second) + ", an input")
+                            + " of this run (use --out-dir or -o)";
+            else if (isFolder)
+                job.refusal = "cannot write " + shown (job.output) + ": a folder has that name (choose another name with -o)";
+            else if (! options.force)
+                job.refusal = shown (job.output) + " exists (--force overwrites it)";
+        }
+        if (job.refusal.empty())
+            folders.insert (job.output.parent_path().empty() ? fs::path (".") : job.output.parent_path());
+    }
+
+    // A run killed before (SIGKILL, a power cut) may have left temporary files where this one writes.
+    for (const auto& folder : folders)
+        SafeFileWrite::removeStaleTemporaries (folder);
     return jobs;
 }
 
-juce::String convert (const Job& job, const ConvertOptions& options, OfflineCapture& capture)
+Outcome convert (const Job& job, const ConvertOptions& options, OfflineCapture& capture)
 {
-    if (job.output == juce::File())
-        return "no audio files in this folder";
-    if (job.output == job.input)
-        return "the output would replace the input (use --out-dir or -o)";
-    if (job.output.exists() && ! options.force)
-        return job.output.getFullPathName() + " exists (--force overwrites it)";
+    if (! job.refusal.empty())
+        return { job.refusal };
 
     juce::String whyNot;
     auto reader = AudioFileReader::open (job.input, whyNot);
     if (reader == nullptr)
-        return "cannot read: " + whyNot.toLowerCase();
+        return { "cannot read: " + whyNot.toStdString() };
 
     const auto made = capture.run (*reader, options.capture, {}, [] { return interrupted.load(); });
     if (made.stopped)
-        return "interrupted";
+        return { "interrupted", true };
     if (made.notANumber)
-        return "cannot read: samples that are not numbers";
+        return { "cannot read: samples that are not numbers" };
+    if (made.cutShort)
+        return { "cannot read: the file is cut short (its sound ends before its length)" };
     if (made.neverTriggered)
-        return "never reaches the trigger level: no take";
+        return { "never reaches the trigger level: no take" };
 
     auto& engine = capture.engine();
     const int size = engine.getTake().size();
     if (size == 0)
-        return "too short for one byte at this note";
+        return { "too short for one byte at this note" };
+    const auto takeLength = " (the take is " + std::to_string (size) + " bytes)";
+    if (options.startPoint >= size)
+        return { "--start " + std::to_string (options.startPoint) + " is past the take's last byte" + takeLength };
+    if (options.loop.has_value() && options.loop->end > size)
+        return { "--loop " + std::to_string (options.loop->start) + ":" + std::to_string (options.loop->end)
+                 + " runs past the take's end" + takeLength };
 
     // The take tools in the order the panel offers them: start, loop, normalise.
-    engine.setStartPoint (juce::jlimit (0, size - 1, options.startPoint));
+    engine.setStartPoint (options.startPoint);
     engine.setTakeLoop (options.loop.value_or (TakeLoop {}));
     if (options.normalise)
         engine.normaliseTake();
     capture.settings().set (Setting::ptSafe, options.protrackerSafe);
 
-    // Every writer writes whole or not at all (a temporary file beside it, renamed). The output's
-    // folder is made when a write into it fails (another worker may be making it just then),
-    // and the write tried once more.
+    // Every writer writes whole or not at all (a temporary file beside it, renamed); the folder
+    // is made first (other workers may be making it at the same moment: that is no failure).
     auto take = engine.takeFromStartPoint();
     take.flushToDisk = false;
-    const auto folder = job.output.getParentDirectory();
-    bool written = write (job.output, take, options.format);
-    if (! written)
+    if (const auto folder = job.output.parent_path(); ! folder.empty())
     {
-        if (! makeFolder (folder))
-            return "cannot make the folder " + folder.getFullPathName();
-        written = write (job.output, take, options.format);
+        std::error_code error;
+        fs::create_directories (folder, error);
+        if (! fs::is_directory (folder))
+            return { "cannot make the folder " + shown (folder) + ": " + reasonFor (error ? error.value() : ENOTDIR) };
     }
-    if (! written)
-        return "cannot write " + job.output.getFullPathName()
-             + (folder.hasWriteAccess() ? juce::String (" (disk full?)") : juce::String (": the folder is not writable"));
-    return {};
+    int error = 0;
+    const SampleFileWriter::Destination destination (job.output, options.force ? SafeFileWrite::Existing::replace
+                                                                              : SafeFileWrite::Existing::keep);
+    if (write (destination, take, options.format, error))
+        return {};
+    if (error == EEXIST)
+        return { shown (job.output) + " exists (--force overwrites it)" };
+    return { "cannot write " + shown (job.output) + ": " + reasonFor (error) };
 }
 
-int run (const juce::StringArray& arguments)
+int run (const std::vector<std::string>& arguments)
 {
-    juce::String usageError;
+    std::string usageError;
     const auto parsed = ConvertOptions::parse (arguments, usageError);
     if (! parsed.has_value())
     {
-        std::cerr << "quillbeck convert: " << usageError << "\nTry 'quillbeck convert --help'.\n";
+        std::fprintf (stderr, "quillbeck convert: %s\nTry 'quillbeck convert --help'.\n", usageError.c_str());
         return 2;
     }
     const auto& options = *parsed;
     if (options.help)
     {
-        std::cout << ConvertOptions::helpText();
+        std::fputs (ConvertOptions::helpText().c_str(), stdout);
         return 0;
     }
     if (options.version)
     {
-        std::cout << "quillbeck convert " << JucePlugin_VersionString << "\n";
+        std::printf ("quillbeck convert %s\n", JucePlugin_VersionString);
         return 0;
     }
 
-    juce::String problem;
+    std::string problem;
     const auto jobs = plan (options, problem);
     if (! jobs.has_value())
     {
-        std::cerr << "quillbeck convert: " << problem << "\nTry 'quillbeck convert --help'.\n";
+        std::fprintf (stderr, "quillbeck convert: %s\nTry 'quillbeck convert --help'.\n", problem.c_str());
         return 2;
     }
 
     std::signal (SIGINT, stopOnSignal);
     std::signal (SIGTERM, stopOnSignal);
 
-    const bool showProgress = ! options.quiet && ::isatty (STDERR_FILENO) != 0;
+    const Messages messages;
+    const bool showProgress = ! options.quiet && messages.isTerminal();
     std::mutex printing;
     std::atomic<int> next { 0 }, done { 0 }, failed { 0 };
-    const int total = jobs->size();
+    const int total = (int) jobs->size();
 
     const auto work = [&] {
         OfflineCapture capture; // one engine a worker, for all its files
         for (int index = next++; index < total && ! interrupted.load(); index = next++)
         {
-            const auto& job = jobs->getReference (index);
-            const auto error = convert (job, options, capture);
+            const auto& job = (*jobs)[(size_t) index];
+            const auto outcome = convert (job, options, capture);
+            if (outcome.interrupted)
+                break; // cut off: neither done nor failed
             const int finished = ++done;
             const std::lock_guard guard (printing);
-            if (error.isNotEmpty())
+            if (! outcome.problem.empty())
             {
                 ++failed;
-                std::cerr << (showProgress ? "\r\033[K" : "") << "quillbeck convert: "
-                          << job.input.getFullPathName() << ": " << error << "\n";
+                if (! job.reportedWithAnother)
+                    messages.print (std::string (showProgress ? "\r\033[K" : "") + "quillbeck convert: " + shown (job.input)
+                                    + ": " + outcome.problem + "\n");
             }
             if (showProgress)
-                std::cerr << "\r\033[K[" << finished << "/" << total << "] " << job.input.getFileName() << std::flush;
+                messages.print ("\r\033[K[" + std::to_string (finished) + "/" + std::to_string (total) + "] "
+                                + shown (job.input.filename()));
         }
     };
 
-    const int workers = juce::jlimit (1, juce::jmax (1, total), options.jobs);
+    const int workers = std::clamp (options.jobs, 1, std::max (1, total));
     std::vector<std::thread> threads;
     for (int i = 1; i < workers; ++i)
         threads.emplace_back (work);
@@ -254,10 +452,11 @@ int run (const juce::StringArray& arguments)
         thread.join();
 
     if (showProgress)
-        std::cerr << "\n";
+        messages.print ("\n");
     if (interrupted.load())
     {
-        std::cerr << "quillbeck convert: interrupted; " << done.load() << " of " << total << " files done\n";
+        messages.print ("quillbeck convert: interrupted; " + std::to_string (done.load()) + " of " + std::to_string (total)
+                        + " files done, nothing half-written left\n");
         return 130;
     }
     return failed.load() == 0 ? 0 : 1;

@@ -2,7 +2,10 @@
 
 #include "convert/ConvertOptions.h"
 
-#include <juce_core/juce_core.h>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 class OfflineCapture;
 
@@ -10,22 +13,37 @@ class OfflineCapture;
     after LOAD with the same settings. */
 namespace Converter
 {
-/** One input and where its output goes (nowhere for a folder without audio files). */
+/** One input and where its output goes. A job with a refusal is not converted: it is reported
+    as failed with that reason (a folder without audio files, an output that would replace an
+    input of the run, two inputs writing one output, an output that exists without --force). */
 struct Job
 {
-    juce::File input;
-    juce::File output;
+    std::filesystem::path input;
+    std::filesystem::path output;
+    std::string refusal;
+    bool reportedWithAnother = false; // a clash, said once in the line of the job it clashes with
 };
 
-/** The jobs for the options' inputs: files as given, folders' audio files (in subfolders too
-    with --recursive), outputs named after the inputs. On a problem that stops the whole run
-    (an input that does not exist, -o with several inputs) nothing, and the message. */
-std::optional<juce::Array<Job>> plan (const ConvertOptions&, juce::String& problem);
+/** The jobs for the options' inputs, every output decided before any is written: files as given,
+    folders' audio files (in subfolders too with --recursive), outputs named after the inputs.
+    Files are compared by device and inode, not by the text of their paths. On a problem that
+    stops the whole run (-o with several inputs) nothing, and the message. */
+std::optional<std::vector<Job>> plan (const ConvertOptions&, std::string& problem);
 
-/** Converts one file with a capture the caller keeps; empty on success, else why not. Writes to
-    a temporary file beside the output and renames it, and never overwrites without --force. */
-juce::String convert (const Job&, const ConvertOptions&, OfflineCapture&);
+/** How one job ended: converted (no problem), failed (the problem, a phrase), or cut off by
+    Ctrl+C before it was done (nothing written). */
+struct Outcome
+{
+    std::string problem;
+    bool interrupted = false;
+};
 
-/** The whole command, arguments after "convert"; returns the exit status (0, 1 or 2). */
-int run (const juce::StringArray& arguments);
+/** Converts one planned job with a capture the caller keeps. Writes to a temporary file beside
+    the output and renames it, and never replaces an existing file without --force (decided by
+    the rename itself). */
+Outcome convert (const Job&, const ConvertOptions&, OfflineCapture&);
+
+/** The whole command, arguments after "convert" as the system gave them; returns the exit
+    status (0, 1, 2, or 130 when interrupted). */
+int run (const std::vector<std::string>& arguments);
 } // namespace Converter

@@ -3,6 +3,7 @@
 // sample whose level reaches the trigger starts the take with the bytes of the pre-roll before
 // it. Audio thread only; nothing here allocates, locks or calls into the system.
 
+#include "engine/HoldPhase.h"
 #include "engine/MonoMix.h"
 #include "engine/PieceState.h"
 #include "engine/Quantiser.h"
@@ -53,11 +54,12 @@ int AmigaEngine::runArmed (PieceState& state, const RunBuffers& buffers, int to,
         phase += step;
         if (phase >= 1.0)
         {
-            phase -= 1.0;
+            const int due = bytesDueAndWrap (phase);
             const int byte = Quantiser::toByte (mono);
             held = Quantiser::toLevel (byte);
             peak = std::max (peak, std::abs (held));
-            preRoll->push ((int8_t) byte, mono, armedSamples);
+            for (int copy = 0; copy < due; ++copy)
+                preRoll->push ((int8_t) byte, mono, armedSamples);
         }
         buffers.scope[i].store (held, std::memory_order_relaxed);
         buffers.held[i] = held;

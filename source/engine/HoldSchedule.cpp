@@ -1,6 +1,7 @@
 #include "engine/HoldSchedule.h"
 
 #include "engine/DenormalFlush.h"
+#include "engine/HoldPhase.h"
 
 void HoldSchedule::useStep (double newStep)
 {
@@ -19,13 +20,14 @@ void HoldSchedule::scheduleUntil (int64_t end, int limit)
     const ScopedDenormalFlush flushDenormals; // the audio thread's arithmetic, in its mode
     for (; scheduledUntil < end && (int) samples.size() < limit; ++scheduledUntil)
     {
-        // As the hold advances its phase (see AmigaEngine::runHold); a step of 1 or more takes a
-        // byte every sample.
+        // As the hold advances its phase (see AmigaEngine::runHold); a step of 1 or more takes
+        // one byte or more every sample, the sample then standing in the schedule as often.
         phase += holdStep;
         if (phase >= 1.0)
         {
-            phase -= 1.0;
-            samples.push_back (scheduledUntil);
+            const int due = bytesDueAndWrap (phase);
+            for (int copy = 0; copy < due && (int) samples.size() < limit; ++copy)
+                samples.push_back (scheduledUntil);
         }
     }
 }

@@ -102,6 +102,12 @@ OfflineCapture::Result OfflineCapture::runThroughEngine (AudioFileReader& reader
             progress (juce::jmin (1.0, (double) result.framesRead / total));
     }
 
+    if (reader.endedEarly())
+    {
+        captureEngine.stopTransport(); // half a file is not the take the musician asked for
+        result.cutShort = true;
+        return result;
+    }
     result.neverTriggered = captureEngine.isWaitingForTrigger();
     captureEngine.takeStopAtLimit();
     captureEngine.finishRecording();
@@ -169,6 +175,11 @@ OfflineCapture::Result OfflineCapture::runOnSchedule (AudioFileReader& reader, c
             progress (juce::jmin (1.0, (double) result.framesRead / total));
     }
 
+    if (reader.endedEarly())
+    {
+        result.cutShort = true; // half a file is not the take the musician asked for
+        return result;
+    }
     KeptTake take;
     take.recording = std::move (recording);
     captureEngine.installTake (take); // an empty one leaves no take, as an empty recording

@@ -44,6 +44,7 @@ public:
         bool neverTriggered = false; // no take: the file never reached the trigger level
         bool stopped = false;        // the caller asked it to stop: no take
         bool notANumber = false;     // the file holds samples that are not numbers: no take
+        bool cutShort = false;       // decoding ended before the file's length: no take
         juce::int64 framesRead = 0;
     };
 

@@ -7,8 +7,8 @@
     sample it was taken at, so that a triggered take can begin with the last moments before the
     trigger. Audio thread only; fixed size, nothing allocated after construction.
 
-    Capacity: 500 ms at the highest Amiga rate (31677 Hz) is 15839 bytes; there is never more
-    than one byte per device sample. */
+    Capacity: 500 ms at the highest Amiga rate (31677 Hz) is 15839 bytes, whatever the device's
+    rate (below the note's, a device sample makes several bytes, each counted). */
 class PreRollRing
 {
 public:

@@ -4,6 +4,7 @@
 #include "engine/AmigaEngine.h"
 #include "engine/DenormalFlush.h"
 #include "engine/GainFactor.h"
+#include "engine/HoldPhase.h"
 #include "engine/MonoMix.h"
 #include "engine/PieceState.h"
 #include "engine/Quantiser.h"
@@ -319,7 +320,7 @@ void AmigaEngine::runHold (PieceState& state, const RunBuffers& buffers, int fro
         // The mono mix is only needed where a value is taken, about one sample in five.
         if (phase >= 1.0)
         {
-            phase -= 1.0;
+            [[maybe_unused]] const int due = bytesDueAndWrap (phase);
             const float mono = monoMix (left[i], right[i], inGain);
             const int byte = Quantiser::toByte (mono);
             held = Quantiser::toLevel (byte);
@@ -328,10 +329,13 @@ void AmigaEngine::runHold (PieceState& state, const RunBuffers& buffers, int fro
 
             if constexpr (Recorder == RecorderTicks::withTheHold)
             {
-                if (recorderRunning && ! appendToCapture ((int8_t) byte, mono))
+                for (int copy = 0; copy < due && recorderRunning; ++copy)
                 {
-                    recorderRunning = false;
-                    recorderPhase = phase; // a stopped recorder's phase stays where it stopped
+                    if (! appendToCapture ((int8_t) byte, mono))
+                    {
+                        recorderRunning = false;
+                        recorderPhase = phase; // a stopped recorder's phase stays where it stopped
+                    }
                 }
             }
         }
@@ -355,9 +359,11 @@ void AmigaEngine::runHold (PieceState& state, const RunBuffers& buffers, int fro
                 recorderPhase += step;
                 if (recorderPhase >= 1.0)
                 {
-                    recorderPhase -= 1.0;
+                    const int due = bytesDueAndWrap (recorderPhase);
                     const float mono = monoMix (left[i], right[i], inGain);
-                    recorderRunning = appendToCapture ((int8_t) Quantiser::toByte (mono), mono);
+                    const auto byte = (int8_t) Quantiser::toByte (mono);
+                    for (int copy = 0; copy < due && recorderRunning; ++copy)
+                        recorderRunning = appendToCapture (byte, mono);
                 }
             }
         }

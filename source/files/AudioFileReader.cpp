@@ -1,15 +1,18 @@
 #include "files/AudioFileReader.h"
 
+#include "files/DeclaredSound.h"
 #include "files/SndfileInput.h"
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 struct AudioFileReader::Handle
 {
@@ -24,15 +27,63 @@ struct AudioFileReader::Handle
 
 AudioFileReader::~AudioFileReader() = default;
 
+namespace
+{
+juce::String rateProblem (double rate)
+{
+    return "sample rate " + juce::String (rate, 0) + " Hz (8 to 192 kHz)";
+}
+
+/** Reads up to count bytes from offset; how many it got. */
+int64_t readAt (int fd, uint8_t* into, int64_t count, int64_t offset)
+{
+    int64_t got = 0;
+    while (got < count)
+    {
+        const auto n = ::pread (fd, into + got, (size_t) (count - got), (off_t) (offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+/** Whether an MP3 states its length: a Xing, Info or VBRI frame first (LAME and ffmpeg write
+    one). Without it libsndfile estimates the length from the file's size and bit rate. */
+bool mp3StatesItsLength (const uint8_t* bytes, int64_t available)
+{
+    int64_t at = 0;
+    if (available >= 10 && std::memcmp (bytes, "ID3", 3) == 0)
+        at = 10 + ((bytes[6] & 0x7f) << 21 | (bytes[7] & 0x7f) << 14 | (bytes[8] & 0x7f) << 7 | (bytes[9] & 0x7f))
+           + ((bytes[5] & 0x10) != 0 ? 10 : 0);
+    for (; at + 1 < available && ! (bytes[at] == 0xff && (bytes[at + 1] & 0xe0) == 0xe0); ++at)
+    {
+    }
+    const int64_t end = std::min (available, at + 200); // the tag sits after the side information
+    for (int64_t i = at; i + 4 <= end; ++i)
+        for (const char* tag : { "Xing", "Info", "VBRI" })
+            if (std::memcmp (bytes + i, tag, 4) == 0)
+                return true;
+    return false;
+}
+} // namespace
+
 std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& source, juce::String& whyNot)
 {
+    return open (std::filesystem::path (source.getFullPathName().toStdString()), whyNot);
+}
+
+std::unique_ptr<AudioFileReader> AudioFileReader::open (const std::filesystem::path& source, juce::String& whyNot)
+{
     // Non-blocking, so that a pipe or a device named by mistake is refused instead of waited on.
-    const int fd = ::open (source.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open (source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
     {
-        whyNot = errno == EACCES ? juce::String ("NO PERMISSION")
-               : errno == ENOENT ? juce::String ("NO SUCH FILE")
-                                 : juce::String (std::strerror (errno)).toUpperCase();
+        whyNot = errno == EACCES ? juce::String ("no permission")
+               : errno == ENOENT ? juce::String ("no such file")
+                                 : juce::String (std::strerror (errno)).toLowerCase();
         return {};
     }
     auto handle = std::make_unique<Handle>();
@@ -41,49 +92,57 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& source
     handle->input = std::make_unique<SndfileInput> (fd, known ? (sf_count_t) status.st_size : 0);
     if (known && S_ISDIR (status.st_mode))
     {
-        whyNot = "A FOLDER, NOT A FILE";
+        whyNot = "a folder, not a file";
         return {};
     }
     if (! known || ! S_ISREG (status.st_mode))
     {
-        whyNot = "NOT AN AUDIO FILE";
+        whyNot = "not an audio file";
         return {};
     }
     if (status.st_size == 0)
     {
-        whyNot = "EMPTY FILE";
+        whyNot = "empty file";
         return {};
     }
+
+    // The header as the format defines it, read apart from the decoder: libsndfile reads what
+    // there is of a file cut short and says so only in its log.
+    std::vector<uint8_t> start ((size_t) std::min<int64_t> (DeclaredSound::headerBytes, status.st_size));
+    const auto startBytes = readAt (fd, start.data(), (int64_t) start.size(), 0);
+    const auto declared = DeclaredSound::parse (start.data(), startBytes);
 
     SF_INFO info {};
     handle->file = sf_open_virtual (SndfileInput::callbacks(), SFM_READ, &info, handle->input.get());
     if (handle->file == nullptr)
     {
-        switch (sf_error (nullptr))
-        {
-            case SF_ERR_UNRECOGNISED_FORMAT: whyNot = "NOT AN AUDIO FILE"; break;
-            case SF_ERR_UNSUPPORTED_ENCODING: whyNot = "UNSUPPORTED ENCODING"; break;
-            case SF_ERR_MALFORMED_FILE: whyNot = "DAMAGED AUDIO FILE"; break;
-            default: whyNot = juce::String (sf_strerror (nullptr)).toUpperCase();
-        }
+        const int error = sf_error (nullptr);
+        if (declared.has_value() && declared->sampleRate.has_value()
+            && (*declared->sampleRate < lowestRate || *declared->sampleRate > highestRate))
+            whyNot = rateProblem (*declared->sampleRate);
+        else if (declared.has_value() && declared->isCutShort (status.st_size))
+            whyNot = "the file is cut short";
+        else if (error == SF_ERR_UNRECOGNISED_FORMAT)
+            whyNot = "not an audio file";
+        else if (error == SF_ERR_UNSUPPORTED_ENCODING)
+            whyNot = "unsupported encoding";
+        else
+            whyNot = "damaged audio file"; // libsndfile's own words are about its structures
         return {};
     }
     if (info.frames <= 0 || info.channels <= 0)
     {
-        whyNot = "NO SOUND IN THE FILE";
+        whyNot = "no sound in the file";
         return {};
     }
-    // libsndfile reads what there is of a file cut short and says so only in its log.
-    char log[4096] {};
-    sf_command (handle->file, SFC_GET_LOG_INFO, log, (int) sizeof (log) - 1);
-    if (std::strstr (log, "(should be") != nullptr)
+    if (declared.has_value() && declared->isCutShort (status.st_size))
     {
-        whyNot = "THE FILE IS CUT SHORT";
+        whyNot = "the file is cut short";
         return {};
     }
     if (info.samplerate < lowestRate || info.samplerate > highestRate)
     {
-        whyNot = "SAMPLE RATE " + juce::String (info.samplerate) + " HZ (8 TO 192 KHZ)";
+        whyNot = rateProblem (info.samplerate);
         return {};
     }
 
@@ -94,6 +153,8 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& source
     reader->frameCount = info.frames;
     const int subtype = info.format & SF_FORMAT_SUBMASK;
     reader->floatSamples = subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
+    reader->lengthIsExact = (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG
+                         || mp3StatesItsLength (start.data(), startBytes);
     return reader;
 }
 
@@ -102,6 +163,9 @@ int AudioFileReader::readInterleaved (float* frames, int count)
     if (count <= 0)
         return 0;
     const auto got = (int) sf_readf_float (handle->file, frames, count);
+    delivered += std::max (0, got);
+    if ((got < count && delivered < frameCount && lengthIsExact) || sf_error (handle->file) != SF_ERR_NO_ERROR)
+        stoppedEarly = true;
     if (floatSamples && got > 0)
     {
         bool finite = true;

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -18,8 +19,10 @@ public:
 
     ~AudioFileReader();
 
-    /** Opens a file; on failure nothing, and why in the panel's words ("NOT AN AUDIO FILE").
-        A file whose header promises more than the file holds (cut short) is refused. */
+    /** Opens a file by its path as the system spells it (bytes on Linux); on failure nothing,
+        and why, as a phrase ("not an audio file", "sample rate 4000 Hz (8 to 192 kHz)"). A
+        file whose header promises more sound than the file holds (cut short) is refused. */
+    static std::unique_ptr<AudioFileReader> open (const std::filesystem::path&, juce::String& whyNot);
     static std::unique_ptr<AudioFileReader> open (const juce::File&, juce::String& whyNot);
 
     double sampleRate() const noexcept { return rate; }
@@ -36,6 +39,11 @@ public:
     /** True once a sample read was not a number or infinite (only float files can hold one). */
     bool sawNonFiniteSample() const noexcept { return nonFinite; }
 
+    /** True once the decoder ended (or failed) before the frames the file says it has: the file
+        is cut short or damaged past its header. MP3 without a frame count in its first frame
+        only estimates its length from its size; there an early end is no sign of damage. */
+    bool endedEarly() const noexcept { return stoppedEarly; }
+
 private:
     AudioFileReader() = default;
     struct Handle;
@@ -45,5 +53,8 @@ private:
     juce::int64 frameCount = 0;
     bool floatSamples = false;
     bool nonFinite = false;
+    bool lengthIsExact = true; // frameCount is what the file says, not an estimate
+    bool stoppedEarly = false;
+    juce::int64 delivered = 0;
     std::vector<float> interleaved;
 };

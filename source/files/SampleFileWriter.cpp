@@ -31,7 +31,7 @@ void zeroFirstWord (uint8_t* data, int length) noexcept
 }
 } // namespace
 
-bool writeIff (const juce::File& file, const Take& take, int* error)
+bool writeIff (const Destination& file, const Take& take, int* error)
 {
     if (take.bytes == nullptr || take.count <= 0)
         return finishedWith (error, EINVAL);
@@ -50,17 +50,17 @@ bool writeIff (const juce::File& file, const Take& take, int* error)
     IffImage::fill (image.get(), take.bytes, body.count, take.rate, name, { body.oneShot, body.repeat });
     if (body.zeroFirstWord)
         zeroFirstWord (image.get() + IffImage::bodyDataOffset (name), body.length());
-    return finishedWith (error, SafeFileWrite::replace (file, image.get(), size, take.flushToDisk));
+    return finishedWith (error, SafeFileWrite::write (file.path, image.get(), size, take.flushToDisk, file.existing));
 }
 
-bool writeRaw (const juce::File& file, const Take& take, int* error)
+bool writeRaw (const Destination& file, const Take& take, int* error)
 {
     if (take.bytes == nullptr || take.count <= 0)
         return finishedWith (error, EINVAL);
 
     const auto body = bodyOf (take);
     if (! body.changesBytes())
-        return finishedWith (error, SafeFileWrite::replace (file, take.bytes, (size_t) body.count, take.flushToDisk));
+        return finishedWith (error, SafeFileWrite::write (file.path, take.bytes, (size_t) body.count, take.flushToDisk, file.existing));
 
     juce::HeapBlock<uint8_t> data;
     data.calloc ((size_t) body.length());
@@ -69,6 +69,6 @@ bool writeRaw (const juce::File& file, const Take& take, int* error)
     std::memcpy (data.get(), take.bytes, (size_t) body.count);
     if (body.zeroFirstWord)
         zeroFirstWord (data.get(), body.length());
-    return finishedWith (error, SafeFileWrite::replace (file, data.get(), (size_t) body.length(), take.flushToDisk));
+    return finishedWith (error, SafeFileWrite::write (file.path, data.get(), (size_t) body.length(), take.flushToDisk, file.existing));
 }
 } // namespace SampleFileWriter

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "files/SafeFileWrite.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <filesystem>
 
 /** Writes a recording to disk as IFF 8SVX or as bare signed bytes. Message thread. */
 namespace SampleFileWriter
@@ -50,9 +53,23 @@ struct FileBody
 
 FileBody bodyOf (const Take& take) noexcept;
 
+/** Where a file goes: a path as the system spells it (bytes on Linux), and whether a file
+    already there is replaced (the panel's saves, asked for in a dialog) or kept (the converter
+    without --force). */
+struct Destination
+{
+    Destination (const juce::File& file) // NOLINT: every juce::File is a destination that replaces
+        : path (file.getFullPathName().toStdString()) {}
+    Destination (std::filesystem::path where, SafeFileWrite::Existing whenThere)
+        : path (std::move (where)), existing (whenThere) {}
+
+    std::filesystem::path path;
+    SafeFileWrite::Existing existing = SafeFileWrite::Existing::replace;
+};
+
 // Each writer sets *error, when given, to 0 or to the errno of what failed: ENOSPC for a full disk,
-// EACCES or EROFS for a folder that cannot be written, ENOENT for one that is not there, ENOMEM
-// when the file's image could not be allocated, EINVAL for an empty take.
+// EACCES or EROFS for a folder that cannot be written, ENOENT for one that is not there, EEXIST
+// for a file kept, ENOMEM when the file's image could not be allocated, EINVAL for an empty take.
 
 /** Stores code in *error when given; true when code is 0 (the writers end with it). */
 inline bool finishedWith (int* error, int code) noexcept
@@ -65,16 +82,16 @@ inline bool finishedWith (int* error, int code) noexcept
 /** Builds the whole IFF image in one allocation and writes it whole or not at all (see
     SafeFileWrite). Returns false, and touches no file, when the take is empty, the image cannot
     be allocated or the write fails (a full disk, a folder that cannot be written). */
-bool writeIff (const juce::File& file, const Take& take, int* error = nullptr);
+bool writeIff (const Destination& file, const Take& take, int* error = nullptr);
 
 /** Writes the bytes, whole or not at all; false when the take is empty or the write failed. */
-bool writeRaw (const juce::File& file, const Take& take, int* error = nullptr);
+bool writeRaw (const Destination& file, const Take& take, int* error = nullptr);
 
 /** Writes 8-bit unsigned PCM WAV, mono, at the rate truncated to whole hertz (as the IFF's
     samplesPerSec), the same bytes as the other formats (PT SAFE and the loop's end alike), with a
     "smpl" chunk: the note as its MIDI unity note and the loop, when there is one. Written to a
     temporary file beside it and renamed; false when the take is empty or the write failed. */
-bool writeWav (const juce::File& file, const Take& take, int* error = nullptr);
+bool writeWav (const Destination& file, const Take& take, int* error = nullptr);
 
 /** The MIDI note a take's note stands for: C1 is 48, B3 is 83. */
 int midiNoteOf (int noteIndex) noexcept;

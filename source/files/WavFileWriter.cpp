@@ -9,18 +9,79 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace SampleFileWriter
 {
+namespace
+{
+/** A file in memory for libsndfile's virtual I/O, written at any offset as a file is. */
+struct MemoryImage
+{
+    std::vector<uint8_t> bytes;
+    sf_count_t position = 0;
+    bool failed = false; // out of memory
+
+    static SF_VIRTUAL_IO* callbacks() noexcept
+    {
+        static SF_VIRTUAL_IO io {
+            [] (void* self) { return (sf_count_t) static_cast<MemoryImage*> (self)->bytes.size(); },
+            [] (sf_count_t offset, int whence, void* self) { return static_cast<MemoryImage*> (self)->seek (offset, whence); },
+            [] (void* destination, sf_count_t count, void* self) { return static_cast<MemoryImage*> (self)->read (destination, count); },
+            [] (const void* source, sf_count_t count, void* self) { return static_cast<MemoryImage*> (self)->write (source, count); },
+            [] (void* self) { return static_cast<MemoryImage*> (self)->position; },
+        };
+        return &io;
+    }
+
+    sf_count_t seek (sf_count_t offset, int whence) noexcept
+    {
+        const sf_count_t base = whence == SEEK_CUR ? position : whence == SEEK_END ? (sf_count_t) bytes.size() : 0;
+        if (base + offset < 0)
+            return -1;
+        position = base + offset;
+        return position;
+    }
+
+    sf_count_t read (void* destination, sf_count_t count) noexcept
+    {
+        const auto available = std::max<sf_count_t> (0, std::min (count, (sf_count_t) bytes.size() - position));
+        if (available > 0)
+            std::memcpy (destination, bytes.data() + position, (size_t) available);
+        position += available;
+        return available;
+    }
+
+    sf_count_t write (const void* source, sf_count_t count) noexcept
+    {
+        try
+        {
+            if ((size_t) (position + count) > bytes.size())
+                bytes.resize ((size_t) (position + count));
+        }
+        catch (const std::bad_alloc&)
+        {
+            failed = true;
+            return 0;
+        }
+        std::memcpy (bytes.data() + position, source, (size_t) count);
+        position += count;
+        return count;
+    }
+};
+} // namespace
+
 int midiNoteOf (int noteIndex) noexcept
 {
     return 48 + juce::jlimit (0, 35, noteIndex); // C1 (the panel's lowest note) is MIDI 48
 }
 
-bool writeWav (const juce::File& file, const Take& take, int* error)
+bool writeWav (const Destination& file, const Take& take, int* error)
 {
     if (take.bytes == nullptr || take.count <= 0)
         return finishedWith (error, EINVAL);
@@ -33,16 +94,16 @@ bool writeWav (const juce::File& file, const Take& take, int* error)
         for (int i = 0; i < juce::jmin (2, body.length()); ++i)
             data[(size_t) i] = 128;
 
-    // Written beside the file and renamed over it, so a failed write leaves what was there.
-    const auto temporary = SafeFileWrite::temporaryFor (file);
+    // libsndfile writes the file into memory (it seeks back to finish the header), and the image
+    // goes to the disk whole or not at all as every file does.
+    MemoryImage image;
     SF_INFO info {};
     info.samplerate = juce::jmax (1, (int) IffImage::rateField (take.rate));
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
-    errno = 0;
-    SNDFILE* out = sf_open (temporary.getFullPathName().toRawUTF8(), SFM_WRITE, &info);
+    SNDFILE* out = sf_open_virtual (MemoryImage::callbacks(), SFM_WRITE, &info, &image);
     if (out == nullptr)
-        return finishedWith (error, errno != 0 ? errno : EIO);
+        return finishedWith (error, image.failed ? ENOMEM : EIO);
 
     SF_INSTRUMENT instrument {};
     instrument.basenote = (char) midiNoteOf (take.note);
@@ -60,37 +121,11 @@ bool writeWav (const juce::File& file, const Take& take, int* error)
     }
     sf_command (out, SFC_SET_INSTRUMENT, &instrument, (int) sizeof (instrument));
 
-    errno = 0;
     const auto written = sf_write_raw (out, data.data(), (sf_count_t) data.size());
-    if (take.flushToDisk)
-        sf_write_sync (out);
     const bool whole = written == (sf_count_t) data.size() && sf_error (out) == SF_ERR_NO_ERROR;
     const bool closed = sf_close (out) == 0;
-    const int writeError = errno;
-    // What libsndfile wrote must be all there (a full disk can cut the file short without its
-    // calls failing): read back, it has every frame and a header that fits the file.
-    bool complete = whole && closed;
-    if (complete)
-    {
-        SF_INFO readBack {};
-        SNDFILE* in = sf_open (temporary.getFullPathName().toRawUTF8(), SFM_READ, &readBack);
-        char log[2048] {};
-        if (in != nullptr)
-            sf_command (in, SFC_GET_LOG_INFO, log, (int) sizeof (log) - 1);
-        complete = in != nullptr && readBack.frames == (sf_count_t) data.size() && std::strstr (log, "(should be") == nullptr;
-        if (in != nullptr)
-            sf_close (in);
-    }
-    // A file cut short without a failing call is what a full disk does.
-    int problem = complete ? 0 : (writeError != 0 ? writeError : ENOSPC);
-    if (problem == 0)
-    {
-        errno = 0;
-        if (! temporary.moveFileTo (file))
-            problem = errno != 0 ? errno : EIO;
-    }
-    if (problem != 0)
-        temporary.deleteFile();
-    return finishedWith (error, problem);
+    if (! whole || ! closed || image.failed)
+        return finishedWith (error, image.failed ? ENOMEM : EIO);
+    return finishedWith (error, SafeFileWrite::write (file.path, image.bytes.data(), image.bytes.size(), take.flushToDisk, file.existing));
 }
 } // namespace SampleFileWriter

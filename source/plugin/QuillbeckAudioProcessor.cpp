@@ -33,7 +33,7 @@ QuillbeckAudioProcessor::~QuillbeckAudioProcessor()
 
 juce::AudioProcessorValueTreeState::ParameterLayout QuillbeckAudioProcessor::createParameterLayout()
 {
-    const juce::NormalisableRange<float> gainRange { -64.0f, 64.0f, 0.1f };
+    const juce::NormalisableRange<float> gainRange { GainRange::lowestDb, GainRange::highestDb, GainRange::stepDb };
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (std::make_unique<SteppedParameter> (juce::ParameterID { ParameterIds::noteIdx, 0 },
@@ -82,18 +82,31 @@ bool QuillbeckAudioProcessor::loadAudioFile (const juce::File& file)
                                                                 storedSettings));
 }
 
+namespace
+{
+/** A save killed half-way (SIGKILL, a power cut) left its temporary file; the next save into
+    the same folder removes it. */
+void clearStaleTemporariesBeside (const juce::File& file)
+{
+    SafeFileWrite::removeStaleTemporaries (file.getParentDirectory().getFullPathName().toStdString());
+}
+} // namespace
+
 bool QuillbeckAudioProcessor::writeIffFile (const juce::File& file, int* error) const
 {
+    clearStaleTemporariesBeside (file);
     return SampleFileWriter::writeIff (file, audioEngine.takeFromStartPoint(), error);
 }
 
 bool QuillbeckAudioProcessor::writeRawFile (const juce::File& file, int* error) const
 {
+    clearStaleTemporariesBeside (file);
     return SampleFileWriter::writeRaw (file, audioEngine.takeFromStartPoint(), error);
 }
 
 bool QuillbeckAudioProcessor::writeWavFile (const juce::File& file, int* error) const
 {
+    clearStaleTemporariesBeside (file);
     return SampleFileWriter::writeWav (file, audioEngine.takeFromStartPoint(), error);
 }
 

@@ -71,6 +71,8 @@ void FileLoader::run()
         }
         if (made.notANumber)
             result.problem = "CANNOT READ " + name + ": SAMPLES THAT ARE NOT NUMBERS";
+        else if (made.cutShort)
+            result.problem = "CANNOT READ " + name + ": THE FILE IS CUT SHORT";
         else if (made.neverTriggered)
             result.problem = "NO TAKE: " + name + " NEVER REACHED THE TRIGGER LEVEL";
         else if (capture->engine().getTake().empty())
@@ -79,7 +81,7 @@ void FileLoader::run()
     }
     else
     {
-        result.problem = "CANNOT READ " + name + ": " + whyNot;
+        result.problem = "CANNOT READ " + name + ": " + whyNot.toUpperCase();
     }
 
     {

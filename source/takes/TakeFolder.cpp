@@ -91,6 +91,7 @@ TakeFolder::Contents TakeFolder::load()
     Contents contents;
     bool clearedLast = false;
     std::vector<std::pair<uint64_t, juce::File>> candidates;
+    SafeFileWrite::removeStaleTemporaries (takesFolder.getFullPathName().toStdString());
 
     for (const auto& entry : juce::RangedDirectoryIterator (takesFolder, false, "*", juce::File::findFiles))
     {
@@ -99,7 +100,10 @@ TakeFolder::Contents TakeFolder::load()
 
         if (name.startsWithChar ('.') && name.endsWith (".tmp"))
         {
-            file.deleteFile(); // half a write that a crash interrupted; the old file is whole
+            // Half a write that a crash interrupted (the old file is whole); one of ours that a
+            // running process is writing is left to it.
+            if (! SafeFileWrite::isTemporaryName (name.toStdString()))
+                file.deleteFile();
             continue;
         }
         if (name == currentFileName)

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engine/AmigaRate.h"
+#include "plugin/ParameterIds.h"
+#include "settings/SettingsTable.h"
+
+#include <array>
+
+/** Every option of `quillbeck convert`, one row each: its names, its value, its range and default
+    (from the settings table and the parameters where the panel has the same thing) and its help
+    line. The parser, --help, the manual page and the tests read this table. */
+enum class ConvertOptionId
+{
+    note, noteIndex, fineTune, ntsc, pal, gain, tracker, trigger, preRoll,
+    start, loop, normalise, ptSafe,
+    format, output, outDir, recursive, force, jobs, quiet, help, version
+};
+
+/** How an option's value is read. */
+enum class ConvertValue
+{
+    none,    // a flag: it takes no value
+    integer, // a whole number, optionally signed, within [minimum, maximum]
+    decimal, // a number with an optional fraction (no exponent), within [minimum, maximum]
+    text     // a word the option reads itself (a note, a name, a path, START:END)
+};
+
+struct ConvertOptionRow
+{
+    ConvertOptionId id;
+    const char* section;     // the heading it is listed under
+    const char* longName;    // without the dashes
+    char shortName;          // 0 when it has none
+    const char* alias;       // another long name that means the same, or nullptr
+    ConvertValue value;
+    const char* valueName;   // "NOTE", "DB" ... (nullptr for a flag)
+    double minimum;
+    double maximum;
+    const char* defaultText; // nullptr: no default to say
+    const char* help;        // the help line, before the range and the default
+};
+
+namespace ConvertOptionTable
+{
+inline constexpr double noRange = 0.0;
+
+inline constexpr std::array<ConvertOptionRow, 22> rows { {
+    { ConvertOptionId::note, "Sound", "note", 0, nullptr, ConvertValue::text, "NOTE", noRange, noRange, "C2",
+      "the note to record at: C1..B3, also written C-2, C#2, Db2" },
+    { ConvertOptionId::noteIndex, "Sound", "note-index", 0, nullptr, ConvertValue::integer, "N", 0, AmigaRate::numNotes - 1,
+      nullptr, "the same as a number, 0 (C1) to 35 (B3)" },
+    { ConvertOptionId::fineTune, "Sound", "finetune", 0, nullptr, ConvertValue::integer, "N", AmigaRate::lowestFineTune,
+      AmigaRate::highestFineTune, "0", "ProTracker's finetune in eighths of a semitone" },
+    { ConvertOptionId::ntsc, "Sound", "ntsc", 0, nullptr, ConvertValue::none, nullptr, noRange, noRange, nullptr,
+      "the NTSC clock (default PAL)" },
+    { ConvertOptionId::pal, "Sound", "pal", 0, nullptr, ConvertValue::none, nullptr, noRange, noRange, nullptr,
+      "the PAL clock" },
+    { ConvertOptionId::gain, "Sound", "gain", 0, nullptr, ConvertValue::decimal, "DB", GainRange::lowestDb,
+      GainRange::highestDb, "0", "input gain in decibels" },
+    { ConvertOptionId::tracker, "Sound", "tracker", 0, nullptr, ConvertValue::text, "NAME", noRange, noRange, "oktalyzer",
+      "protracker (131,070 bytes), oktalyzer (130,560) or octamed (960,000): the sample-length limit" },
+    { ConvertOptionId::trigger, "Sound", "trigger", 0, nullptr, ConvertValue::decimal, "DB",
+      declarationOf (Setting::triggerLevel).minimum, declarationOf (Setting::triggerLevel).maximum, nullptr,
+      "start at the first sample at or above DB dBFS" },
+    { ConvertOptionId::preRoll, "Sound", "pre-roll", 0, nullptr, ConvertValue::integer, "MS",
+      declarationOf (Setting::preRollMs).minimum, declarationOf (Setting::preRollMs).maximum, "50",
+      "with --trigger: milliseconds kept before it" },
+    { ConvertOptionId::start, "Take", "start", 0, nullptr, ConvertValue::integer, "N", noRange, noRange, nullptr,
+      "the saved part starts at byte N of the take (ProTracker's 9xx reaches steps of 256)" },
+    { ConvertOptionId::loop, "Take", "loop", 0, nullptr, ConvertValue::text, "START:END", noRange, noRange, nullptr,
+      "loop bytes START to END of the take (moved to even places in the saved part)" },
+    { ConvertOptionId::normalise, "Take", "normalise", 0, "normalize", ConvertValue::none, nullptr, noRange, noRange, nullptr,
+      "bring the take's peak to full scale" },
+    { ConvertOptionId::ptSafe, "Take", "pt-safe", 0, nullptr, ConvertValue::none, nullptr, noRange, noRange, nullptr,
+      "even length and a zero first word, as ProTracker needs" },
+    { ConvertOptionId::format, "Output", "format", 0, nullptr, ConvertValue::text, "FORMAT", noRange, noRange, nullptr,
+      "iff (IFF 8SVX, default), raw (signed bytes) or wav (8-bit PCM WAV)" },
+    { ConvertOptionId::output, "Output", "output", 'o', nullptr, ConvertValue::text, "FILE", noRange, noRange, nullptr,
+      "the output file (one input only)" },
+    { ConvertOptionId::outDir, "Output", "out-dir", 0, nullptr, ConvertValue::text, "DIR", noRange, noRange, nullptr,
+      "where the outputs go, keeping the inputs' relative names" },
+    { ConvertOptionId::recursive, "Output", "recursive", 'r', nullptr, ConvertValue::none, nullptr, noRange, noRange, nullptr,
+      "take audio files in subfolders of a FOLDER too" },
+    { ConvertOptionId::force, "Output", "force", 'f', nullptr, ConvertValue::none, nullptr, noRange, noRange, nullptr,
+      "overwrite existing files (never an input)" },
+    { ConvertOptionId::jobs, "Output", "jobs", 'j', nullptr, ConvertValue::integer, "N", 1, 256, "the number of cores",
+      "files converted at once" },
+    { ConvertOptionId::quiet, "Output", "quiet", 'q', nullptr, ConvertValue::none, nullptr, noRange, noRange, nullptr,
+      "print nothing but errors" },
+    { ConvertOptionId::help, "Output", "help", 'h', nullptr, ConvertValue::none, nullptr, noRange, noRange, nullptr,
+      "print this help" },
+    { ConvertOptionId::version, "Output", "version", 0, nullptr, ConvertValue::none, nullptr, noRange, noRange, nullptr,
+      "print the version" },
+} };
+
+/** Whether a row's value has a range to check and to name. */
+constexpr bool hasRange (const ConvertOptionRow& row) noexcept
+{
+    return (row.value == ConvertValue::integer || row.value == ConvertValue::decimal) && row.minimum < row.maximum;
+}
+} // namespace ConvertOptionTable
