@@ -31,7 +31,7 @@ namespace
 {
 juce::String rateProblem (double rate)
 {
-    return "sample rate " + juce::String (rate, 0) + " Hz (8 to 192 kHz)";
+    return "sample rate " + juce::String ((juce::int64) std::llround (rate)) + " Hz (8 to 192 kHz)";
 }
 
 /** Reads up to count bytes from offset; how many it got. */

@@ -1,6 +1,7 @@
 // The converter's arguments: note names as the panel and the trackers write them, and every
 // usage error refused with a message.
 
+#include "convert/ConvertOptionTable.h"
 #include "convert/ConvertOptions.h"
 
 #include <gtest/gtest.h>
@@ -28,11 +29,11 @@ TEST (ConvertOptions, NoteNamesAsThePanelAndTheTrackersWriteThem)
 
 TEST (ConvertOptions, EverySettingIsRead)
 {
-    juce::String error;
+    std::string error;
     const auto options = ConvertOptions::parse (
         { "--note", "D#2", "--finetune", "-4", "--ntsc", "--gain", "-6.5", "--tracker", "protracker", "--trigger", "-24", "--pre-roll", "120",
           "--start", "512", "--loop", "1000:3000", "--normalise", "--pt-safe", "--format=wav", "--out-dir", "/tmp/out",
-          "-r", "-f", "-j", "3", "-q", "a.wav", "--", "-b.wav" },
+          "-rf", "-j3", "-q", "a.wav", "--", "-b.wav" },
         error);
     ASSERT_TRUE (options.has_value()) << error;
     EXPECT_EQ (options->capture.rawNote, 15.0f);
@@ -48,39 +49,89 @@ TEST (ConvertOptions, EverySettingIsRead)
     EXPECT_TRUE (options->normalise && options->protrackerSafe && options->recursive && options->force && options->quiet);
     EXPECT_EQ (options->format, ConvertOptions::Format::wav);
     EXPECT_EQ (options->jobs, 3);
-    EXPECT_EQ (options->outputFolder, juce::File ("/tmp/out"));
-    EXPECT_EQ (options->inputs, juce::StringArray ({ "a.wav", "-b.wav" }));
+    EXPECT_EQ (options->outputFolder, std::filesystem::path ("/tmp/out"));
+    EXPECT_EQ (options->inputs, (std::vector<std::filesystem::path> { "a.wav", "-b.wav" }));
+}
+
+TEST (ConvertOptions, NamesAreKeptAsTheBytesTheSystemGave)
+{
+    // A Latin-1 name from an old disk is not UTF-8; it must reach the file system unchanged.
+    const std::string latin1 = "caf\xe9.wav";
+    std::string error;
+    const auto options = ConvertOptions::parse ({ "-o", "d\xe9j\xe0.iff", latin1 }, error);
+    ASSERT_TRUE (options.has_value()) << error;
+    EXPECT_EQ (options->inputs.at (0).native(), latin1);
+    EXPECT_EQ (options->output.native(), "d\xe9j\xe0.iff");
 }
 
 TEST (ConvertOptions, UsageErrorsAreRefusedWithAMessage)
 {
     struct Case
     {
-        juce::StringArray arguments;
+        std::vector<std::string> arguments;
         const char* message;
     };
     const Case cases[] = {
         { {}, "no input: give audio files or folders" },
         { { "--note", "H2", "a.wav" }, "--note: not a note from C1 to B3: 'H2'" },
-        { { "--note-index", "36", "a.wav" }, "--note-index: not a note index from 0 to 35: '36'" },
-        { { "--finetune", "8", "a.wav" }, "--finetune: not a finetune from -8 to 7: '8'" },
-        { { "--finetune", "+", "a.wav" }, "--finetune: not a finetune from -8 to 7: '+'" },
-        { { "--gain", "loud", "a.wav" }, "--gain: not a gain from -64 to 64 dB: 'loud'" },
-        { { "--gain", "65", "a.wav" }, "--gain: not a gain from -64 to 64 dB: '65'" },
+        { { "--note-index", "36", "a.wav" }, "--note-index: not from 0 to 35: '36'" },
+        { { "--finetune", "8", "a.wav" }, "--finetune: not from -8 to 7: '8'" },
+        { { "--finetune", "+", "a.wav" }, "--finetune: not a whole number: '+'" },
+        // Numbers are read whole or refused: no prefix taken, no exponent, no lone point.
+        { { "--gain", "loud", "a.wav" }, "--gain: not a number (digits, with a point for a fraction): 'loud'" },
+        { { "--gain", "1-2", "a.wav" }, "--gain: not a number (digits, with a point for a fraction): '1-2'" },
+        { { "--gain", ".", "a.wav" }, "--gain: not a number (digits, with a point for a fraction): '.'" },
+        { { "--gain", "e", "a.wav" }, "--gain: not a number (digits, with a point for a fraction): 'e'" },
+        { { "--gain", "1e1", "a.wav" }, "--gain: not a number (digits, with a point for a fraction): '1e1'" },
+        { { "--gain", "65", "a.wav" }, "--gain: not from -64 to 64: '65'" },
+        { { "--start", "1.5", "a.wav" }, "--start: not a whole number: '1.5'" },
+        { { "--start", "-3", "a.wav" }, "--start: not a byte position (0 or more): '-3'" },
         { { "--tracker", "fasttracker", "a.wav" }, "--tracker: not protracker, oktalyzer or octamed: 'fasttracker'" },
-        { { "--trigger", "3", "a.wav" }, "--trigger: not a level from -60 to 0 dBFS: '3'" },
+        { { "--trigger", "3", "a.wav" }, "--trigger: not from -60 to 0: '3'" },
         { { "--pre-roll", "20", "a.wav" }, "--pre-roll needs --trigger" },
-        { { "--loop", "300:200", "a.wav" }, "--loop: not START:END with START < END: '300:200'" },
+        { { "--loop", "300:200", "a.wav" }, "--loop: not START:END with 0 <= START < END: '300:200'" },
         { { "--format", "mp3", "a.wav" }, "--format: not iff, raw or wav: 'mp3'" },
-        { { "--jobs", "0", "a.wav" }, "--jobs: not a number of jobs from 1 to 256: '0'" },
+        { { "--jobs", "0", "a.wav" }, "--jobs: not from 1 to 256: '0'" },
         { { "-o", "x.iff", "--out-dir", "out", "a.wav" }, "-o and --out-dir exclude each other" },
+        { { "-o", "", "a.wav" }, "-o: an empty name: ''" },
+        { { "-o", "newdir/", "a.wav" }, "-o 'newdir/' is a folder: give a file name, or use --out-dir 'newdir/'" },
         { { "--colour", "a.wav" }, "unknown option --colour" },
-        { { "a.wav", "--note" }, "--note needs a value" },
+        { { "-x", "a.wav" }, "unknown option -x" },
+        { { "-rx", "a.wav" }, "unknown option -rx" },
+        { { "a.wav", "--note" }, "--note needs a value (NOTE)" },
+        // A flag takes no value: "--ntsc=0" must not switch NTSC on.
+        { { "--ntsc=0", "a.wav" }, "--ntsc takes no value (it is on when given): '--ntsc=0'" },
+        { { "--quiet=0", "a.wav" }, "--quiet takes no value (it is on when given): '--quiet=0'" },
+        { { "--force=no", "a.wav" }, "--force takes no value (it is on when given): '--force=no'" },
+        { { "--gain", "\xff", "a.wav" }, "--gain: not a number (digits, with a point for a fraction): '\\xff'" },
     };
     for (const auto& c : cases)
     {
-        juce::String error;
-        EXPECT_FALSE (ConvertOptions::parse (c.arguments, error).has_value()) << c.arguments.joinIntoString (" ");
-        EXPECT_EQ (error, c.message);
+        std::string error;
+        std::string joined;
+        for (const auto& argument : c.arguments)
+            joined += argument + " ";
+        EXPECT_FALSE (ConvertOptions::parse (c.arguments, error).has_value()) << joined;
+        EXPECT_EQ (error, c.message) << joined;
     }
+}
+
+TEST (ConvertOptions, HelpListsEveryRowOfTheTableWithItsRangeAndDefault)
+{
+    const auto help = ConvertOptions::helpText();
+    for (const auto& row : ConvertOptionTable::rows)
+    {
+        const auto line = help.find (std::string ("--") + row.longName);
+        ASSERT_NE (line, std::string::npos) << row.longName;
+        const auto text = help.substr (line, help.find ('\n', line) - line);
+        EXPECT_NE (text.find (row.help), std::string::npos) << text;
+        if (row.defaultText != nullptr)
+        {
+            EXPECT_NE (text.find (std::string ("(default ") + row.defaultText + ")"), std::string::npos) << text;
+        }
+    }
+    // Ranges come from the settings and the parameters, not from text of their own.
+    EXPECT_NE (help.find ("input gain in decibels, -64 to 64 (default 0)"), std::string::npos) << help;
+    EXPECT_NE (help.find ("milliseconds kept before it, 0 to 500 (default 50)"), std::string::npos) << help;
+    EXPECT_NE (help.find ("130 when interrupted"), std::string::npos) << help;
 }

@@ -153,6 +153,79 @@ INSTANTIATE_TEST_SUITE_P (
         return juce::String (param.param.label).replaceCharacter (' ', '_').toStdString();
     });
 
+namespace
+{
+/** The pitch of a take's levels played at rate: rising zero crossings (after the level was
+    clearly below zero, so noise near zero counts none), each placed between its two bytes. */
+double measuredPitch (const std::vector<float>& levels, double rate)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    bool below = false;
+    for (size_t i = 1; i < levels.size(); ++i)
+    {
+        below = below || levels[i] < -0.05f;
+        if (below && levels[i - 1] < 0.0f && levels[i] >= 0.0f)
+        {
+            const double at = (double) (i - 1) + (double) -levels[i - 1] / (double) (levels[i] - levels[i - 1]);
+            first = first < 0.0 ? at : first;
+            last = at;
+            ++crossings;
+            below = false;
+        }
+    }
+    return crossings < 2 ? 0.0 : (crossings - 1) / ((last - first) / rate);
+}
+
+struct SlowInputCase
+{
+    int sampleRate;
+    int note;
+};
+
+class SlowInput : public testing::TestWithParam<SlowInputCase>
+{
+};
+} // namespace
+
+// A note whose Amiga rate is above the input's rate (old 8, 11 and 22 kHz samples, a host at
+// 22.05 or 32 kHz at the top notes): each input sample makes as many bytes as the note's rate
+// asks for, so the take has the note's length and pitch, live and from a file alike.
+TEST_P (SlowInput, TheTakeHasTheNotesRateAndLength)
+{
+    const auto& p = GetParam();
+    const auto label = "rate " + std::to_string (p.sampleRate) + " note " + std::to_string (p.note);
+    const FileCase c { label.c_str(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, p.sampleRate, 1, 1.0, p.note, RecordLimit::octamed, false };
+    TempFolder temp;
+    const auto file = writeFile (temp.folder, c, makeSignal (c));
+
+    std::vector<float> liveLevels;
+    const auto live = recordLive (c, file, liveLevels);
+    ProcessorHarness h (44100.0, 512);
+    applySettings (h, c);
+    ASSERT_TRUE (h.processor.loadAudioFile (file));
+    h.processor.session().finishLoading();
+    ASSERT_TRUE (h.processor.session().lastLoad().problem.isEmpty()) << h.processor.session().lastLoad().problem;
+    const auto& take = h.processor.engine().getTake();
+    ASSERT_EQ (take.size(), (int) live.size());
+    EXPECT_TRUE (std::equal (take.begin(), take.end(), live.begin()));
+    EXPECT_EQ (h.processor.engine().getTakeLevels(), liveLevels);
+
+    const double amigaRate = AmigaRate::rateFor ((float) p.note, 1.0f);
+    EXPECT_NEAR ((double) take.size(), (double) p.sampleRate * amigaRate / p.sampleRate, 1.0);
+    const double pitch = measuredPitch (liveLevels, amigaRate);
+    EXPECT_NEAR (pitch, 220.0, 0.22) << "played at the note's rate, the tone is the file's";
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, SlowInput,
+                          testing::Values (SlowInputCase { 8000, 0 }, SlowInputCase { 8000, 24 }, SlowInputCase { 8000, 35 },
+                                           SlowInputCase { 11025, 0 }, SlowInputCase { 11025, 24 }, SlowInputCase { 11025, 35 },
+                                           SlowInputCase { 22050, 0 }, SlowInputCase { 22050, 24 }, SlowInputCase { 22050, 35 },
+                                           SlowInputCase { 32000, 0 }, SlowInputCase { 32000, 24 }, SlowInputCase { 32000, 35 }),
+                          [] (const testing::TestParamInfo<SlowInputCase>& param) {
+                              return "Rate" + std::to_string (param.param.sampleRate) + "Note" + std::to_string (param.param.note);
+                          });
+
 struct BadFile
 {
     const char* label;
