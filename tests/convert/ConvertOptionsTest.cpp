@@ -135,3 +135,21 @@ TEST (ConvertOptions, HelpListsEveryRowOfTheTableWithItsRangeAndDefault)
     EXPECT_NE (help.find ("milliseconds kept before it, 0 to 500 (default 50)"), std::string::npos) << help;
     EXPECT_NE (help.find ("130 when interrupted"), std::string::npos) << help;
 }
+
+TEST (ConvertOptions, TheManualPageListsEveryRowOfTheTable)
+{
+    const auto page = juce::File (QUILLBECK_MAN_PAGE).loadFileAsString();
+    ASSERT_TRUE (page.isNotEmpty());
+    for (const auto& row : ConvertOptionTable::rows)
+    {
+        // troff writes each minus sign as "\-".
+        const auto name = "\\-\\-" + juce::String (row.longName).replace ("-", "\\-");
+        EXPECT_TRUE (page.contains (name)) << row.longName;
+        if (row.valueName != nullptr)
+        {
+            EXPECT_TRUE (page.contains (name + " \"" + juce::String (row.valueName).replace ("-", "\\-") + "\""))
+                << row.longName << " " << row.valueName;
+        }
+    }
+    EXPECT_TRUE (page.contains ("130 when interrupted"));
+}
