@@ -225,7 +225,10 @@ TEST (CapturePath, DeviceRateBelowTheAmigaRateTakesEverySample)
     const auto out = h.run (input);
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ (out.getSample (0, i), (float) juce::roundToInt (input[(size_t) i] * 127.0f) / 127.0f) << i;
-    EXPECT_NEAR (inspect (h.processor).holdPhase(), 50 * (31388.4512 / 22050.0 - 1.0), 1e-6);
+    // The phase keeps only its fraction: the bytes an input sample owes are taken with it (a
+    // recording gets them all), so it never grows past one.
+    const double step = 31388.4512 / 22050.0;
+    EXPECT_NEAR (inspect (h.processor).holdPhase(), 50 * step - std::floor (50 * step), 1e-6);
 }
 
 TEST (CapturePath, EmptyBlockZeroesThePeakAndNothingElse)
