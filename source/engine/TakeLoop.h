@@ -24,10 +24,11 @@ struct TakeLoop
         if (! isOn() || startPoint < 0 || lastEven < 2)
             return {};
 
-        const auto nearestEven = [] (int offset) { return offset <= 0 ? 0 : (offset + 1) & ~1; };
-        const auto clamp = [] (int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); };
-        const int startOffset = clamp (nearestEven (start - startPoint), 0, lastEven - 2);
-        const int endOffset = clamp (nearestEven (end - startPoint), startOffset + 2, lastEven);
+        // In 64 bits: a loop read from a damaged block may lie anywhere in the int range.
+        const auto nearestEven = [] (int64_t offset) { return offset <= 0 ? (int64_t) 0 : (offset + 1) & ~(int64_t) 1; };
+        const auto clamp = [] (int64_t v, int lo, int hi) { return (int) (v < lo ? lo : (v > hi ? hi : v)); };
+        const int startOffset = clamp (nearestEven ((int64_t) start - startPoint), 0, lastEven - 2);
+        const int endOffset = clamp (nearestEven ((int64_t) end - startPoint), startOffset + 2, lastEven);
         return { startPoint + startOffset, startPoint + endOffset };
     }
 

@@ -144,8 +144,10 @@ std::optional<KeptTake> read (const void* data, size_t size)
         return {};
     if (start < 0 || (uint32_t) start >= count)
         return {};
-    // A loop is off (both ends 0) or exactly where the panel could have put it.
-    if (! (loop.start == 0 && loop.end == 0) && ! (loop.isOn() && loop.constrainedTo (start, (int) count) == loop))
+    // A loop is off (both ends 0) or exactly where the panel could have put it, inside the take.
+    const bool loopInside = loop.start >= 0 && loop.end >= 0 && (uint32_t) loop.end <= count;
+    if (! (loop.start == 0 && loop.end == 0)
+        && ! (loopInside && loop.isOn() && loop.constrainedTo (start, (int) count) == loop))
         return {};
 
     const uint8_t* payload = in + headerBytes;

@@ -303,6 +303,25 @@ TEST (AppCommandLine, AnswersHelpAndVersionAndSaysSoWhenThereIsNoDisplay)
     EXPECT_EQ (run.exitCode, 0);
     EXPECT_TRUE (run.output.contains ("quillbeck convert [OPTIONS] FILE|FOLDER...")) << run.output;
 
+    EXPECT_EQ (runCommand ({ QUILLBECK_APP, "--version" }).output.trim(), "quillbeck " JucePlugin_VersionString);
+    EXPECT_EQ (juce::String (JucePlugin_VersionString), "1.2.0") << "the package's version, three numbers";
+
+    // A mistyped word is named, not taken for a missing display.
+    struct Unknown
+    {
+        const char* word;
+        const char* said;
+    };
+    for (const auto& c : { Unknown { "conver", "quillbeck: unknown command 'conver' (did you mean 'convert'?)" },
+                           Unknown { "--frobnicate", "quillbeck: unknown option --frobnicate" },
+                           Unknown { "play", "quillbeck: unknown command 'play'" } })
+    {
+        run = runCommand ({ "env", "DISPLAY=", QUILLBECK_APP, c.word, "x.wav" });
+        EXPECT_EQ (run.exitCode, 2) << c.word;
+        EXPECT_TRUE (run.output.startsWith (c.said)) << run.output;
+        EXPECT_FALSE (run.output.contains ("graphical session")) << run.output;
+    }
+
     // No display, or one that does not answer: a message and status 1, not a crash.
     for (const char* display : { "DISPLAY=", "DISPLAY=:97" })
     {
