@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace
 {
 std::vector<uint8_t> concat (std::initializer_list<std::vector<uint8_t>> parts)
@@ -276,4 +278,36 @@ TEST (SampleFiles, AFullDiskFailsTheSaveAndLeavesTheOldFile)
     EXPECT_FALSE (wav);
     EXPECT_EQ (kept, "the take saved before");
     EXPECT_EQ (left, juce::StringArray ({ "take.iff" })); // no cut-short file, no temporary one
+}
+
+TEST (SampleFiles, ThePanelsSavesReplaceALinkNotItsTargetAndClearWhatAKilledSaveLeft)
+{
+    struct Save
+    {
+        const char* name;
+        bool (QuillbeckAudioProcessor::*write) (const juce::File&, int*) const;
+    };
+    for (const auto& save : { Save { "take.iff", &QuillbeckAudioProcessor::writeIffFile },
+                              Save { "take.raw", &QuillbeckAudioProcessor::writeRawFile },
+                              Save { "take.wav", &QuillbeckAudioProcessor::writeWavFile } })
+    {
+        SCOPED_TRACE (save.name);
+        TempFolder temp;
+        (temp / "victim").replaceWithText ("someone else's file");
+        ASSERT_EQ (::symlink ((temp / "victim").getFullPathName().toRawUTF8(), (temp / save.name).getFullPathName().toRawUTF8()), 0);
+        (temp / ".quillbeck-999999999-abcdefgh.tmp").replaceWithText ("half a save killed by SIGKILL");
+
+        ProcessorHarness h;
+        h.makeRecording (3000);
+        ASSERT_TRUE ((h.processor.*save.write) (temp / save.name, nullptr));
+
+        EXPECT_EQ ((temp / "victim").loadFileAsString(), "someone else's file");
+        EXPECT_FALSE ((temp / save.name).isSymbolicLink());
+        EXPECT_GE ((temp / save.name).getSize(), 3000);
+        juce::StringArray left;
+        for (const auto& entry : juce::RangedDirectoryIterator (temp.folder, false, "*", juce::File::findFiles))
+            left.add (entry.getFile().getFileName());
+        left.sort (true);
+        EXPECT_EQ (left, juce::StringArray ({ save.name, "victim" }));
+    }
 }
