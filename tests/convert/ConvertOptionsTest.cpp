@@ -147,7 +147,7 @@ TEST (ConvertOptions, TheManualPageListsEveryRowOfTheTable)
         EXPECT_TRUE (page.contains (name)) << row.longName;
         if (row.valueName != nullptr)
         {
-            EXPECT_TRUE (page.contains (name + " \"" + juce::String (row.valueName).replace ("-", "\\-") + "\""))
+            EXPECT_TRUE (page.contains (name + " \" " + juce::String (row.valueName).replace ("-", "\\-") + "\""))
                 << row.longName << " " << row.valueName;
         }
     }
