@@ -301,8 +301,13 @@ private:
     };
 
     void processPiece (juce::AudioBuffer<float>&, int startSample, int numSamples) noexcept;
+    /** Runs the hold over [from, to) of a run: the loop below, in the form for the block's step
+        (an input slower than the note takes more than one byte on a sample; only then does the
+        loop look for them, so the usual case runs exactly the loop it always ran). */
     template <RecorderTicks, HoldOutput>
     void runHold (PieceState&, const RunBuffers&, int from, int to, PlaybackCursor&) noexcept;
+    template <RecorderTicks, HoldOutput, bool SlowerInput>
+    void runHoldLoop (PieceState&, const RunBuffers&, int from, int to, PlaybackCursor&) noexcept;
     PlaybackCursor startPlaybackPiece (int numSamples) noexcept;
     /** Plays the rest of the piece past the unchecked part, up to the take's end; returns how
         many samples of the piece were written. Mixed in, it adds to outLeft (outRight unused). */

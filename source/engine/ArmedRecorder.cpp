@@ -54,11 +54,12 @@ int AmigaEngine::runArmed (PieceState& state, const RunBuffers& buffers, int to,
         phase += step;
         if (phase >= 1.0)
         {
-            const int due = bytesDueAndWrap (phase);
+            phase -= 1.0;
+            const int copies = extraBytesDue (phase);
             const int byte = Quantiser::toByte (mono);
             held = Quantiser::toLevel (byte);
             peak = std::max (peak, std::abs (held));
-            for (int copy = 0; copy < due; ++copy)
+            for (int copy = 0; copy <= copies; ++copy)
                 preRoll->push ((int8_t) byte, mono, armedSamples);
         }
         buffers.scope[i].store (held, std::memory_order_relaxed);

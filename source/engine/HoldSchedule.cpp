@@ -25,8 +25,9 @@ void HoldSchedule::scheduleUntil (int64_t end, int limit)
         phase += holdStep;
         if (phase >= 1.0)
         {
-            const int due = bytesDueAndWrap (phase);
-            for (int copy = 0; copy < due && (int) samples.size() < limit; ++copy)
+            phase -= 1.0;
+            const int copies = extraBytesDue (phase);
+            for (int copy = 0; copy <= copies && (int) samples.size() < limit; ++copy)
                 samples.push_back (scheduledUntil);
         }
     }

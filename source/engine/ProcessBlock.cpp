@@ -289,8 +289,17 @@ void AmigaEngine::writeFiltered (juce::AudioBuffer<float>& buffer, int start, in
 }
 
 template <AmigaEngine::RecorderTicks Recorder, AmigaEngine::HoldOutput Output>
-void AmigaEngine::runHold (PieceState& state, const RunBuffers& buffers, int from, int to,
-                                       PlaybackCursor& playback) noexcept
+void AmigaEngine::runHold (PieceState& state, const RunBuffers& buffers, int from, int to, PlaybackCursor& playback) noexcept
+{
+    if (state.step >= 1.0)
+        runHoldLoop<Recorder, Output, true> (state, buffers, from, to, playback);
+    else
+        runHoldLoop<Recorder, Output, false> (state, buffers, from, to, playback);
+}
+
+template <AmigaEngine::RecorderTicks Recorder, AmigaEngine::HoldOutput Output, bool SlowerInput>
+void AmigaEngine::runHoldLoop (PieceState& state, const RunBuffers& buffers, int from, int to,
+                               PlaybackCursor& playback) noexcept
 {
     const double step = state.step;
     const float inGain = state.inGain;
@@ -320,7 +329,10 @@ void AmigaEngine::runHold (PieceState& state, const RunBuffers& buffers, int fro
         // The mono mix is only needed where a value is taken, about one sample in five.
         if (phase >= 1.0)
         {
-            [[maybe_unused]] const int due = bytesDueAndWrap (phase);
+            phase -= 1.0;
+            [[maybe_unused]] int copies = 0;
+            if constexpr (SlowerInput)
+                copies = extraBytesDue (phase);
             const float mono = monoMix (left[i], right[i], inGain);
             const int byte = Quantiser::toByte (mono);
             held = Quantiser::toLevel (byte);
@@ -329,12 +341,20 @@ void AmigaEngine::runHold (PieceState& state, const RunBuffers& buffers, int fro
 
             if constexpr (Recorder == RecorderTicks::withTheHold)
             {
-                for (int copy = 0; copy < due && recorderRunning; ++copy)
+                if (recorderRunning && ! appendToCapture ((int8_t) byte, mono))
                 {
-                    if (! appendToCapture ((int8_t) byte, mono))
+                    recorderRunning = false;
+                    recorderPhase = phase; // a stopped recorder's phase stays where it stopped
+                }
+                if constexpr (SlowerInput)
+                {
+                    for (int copy = 0; copy < copies && recorderRunning; ++copy)
                     {
-                        recorderRunning = false;
-                        recorderPhase = phase; // a stopped recorder's phase stays where it stopped
+                        if (! appendToCapture ((int8_t) byte, mono))
+                        {
+                            recorderRunning = false;
+                            recorderPhase = phase;
+                        }
                     }
                 }
             }
@@ -359,11 +379,13 @@ void AmigaEngine::runHold (PieceState& state, const RunBuffers& buffers, int fro
                 recorderPhase += step;
                 if (recorderPhase >= 1.0)
                 {
-                    const int due = bytesDueAndWrap (recorderPhase);
+                    recorderPhase -= 1.0;
                     const float mono = monoMix (left[i], right[i], inGain);
                     const auto byte = (int8_t) Quantiser::toByte (mono);
-                    for (int copy = 0; copy < due && recorderRunning; ++copy)
-                        recorderRunning = appendToCapture (byte, mono);
+                    recorderRunning = appendToCapture (byte, mono);
+                    if constexpr (SlowerInput)
+                        for (int copies = extraBytesDue (recorderPhase); copies > 0 && recorderRunning; --copies)
+                            recorderRunning = appendToCapture (byte, mono);
                 }
             }
         }

@@ -95,12 +95,14 @@ TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocksInAnyMode)
           10 },
     };
 
-    // Each mode plain and through both Amiga output models.
+    // Each mode plain and through both Amiga output models; at 8 kHz C-2 (8287 Hz) takes more
+    // than one byte on some samples.
+    for (const double rate : { 44100.0, 8000.0 })
     for (const int model : { AmigaOutputFilter::off, AmigaOutputFilter::a500, AmigaOutputFilter::a1200 })
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.label + std::string (", output model ") + std::to_string (model));
-        ProcessorHarness h (44100.0, 4096);
+        SCOPED_TRACE (c.label + std::string (", output model ") + std::to_string (model) + ", " + std::to_string ((int) rate) + " Hz");
+        ProcessorHarness h (rate, 4096);
         h.processor.settings().set (Setting::amigaModel, model);
         h.processor.settings().set (Setting::ledFilter, model == AmigaOutputFilter::a500);
         c.enter (h);
