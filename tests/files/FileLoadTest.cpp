@@ -108,6 +108,27 @@ std::vector<int8_t> recordLive (const FileCase& c, const juce::File& file, std::
     return { h.processor.engine().getTake().begin(), h.processor.engine().getTake().end() };
 }
 
+/** LOAD of the file, checked byte for byte and level for level against its live recording;
+    size is the take's length once every check passed. */
+void expectLoadedAsRecordedLive (const FileCase& c, const juce::File& file, std::vector<float>& liveLevels, int& size)
+{
+    const auto live = recordLive (c, file, liveLevels);
+    ASSERT_FALSE (live.empty());
+
+    ProcessorHarness h (44100.0, 512); // the device rate does not matter to a file
+    applySettings (h, c);
+    ASSERT_TRUE (h.processor.loadAudioFile (file));
+    h.processor.session().finishLoading();
+    ASSERT_TRUE (h.processor.session().lastLoad().problem.isEmpty()) << h.processor.session().lastLoad().problem;
+
+    const auto& take = h.processor.engine().getTake();
+    ASSERT_EQ (take.size(), (int) live.size());
+    EXPECT_TRUE (std::equal (take.begin(), take.end(), live.begin()));
+    EXPECT_EQ (h.processor.engine().getTakeLevels(), liveLevels);
+    EXPECT_EQ (h.processor.session().takeCount(), 1);
+    size = take.size();
+}
+
 class FileLoad : public testing::TestWithParam<FileCase>
 {
 };
@@ -120,21 +141,9 @@ TEST_P (FileLoad, TheTakeIsTheLiveRecordingOfTheFile)
     const auto file = writeFile (temp.folder, c, makeSignal (c));
 
     std::vector<float> liveLevels;
-    const auto live = recordLive (c, file, liveLevels);
-    ASSERT_FALSE (live.empty());
-
-    ProcessorHarness h (44100.0, 512); // the device rate does not matter to a file
-    applySettings (h, c);
-    ASSERT_TRUE (h.processor.loadAudioFile (file));
-    h.processor.session().finishLoading();
-    EXPECT_TRUE (h.processor.session().lastLoad().problem.isEmpty()) << h.processor.session().lastLoad().problem;
-
-    const auto& take = h.processor.engine().getTake();
-    ASSERT_EQ (take.size(), (int) live.size());
-    EXPECT_TRUE (std::equal (take.begin(), take.end(), live.begin()));
-    EXPECT_EQ (h.processor.engine().getTakeLevels(), liveLevels);
-    EXPECT_EQ (h.processor.session().takeCount(), 1);
-    std::cout << "[ file     ] " << c.label << ": " << take.size() << " bytes\n";
+    int size = -1;
+    expectLoadedAsRecordedLive (c, file, liveLevels, size);
+    std::cout << "[ file     ] " << c.label << ": " << size << " bytes\n";
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -200,19 +209,12 @@ TEST_P (SlowInput, TheTakeHasTheNotesRateAndLength)
     const auto file = writeFile (temp.folder, c, makeSignal (c));
 
     std::vector<float> liveLevels;
-    const auto live = recordLive (c, file, liveLevels);
-    ProcessorHarness h (44100.0, 512);
-    applySettings (h, c);
-    ASSERT_TRUE (h.processor.loadAudioFile (file));
-    h.processor.session().finishLoading();
-    ASSERT_TRUE (h.processor.session().lastLoad().problem.isEmpty()) << h.processor.session().lastLoad().problem;
-    const auto& take = h.processor.engine().getTake();
-    ASSERT_EQ (take.size(), (int) live.size());
-    EXPECT_TRUE (std::equal (take.begin(), take.end(), live.begin()));
-    EXPECT_EQ (h.processor.engine().getTakeLevels(), liveLevels);
+    int size = -1;
+    expectLoadedAsRecordedLive (c, file, liveLevels, size);
+    ASSERT_GE (size, 0);
 
     const double amigaRate = AmigaRate::rateFor ((float) p.note, 1.0f);
-    EXPECT_NEAR ((double) take.size(), (double) p.sampleRate * amigaRate / p.sampleRate, 1.0);
+    EXPECT_NEAR ((double) size, (double) p.sampleRate * amigaRate / p.sampleRate, 1.0);
     const double pitch = measuredPitch (liveLevels, amigaRate);
     EXPECT_NEAR (pitch, 220.0, 0.22) << "played at the note's rate, the tone is the file's";
 }
