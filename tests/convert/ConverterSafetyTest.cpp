@@ -95,6 +95,11 @@ const SafetyCase safetyCases[] = {
     { "a name that is not UTF-8", tone ("x.wav") + "cp x.wav \"$(printf 'caf\\351.wav')\" && printf junk > \"$(printf 'd\\351mo.wav')\"",
       "\"$(printf 'caf\\351.wav')\" \"$(printf 'd\\351mo.wav')\"", 1, { "d\\xe9mo.wav: cannot read: not an audio file" },
       { "caf\xe9.iff" } },
+    { "a folder whose name is not UTF-8",
+      "mkdir in && d=\"$(printf 'in/d\\351mos')\" && mkdir \"$d\" && " + sine + "\"$d/x.wav\" synth 0.3 sine 440",
+      "-r --out-dir out in", 0, {}, { "out/d\xe9mos/x.iff" } },
+    { "an output name too long for the file system", tone ("x.wav") + "true", "-o " + std::string (300, 'o') + ".iff x.wav", 1,
+      { "x.wav: cannot write " + std::string (300, 'o') + ".iff: the name is too long for the file system" }, {} },
     { "a name of 248 characters", tone ("x.wav") + "cp x.wav " + std::string (244, 'n') + ".wav", std::string (244, 'n') + ".wav",
       0, {}, { std::string (244, 'n') + ".iff" } },
     // Complete files that were refused, and cut-short ones that were taken.
