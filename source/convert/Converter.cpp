@@ -268,8 +268,9 @@ std::optional<std::vector<Job>> plan (const ConvertOptions& options, std::string
 
     // Outputs that two inputs would write: refused for all of them, said in one line.
     std::map<Place, std::vector<size_t>> writers;
+    // (An input that cannot be read is reported as such when its turn comes, not as a clash.)
     for (size_t i = 0; i < jobs.size(); ++i)
-        if (jobs[i].refusal.empty())
+        if (jobs[i].refusal.empty() && identityOf (jobs[i].input).has_value())
             writers[placeOf (jobs[i].output)].push_back (i);
     for (const auto& [place, indices] : writers)
     {
@@ -293,7 +294,7 @@ std::optional<std::vector<Job>> plan (const ConvertOptions& options, std::string
     std::set<fs::path> folders;
     for (auto& job : jobs)
     {
-        if (! job.refusal.empty())
+        if (! job.refusal.empty() || ! identityOf (job.input).has_value())
             continue;
         struct stat link {};
         if (::lstat (job.output.c_str(), &link) == 0)
@@ -367,9 +368,9 @@ Outcome convert (const Job& job, const ConvertOptions& options, OfflineCapture& 
     take.flushToDisk = false;
     if (const auto folder = job.output.parent_path(); ! folder.empty())
     {
-        std::error_code error;
+        std::error_code error, ignored;
         fs::create_directories (folder, error);
-        if (! fs::is_directory (folder))
+        if (! fs::is_directory (folder, ignored))
             return { "cannot make the folder " + shown (folder) + ": " + reasonFor (error ? error.value() : ENOTDIR) };
     }
     int error = 0;

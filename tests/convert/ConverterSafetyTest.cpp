@@ -120,6 +120,8 @@ const SafetyCase safetyCases[] = {
     { "a rate of 4 GHz", tone ("fast.wav") + "printf '\\000\\050\\153\\356' | dd of=fast.wav bs=1 seek=24 conv=notrunc 2>/dev/null",
       "fast.wav", 1, { "fast.wav: cannot read: sample rate 4000000000 Hz (8 to 192 kHz)" }, {} },
     // Messages that name the reason.
+    { "a missing input beside an output that exists", "printf old > gone.iff", "gone.wav", 1,
+      { "gone.wav: cannot read: no such file" }, {}, "exists" },
     { "a folder that cannot be made", tone ("a.wav") + "printf file > blocked", "--out-dir blocked/out a.wav", 1,
       { "a.wav: cannot make the folder blocked/out: a file stands where a folder should be" }, {} },
 };
