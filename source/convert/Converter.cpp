@@ -260,17 +260,20 @@ std::optional<std::vector<Job>> plan (const ConvertOptions& options, std::string
         jobs.front().output = options.output;
     }
 
-    // Every input of the run, by device and inode.
+    // Every input of the run, by device and inode (none: it cannot be read, which its turn says).
+    std::vector<std::optional<Identity>> inputIdentities;
     std::map<Identity, fs::path> inputs;
     for (const auto& job : jobs)
-        if (const auto identity = identityOf (job.input))
-            inputs.emplace (*identity, job.input);
+    {
+        inputIdentities.push_back (identityOf (job.input));
+        if (inputIdentities.back().has_value())
+            inputs.emplace (*inputIdentities.back(), job.input);
+    }
 
     // Outputs that two inputs would write: refused for all of them, said in one line.
     std::map<Place, std::vector<size_t>> writers;
-    // (An input that cannot be read is reported as such when its turn comes, not as a clash.)
     for (size_t i = 0; i < jobs.size(); ++i)
-        if (jobs[i].refusal.empty() && identityOf (jobs[i].input).has_value())
+        if (jobs[i].refusal.empty() && inputIdentities[i].has_value())
             writers[placeOf (jobs[i].output)].push_back (i);
     for (const auto& [place, indices] : writers)
     {
@@ -292,9 +295,10 @@ std::optional<std::vector<Job>> plan (const ConvertOptions& options, std::string
     // Outputs that are there already: never an input of the run, never a folder, and replaced
     // only with --force.
     std::set<fs::path> folders;
-    for (auto& job : jobs)
+    for (size_t i = 0; i < jobs.size(); ++i)
     {
-        if (! job.refusal.empty() || ! identityOf (job.input).has_value())
+        auto& job = jobs[i];
+        if (! job.refusal.empty() || ! inputIdentities[i].has_value())
             continue;
         struct stat link {};
         if (::lstat (job.output.c_str(), &link) == 0)
@@ -303,7 +307,7 @@ std::optional<std::vector<Job>> plan (const ConvertOptions& options, std::string
             const auto input = identity.has_value() ? inputs.find (*identity) : inputs.end();
             struct stat target {};
             const bool isFolder = S_ISDIR (link.st_mode) || (::stat (job.output.c_str(), &target) == 0 && S_ISDIR (target.st_mode));
-            if (input != inputs.end() && identityOf (job.input) == identity)
+            if (input != inputs.end() && inputIdentities[i] == identity)
                 job.refusal = "the output would replace the input (use --out-dir or -o)";
             else if (input != inputs.end())
                 job.refusal = "the output " + shown (job.output) + " is "
@@ -362,22 +366,25 @@ Outcome convert (const Job& job, const ConvertOptions& options, OfflineCapture& 
         engine.normaliseTake();
     capture.settings().set (Setting::ptSafe, options.protrackerSafe);
 
-    // Every writer writes whole or not at all (a temporary file beside it, renamed); the folder
-    // is made first (other workers may be making it at the same moment: that is no failure).
+    // Every writer writes whole or not at all (a temporary file beside it, renamed). The output's
+    // folder is made when the first write into it finds none (other workers may be making it at
+    // the same moment: that is no failure), and the write tried once more.
     auto take = engine.takeFromStartPoint();
     take.flushToDisk = false;
-    if (const auto folder = job.output.parent_path(); ! folder.empty())
-    {
-        std::error_code error, ignored;
-        fs::create_directories (folder, error);
-        if (! fs::is_directory (folder, ignored))
-            return { "cannot make the folder " + shown (folder) + ": " + reasonFor (error ? error.value() : ENOTDIR) };
-    }
     int error = 0;
     const SampleFileWriter::Destination destination (job.output, options.force ? SafeFileWrite::Existing::replace
                                                                               : SafeFileWrite::Existing::keep);
     if (write (destination, take, options.format, error))
         return {};
+    if (const auto folder = job.output.parent_path(); (error == ENOENT || error == ENOTDIR) && ! folder.empty())
+    {
+        std::error_code madeFolder, ignored;
+        fs::create_directories (folder, madeFolder);
+        if (! fs::is_directory (folder, ignored))
+            return { "cannot make the folder " + shown (folder) + ": " + reasonFor (madeFolder ? madeFolder.value() : ENOTDIR) };
+        if (write (destination, take, options.format, error))
+            return {};
+    }
     if (error == EEXIST)
         return { shown (job.output) + " exists (--force overwrites it)" };
     return { "cannot write " + shown (job.output) + ": " + reasonFor (error) };

@@ -34,22 +34,6 @@ juce::String rateProblem (double rate)
     return "sample rate " + juce::String ((juce::int64) std::llround (rate)) + " Hz (8 to 192 kHz)";
 }
 
-/** Reads up to count bytes from offset; how many it got. */
-int64_t readAt (int fd, uint8_t* into, int64_t count, int64_t offset)
-{
-    int64_t got = 0;
-    while (got < count)
-    {
-        const auto n = ::pread (fd, into + got, (size_t) (count - got), (off_t) (offset + got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    return got;
-}
-
 /** Whether an MP3 states its length: a Xing, Info or VBRI frame first (LAME and ffmpeg write
     one). Without it libsndfile estimates the length from the file's size and bit rate. */
 bool mp3StatesItsLength (const uint8_t* bytes, int64_t available)
@@ -108,9 +92,9 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const std::filesystem::p
 
     // The header as the format defines it, read apart from the decoder: libsndfile reads what
     // there is of a file cut short and says so only in its log.
-    std::vector<uint8_t> start ((size_t) std::min<int64_t> (DeclaredSound::headerBytes, status.st_size));
-    const auto startBytes = readAt (fd, start.data(), (int64_t) start.size(), 0);
-    const auto declared = DeclaredSound::parse (start.data(), startBytes);
+    sf_count_t startBytes = 0;
+    const uint8_t* const start = handle->input->start (startBytes);
+    const auto declared = DeclaredSound::parse (start, std::min<int64_t> (startBytes, DeclaredSound::headerBytes));
 
     SF_INFO info {};
     handle->file = sf_open_virtual (SndfileInput::callbacks(), SFM_READ, &info, handle->input.get());
@@ -154,7 +138,7 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const std::filesystem::p
     const int subtype = info.format & SF_FORMAT_SUBMASK;
     reader->floatSamples = subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
     reader->lengthIsExact = (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG
-                         || mp3StatesItsLength (start.data(), startBytes);
+                         || mp3StatesItsLength (start, startBytes);
     return reader;
 }
 

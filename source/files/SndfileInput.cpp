@@ -55,6 +55,21 @@ sf_count_t SndfileInput::read (void* destination, sf_count_t count) noexcept
     return copied;
 }
 
+const uint8_t* SndfileInput::start (sf_count_t& available) noexcept
+{
+    if (bufferStart != 0 || bufferFill == 0)
+    {
+        ssize_t got;
+        do
+            got = ::pread (fd, buffer.get(), (size_t) bufferBytes, 0);
+        while (got < 0 && errno == EINTR);
+        bufferStart = 0;
+        bufferFill = got > 0 ? got : 0;
+    }
+    available = bufferFill;
+    return reinterpret_cast<const uint8_t*> (buffer.get());
+}
+
 sf_count_t SndfileInput::seek (sf_count_t offset, int whence) noexcept
 {
     sf_count_t target = offset;

@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <cstdint>
 #include <memory>
 
 /** A file as libsndfile reads it through its virtual I/O, in reads of 64 KB at the file's
@@ -22,6 +23,10 @@ public:
 
     /** The callbacks for sf_open_virtual, whose user data is this object. */
     static SF_VIRTUAL_IO* callbacks() noexcept;
+
+    /** The file's first bytes (up to bufferBytes), read into the buffer that libsndfile's own
+        first reads are then served from: a look at the header that costs no extra read. */
+    const uint8_t* start (sf_count_t& available) noexcept;
 
 private:
     sf_count_t read (void* destination, sf_count_t count) noexcept;
