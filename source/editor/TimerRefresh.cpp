@@ -59,12 +59,16 @@ void QuillbeckAudioProcessorEditor::timerCallback()
         infoUnsafe = unsafe;
         repaint (infoLineArea());
     }
-    // A period a real Amiga cannot play is named once, when it is chosen.
+    // A period a real Amiga cannot play is named once, when it is chosen; the warning goes when
+    // its cause goes (a safe period chosen while it is still shown), other messages stay.
     if (period != announcedPeriod)
     {
+        const bool warnedOfTheLastOne = statusAlert && statusText == PanelTexts::unsafePeriod (announcedPeriod);
         announcedPeriod = period;
         if (unsafe)
             setStatus (PanelTexts::unsafePeriod (period), true);
+        else if (warnedOfTheLastOne)
+            setStatus ("SYSTEM READY.", false);
     }
 
     if (recording && engine.isWaitingForTrigger())

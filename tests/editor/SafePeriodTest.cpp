@@ -70,6 +70,40 @@ TEST_F (SafePeriodTest, AnUnsafeNoteIsShownInAmberAndNamedWhenChosen)
     EXPECT_EQ (h.processor.engine().getTakeRate(), AmigaRate::palClock / 113.0f);
 }
 
+TEST_F (SafePeriodTest, TheWarningGoesWhenItsCauseGoesAndOtherMessagesStay)
+{
+    struct Step
+    {
+        const char* what;
+        int note, fineTune;
+        const char* statusBefore; // set just before the step, or nullptr
+        juce::String expected;
+        bool alert;
+    };
+    const Step steps[] = {
+        { "A#3 warns", 34, 0, nullptr, PanelTexts::unsafePeriod (120), true },
+        { "back to C2: the warning goes", 12, 0, nullptr, "SYSTEM READY.", false },
+        { "B-3 warns", 35, 0, nullptr, PanelTexts::unsafePeriod (113), true },
+        { "FINE -8 on B-3: still too fast, the new period named", 35, -8, nullptr,
+          PanelTexts::unsafePeriod (ProTrackerPeriods::periodOf (35, -8)), true },
+        { "FINE back to 0 on A-3: safe, the warning goes", 33, 0, nullptr, "SYSTEM READY.", false },
+        { "a confirmation stays when a safe note follows a safe one", 12, 0, "SAVED: KICK.IFF", "SAVED: KICK.IFF", false },
+        { "an unsafe note over a confirmation warns", 34, 0, nullptr, PanelTexts::unsafePeriod (120), true },
+        { "a later message stays when the cause goes", 12, 0, "SAVED: SNARE.IFF", "SAVED: SNARE.IFF", false },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        if (step.statusBefore != nullptr)
+            editor->setStatus (step.statusBefore, false);
+        h.setParameter ("fineTune", (float) step.fineTune);
+        press (*editor->noteButtons[step.note]);
+        tick();
+        EXPECT_EQ (editor->statusText, step.expected);
+        EXPECT_EQ (editor->statusAlert, step.alert);
+    }
+}
+
 TEST (SafePeriodTexts, InfoLineAndStatus)
 {
     EXPECT_EQ (PanelTexts::infoLine (true, 8287.1377f, 12), "PAL | 8287.14 Hz | C2");
