@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -97,10 +98,18 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const std::filesystem::p
     const auto declared = DeclaredSound::parse (start, std::min<int64_t> (startBytes, DeclaredSound::headerBytes));
 
     SF_INFO info {};
-    handle->file = sf_open_virtual (SndfileInput::callbacks(), SFM_READ, &info, handle->input.get());
+    int error = SF_ERR_NO_ERROR;
+    {
+        // libsndfile says why an open failed only in one number for the whole process: another
+        // thread's open (the converter's workers) must not change it before it is read.
+        static std::mutex opening;
+        const std::lock_guard guard (opening);
+        handle->file = sf_open_virtual (SndfileInput::callbacks(), SFM_READ, &info, handle->input.get());
+        if (handle->file == nullptr)
+            error = sf_error (nullptr);
+    }
     if (handle->file == nullptr)
     {
-        const int error = sf_error (nullptr);
         if (declared.has_value() && declared->sampleRate.has_value()
             && (*declared->sampleRate < lowestRate || *declared->sampleRate > highestRate))
             whyNot = rateProblem (*declared->sampleRate);

@@ -234,3 +234,22 @@ TEST (ConverterSafety, CtrlCStopsCleanlyAndAKilledRunLeavesNothingTheNextRunKeep
     for (const auto& [name, bytes] : all)
         EXPECT_EQ (name.find (".quillbeck-"), std::string::npos) << name;
 }
+
+TEST (ConverterSafety, EachFileOfAParallelBatchGetsItsOwnReason)
+{
+    // libsndfile keeps the reason an open failed in one number for the process: with workers
+    // opening files side by side, each refusal must still be its own file's.
+    TempFolder temp;
+    const fs::path folder (temp.folder.getFullPathName().toStdString());
+    ASSERT_EQ (shell (folder, "mkdir in && " + tone ("in/a00.wav", 0.05)
+                                  + "for i in $(seq -w 1 40); do cp in/a00.wav in/a$i.wav; printf junk > in/b$i.wav; done")
+                   .exitCode,
+               0);
+    const auto run = shell (folder, std::string ("exec '") + QUILLBECK_APP + "' convert -j 8 --out-dir out in");
+    EXPECT_EQ (run.exitCode, 1);
+    EXPECT_EQ (juce::StringArray::fromLines (run.output.trim()).size(), 40) << run.output;
+    for (int i = 1; i <= 40; ++i)
+        EXPECT_TRUE (run.output.contains ("b" + juce::String (i).paddedLeft ('0', 2) + ".wav: cannot read: not an audio file\n"))
+            << i << "\n" << run.output;
+    EXPECT_EQ (snapshot (folder / "out").size(), 41u);
+}
