@@ -303,10 +303,12 @@ std::optional<std::vector<Job>> plan (const ConvertOptions& options, std::string
         struct stat link {};
         if (::lstat (job.output.c_str(), &link) == 0)
         {
-            const auto identity = identityOf (job.output);
-            const auto input = identity.has_value() ? inputs.find (*identity) : inputs.end();
+            // One look at what the name leads to (through a link): its identity, and whether it is a folder.
             struct stat target {};
-            const bool isFolder = S_ISDIR (link.st_mode) || (::stat (job.output.c_str(), &target) == 0 && S_ISDIR (target.st_mode));
+            const bool reached = ::stat (job.output.c_str(), &target) == 0;
+            const auto identity = reached ? std::optional<Identity> (Identity { target.st_dev, target.st_ino }) : std::nullopt;
+            const auto input = identity.has_value() ? inputs.find (*identity) : inputs.end();
+            const bool isFolder = S_ISDIR (link.st_mode) || (reached && S_ISDIR (target.st_mode));
             if (input != inputs.end() && inputIdentities[i] == identity)
                 job.refusal = "the output would replace the input (use --out-dir or -o)";
             else if (input != inputs.end())
