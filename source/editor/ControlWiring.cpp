@@ -7,16 +7,12 @@
 
 void QuillbeckAudioProcessorEditor::installHandlers()
 {
-    micGainSlider.onValueChange = [this] { setParameter (ParameterIds::micGain, (float) micGainSlider.value * 0.25f); };
-    outGainSlider.onValueChange = [this] { setParameter (ParameterIds::outGain, (float) outGainSlider.value * 0.5f); };
     startSlider.onValueChange = [this] { onStartSliderMoved(); };
     zoomSlider.onValueChange = [this] {
         waveform.zoom = (float) zoomSlider.value;
         waveform.repaint();
     };
 
-    palButton.onClick = [this] { setParameter (ParameterIds::palMode, 1.0f); };
-    ntscButton.onClick = [this] { setParameter (ParameterIds::palMode, 0.0f); };
     monitorButton.onClick = [this] { onMonitorPressed(); };
     recordButton.onClick = [this] { onRecordPressed(); };
     playButton.onClick = [this] { onPlayPressed(); };
@@ -32,10 +28,19 @@ void QuillbeckAudioProcessorEditor::installHandlers()
     optionsButton.onClick = [this] { onOptionsPressed(); };
 }
 
-void QuillbeckAudioProcessorEditor::setParameter (const char* id, float normalised)
+void QuillbeckAudioProcessorEditor::bindParameters()
 {
-    // Through the host-notifying setter, so the host hears of every change the panel makes.
-    audioProcessor.parameterTree().getParameter (id)->setValueNotifyingHost (normalised);
+    auto& tree = audioProcessor.parameterTree();
+    const auto parameter = [&tree] (const char* id) -> juce::RangedAudioParameter& { return *tree.getParameter (id); };
+
+    inputGainBinding = std::make_unique<SliderBinding> (parameter (ParameterIds::micGain), micGainSlider);
+    outputGainBinding = std::make_unique<SliderBinding> (parameter (ParameterIds::outGain), outGainSlider);
+    clockBinding = std::make_unique<ChoiceBinding> (parameter (ParameterIds::palMode),
+                                                    std::vector<ChoiceBinding::Choice> { { &palButton, 1.0f }, { &ntscButton, 0.0f } });
+    std::vector<ChoiceBinding::Choice> notes;
+    for (int i = 0; i < noteButtons.size(); ++i)
+        notes.push_back ({ noteButtons[i], (float) i });
+    noteBinding = std::make_unique<ChoiceBinding> (parameter (ParameterIds::noteIdx), std::move (notes));
 }
 
 void QuillbeckAudioProcessorEditor::onStartSliderMoved()
@@ -208,16 +213,5 @@ void QuillbeckAudioProcessorEditor::setPanelHeight (int height)
 
 void QuillbeckAudioProcessorEditor::onNotePressed (int noteIndex)
 {
-    setParameter (ParameterIds::noteIdx, (float) noteIndex / 35.0f);
-    refreshNoteButtons();
-}
-
-void QuillbeckAudioProcessorEditor::refreshNoteButtons()
-{
-    const auto current = (int) audioProcessor.parameterTree().getRawParameterValue (ParameterIds::noteIdx)->load();
-    for (int i = 0; i < noteButtons.size(); ++i)
-    {
-        noteButtons[i]->isOn = i == current;
-        noteButtons[i]->repaint();
-    }
+    noteBinding->choose ((float) noteIndex);
 }

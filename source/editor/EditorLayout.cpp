@@ -14,15 +14,19 @@ const juce::Colour litBlue { Palette::litBlue };
 const juce::Colour fileBlue { Palette::fileBlue };
 const juce::Colour sliderTrack { Palette::sliderTrack };
 
-void configureSlider (PixelSlider& slider, double minimum, double maximum, double interval, bool vertical,
-                      juce::Colour fill)
+void styleSlider (PixelSlider& slider, bool vertical, juce::Colour fill)
+{
+    slider.isVertical = vertical;
+    slider.fillColour = fill;
+    slider.trackColour = sliderTrack;
+}
+
+/** The range of a slider that shows no parameter (a gain slider's is its parameter's). */
+void setRange (PixelSlider& slider, double minimum, double maximum, double interval)
 {
     slider.minimum = minimum;
     slider.maximum = maximum;
     slider.interval = interval;
-    slider.isVertical = vertical;
-    slider.fillColour = fill;
-    slider.trackColour = sliderTrack;
 }
 } // namespace
 
@@ -38,14 +42,16 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
     addChildComponent (waveform);
     addAndMakeVisible (micGainSlider);
 
-    configureSlider (micGainSlider, 0.0, 4.0, 0.01, true, litBlue);
-    configureSlider (outGainSlider, 0.0, 2.0, 0.01, true, litBlue);
-    configureSlider (startSlider, 0.0, 1.0, 0.0001, false, juce::Colour (Palette::startYellow));
+    styleSlider (micGainSlider, true, litBlue);
+    styleSlider (outGainSlider, true, litBlue);
+    styleSlider (startSlider, false, juce::Colour (Palette::startYellow));
+    setRange (startSlider, 0.0, 1.0, 0.0001);
     startSlider.setValue (0.0);
     addAndMakeVisible (outGainSlider);
     addChildComponent (startSlider);
 
-    configureSlider (zoomSlider, 1.0, 16.0, 1.0, false, juce::Colour (Palette::traceGreen));
+    styleSlider (zoomSlider, false, juce::Colour (Palette::traceGreen));
+    setRange (zoomSlider, 1.0, 16.0, 1.0);
     zoomSlider.setValue (1.0);
     addChildComponent (zoomSlider);
 
@@ -56,10 +62,8 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
 
     startTimer (25);
 
-    micGainSlider.setValue (audioProcessor.parameterTree().getParameter (ParameterIds::micGain)->getValue() * 4.0);
-    outGainSlider.setValue (audioProcessor.parameterTree().getParameter (ParameterIds::outGain)->getValue() * 2.0);
-
     createNoteButtons();
+    bindParameters();
     // The options come after the notes: the page is drawn over the grid it replaces.
     addAndMakeVisible (optionsButton);
     addChildComponent (optionsPage);
@@ -109,17 +113,8 @@ void QuillbeckAudioProcessorEditor::parentHierarchyChanged()
 void QuillbeckAudioProcessorEditor::createNoteButtons()
 {
     noteButtons.clear();
-    const auto current = (int) audioProcessor.parameterTree().getRawParameterValue (ParameterIds::noteIdx)->load();
-
     for (int i = 0; i < AmigaRate::numNotes; ++i)
-    {
-        auto* button = noteButtons.add (new PixelButton());
-        button->isOn = i == current;
-        button->repaint();
-        button->onClick = [this, i] { onNotePressed (i); };
-    }
-    for (auto* button : noteButtons)
-        addAndMakeVisible (button);
+        addAndMakeVisible (noteButtons.add (new PixelButton()));
 }
 
 void QuillbeckAudioProcessorEditor::initialiseLook()
@@ -184,8 +179,6 @@ void QuillbeckAudioProcessorEditor::resized()
 
     placeAt (micGainSlider, PanelLayout::inputGain);
     placeAt (outGainSlider, PanelLayout::outputGain);
-    micGainSlider.defaultValue = 2.0;
-    outGainSlider.defaultValue = 1.0;
 
     placeAt (zoomButton, PanelLayout::zoom);
     placeAt (optionsButton, PanelLayout::options);

@@ -4,7 +4,8 @@
 #include "plugin/QuillbeckAudioProcessor.h"
 #include "widgets/Palette.h"
 
-FineTuneStepper::FineTuneStepper (QuillbeckAudioProcessor& p) : processor (p)
+FineTuneStepper::FineTuneStepper (QuillbeckAudioProcessor& p)
+    : processor (p), attachment (*p.parameterTree().getParameter (ParameterIds::fineTune), [this] (float) { refresh(); })
 {
     downButton.onClick = [this] { set (current() - 1); };
     upButton.onClick = [this] { set (current() + 1); };
@@ -44,10 +45,7 @@ int FineTuneStepper::current() const
 
 void FineTuneStepper::set (int fineTune)
 {
-    const int value = juce::jlimit (AmigaRate::lowestFineTune, AmigaRate::highestFineTune, fineTune);
-    auto* parameter = processor.parameterTree().getParameter (ParameterIds::fineTune);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) value));
-    refresh();
+    attachment.setValueAsCompleteGesture ((float) juce::jlimit (AmigaRate::lowestFineTune, AmigaRate::highestFineTune, fineTune));
 }
 
 void FineTuneStepper::refresh()

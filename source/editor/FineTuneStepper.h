@@ -3,14 +3,15 @@
 #include "widgets/PixelButton.h"
 #include "widgets/PixelFont.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class QuillbeckAudioProcessor;
 
 /** The finetune on the panel, right of OPT: "<" a step down, ">" a step up, and between them the
     finetune now, "FINE +3", lit when it is not 0 (a click on it goes back to 0). The arrows go
-    dark at -8 and +7. The value is the host parameter fineTune: this shows it and forwards the
-    presses through the host-notifying setter, as the note buttons do. Message thread. */
+    dark at -8 and +7. The value is the host parameter fineTune, bound as the note grid is: this
+    shows it whenever it changes and each press is one change gesture. Message thread. */
 class FineTuneStepper
 {
 public:
@@ -29,6 +30,7 @@ public:
 
 private:
     QuillbeckAudioProcessor& processor;
+    juce::ParameterAttachment attachment;
 
     int current() const;
     void set (int fineTune);

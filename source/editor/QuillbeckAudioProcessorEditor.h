@@ -2,6 +2,7 @@
 
 #include "editor/EngineViews.h"
 #include "editor/OptionsPage.h"
+#include "editor/ParameterBindings.h"
 #include "editor/PanelLayout.h"
 #include "editor/SampleViewTools.h"
 #include "editor/StandaloneWindowLook.h"
@@ -49,7 +50,6 @@ public:
     void setStatus (const juce::String& text, bool alert);
     void showSampleView();
     void hideSampleView();
-    void refreshNoteButtons();
     void createNoteButtons();
     void initialiseLook();
 
@@ -156,9 +156,12 @@ private:
     void installSampleTools();
     void showSampleToolText (const juce::String& text);
     void updateSampleInfo();
-    void setParameter (const char* id, float normalised);
+    /** The gain sliders, the clock buttons and the note grid become views of their parameters. */
+    void bindParameters();
+    std::unique_ptr<SliderBinding> inputGainBinding, outputGainBinding;
+    std::unique_ptr<ChoiceBinding> clockBinding, noteBinding;
     void announceFinishedRecording();
-    void refreshButtons (int32_t mode, bool pal);
+    void refreshButtons (int32_t mode);
     juce::Rectangle<int> statusLineArea() const;
     juce::Rectangle<int> infoLineArea() const;
 

@@ -47,7 +47,7 @@ void QuillbeckAudioProcessorEditor::timerCallback()
     const bool pal = engine.isPalSelected();
     const int note = engine.getSelectedNote();
 
-    refreshButtons (mode, pal);
+    refreshButtons (mode);
 
     const float rate = engine.getAmigaRate();
     const auto newInfo = PanelTexts::infoLine (pal, rate, note, engine.getSelectedFineTune());
@@ -117,7 +117,7 @@ void QuillbeckAudioProcessorEditor::refreshAudioInput()
     }
 }
 
-void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode, bool pal)
+void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode)
 {
     const bool recording = mode == TransportMode::recording;
     const bool monitoring = mode == TransportMode::monitoring;
@@ -154,9 +154,6 @@ void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode, bool pal)
     playButton.isOn = playing;
     playButton.isActive = ! empty && ! recording;
     playButton.refresh();
-
-    show (palButton, pal);
-    show (ntscButton, ! pal);
 }
 
 void QuillbeckAudioProcessorEditor::setStatus (const juce::String& text, bool alert)

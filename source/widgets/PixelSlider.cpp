@@ -19,14 +19,15 @@ double PixelSlider::snapped (double v) const
 
 void PixelSlider::setValue (double newValue)
 {
-    value = snapped (newValue < minimum ? minimum : juce::jmin (newValue, maximum));
+    // Limited after snapping too: a step's rounding must not pass an end (64 dB in steps of 0.1).
+    value = juce::jlimit (minimum, maximum, snapped (juce::jlimit (minimum, maximum, newValue)));
     repaint();
 }
 
 void PixelSlider::setValueFromProportion (double proportion)
 {
     const double p = proportion < 0.0 ? 0.0 : juce::jmin (proportion, 1.0);
-    value = snapped (minimum + (maximum - minimum) * p);
+    value = juce::jlimit (minimum, maximum, snapped (minimum + (maximum - minimum) * p));
     repaint();
     if (onValueChange)
         onValueChange();
@@ -51,7 +52,13 @@ void PixelSlider::followPointer (const juce::MouseEvent& e)
         setValueFromX (e.getPosition().x);
 }
 
-void PixelSlider::mouseDown (const juce::MouseEvent& e) { followPointer (e); }
+void PixelSlider::mouseDown (const juce::MouseEvent& e)
+{
+    if (onDragStart != nullptr)
+        onDragStart();
+    followPointer (e);
+}
+
 void PixelSlider::mouseDrag (const juce::MouseEvent& e) { followPointer (e); }
 
 void PixelSlider::mouseUp (const juce::MouseEvent&)

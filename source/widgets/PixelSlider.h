@@ -34,7 +34,8 @@ public:
     void paint (juce::Graphics&) override;
 
     std::function<void()> onValueChange;
-    std::function<void()> onDragEnd; // the pointer let go of the slider
+    std::function<void()> onDragStart; // the pointer took the slider (before its first value)
+    std::function<void()> onDragEnd;   // the pointer let go of the slider
     double defaultValue = 0.0;
     bool isVertical = false;
     juce::Image knobImage;

@@ -20,8 +20,8 @@ TEST_F (EditorFixture, AFreshPanel)
     for (int i = 0; i < 36; ++i)
         EXPECT_EQ (editor->noteButtons[i]->isOn, i == 12) << i;
     EXPECT_EQ (editor->noteButtons[13]->caption, "C#2");
-    EXPECT_EQ (editor->micGainSlider.value, 2.0);
-    EXPECT_EQ (editor->outGainSlider.value, 1.0);
+    EXPECT_EQ (editor->micGainSlider.value, 0.0); // decibels
+    EXPECT_EQ (editor->outGainSlider.value, 0.0);
 
     EXPECT_TRUE (editor->oktalyzerButton.isOn);
     EXPECT_FALSE (editor->protrackerButton.isOn);
@@ -246,14 +246,14 @@ TEST_F (EditorFixture, GainSlidersMapOntoTheParameters)
 {
     tick();
     press (editor->micGainSlider, { 25, 0 });
-    EXPECT_EQ (editor->micGainSlider.value, 4.0);
+    EXPECT_EQ (editor->micGainSlider.value, 64.0);
     EXPECT_FLOAT_EQ (h.rawParameter ("micGain"), 64.0f);
 
     press (editor->outGainSlider, { 25, 175 });
     EXPECT_FLOAT_EQ (h.rawParameter ("outGain"), -64.0f);
 
     editor->micGainSlider.mouseDoubleClick (mouseEventAt (editor->micGainSlider, { 25, 0 }));
-    EXPECT_EQ (editor->micGainSlider.value, 2.0);
+    EXPECT_EQ (editor->micGainSlider.value, 0.0);
     EXPECT_FLOAT_EQ (h.rawParameter ("micGain"), 0.0f);
     editor->outGainSlider.mouseDoubleClick (mouseEventAt (editor->outGainSlider, { 25, 0 }));
     EXPECT_FLOAT_EQ (h.rawParameter ("outGain"), 0.0f);
@@ -261,7 +261,7 @@ TEST_F (EditorFixture, GainSlidersMapOntoTheParameters)
     // The sliders take the parameter values when a panel is built.
     h.setParameter ("micGain", 32.0f);
     openEditor();
-    EXPECT_NEAR (editor->micGainSlider.value, 3.0, 1e-9);
+    EXPECT_NEAR (editor->micGainSlider.value, 32.0, 1e-4); // a float parameter
 }
 
 TEST_F (EditorFixture, NoteClockAndTrackerButtons)
@@ -279,14 +279,14 @@ TEST_F (EditorFixture, NoteClockAndTrackerButtons)
     EXPECT_TRUE (editor->ntscButton.isOn);
     EXPECT_FALSE (editor->palButton.isOn);
 
-    // A host change relights PAL and the info line, but not the note buttons.
+    // A host change relights PAL, the info line and the note grid.
     h.setParameter ("palMode", 1.0f);
     h.setParameter ("noteIdx", 35.0f);
     tick();
     EXPECT_TRUE (editor->palButton.isOn);
     EXPECT_EQ (editor->infoText, "PAL | 31388.45 Hz | B3");
-    EXPECT_TRUE (editor->noteButtons[0]->isOn);
-    EXPECT_FALSE (editor->noteButtons[35]->isOn);
+    EXPECT_FALSE (editor->noteButtons[0]->isOn);
+    EXPECT_TRUE (editor->noteButtons[35]->isOn);
 
     struct Tracker { PixelButton* button; int32_t limit; };
     for (const auto& t : { Tracker { &editor->protrackerButton, 0 }, Tracker { &editor->octamedButton, 2 },

@@ -520,6 +520,62 @@ TEST_P (HostedPanel, ATakeRecordedInThePanelComesBackInANewInstanceAndPlays)
     instrument->releaseResources();
 }
 
+namespace
+{
+/** The colour of one pixel of the X screen, as a photograph of the host's window shows it. */
+juce::uint32 screenPixel (juce::Point<int> at)
+{
+    const auto command = "import -window root -crop 1x1+" + std::to_string (at.x) + "+" + std::to_string (at.y)
+                       + " -depth 8 txt:- 2>/dev/null";
+    std::string text;
+    if (auto* pipe = popen (command.c_str(), "r"))
+    {
+        char line[256];
+        while (fgets (line, sizeof line, pipe) != nullptr)
+            text += line;
+        pclose (pipe);
+    }
+    const auto hash = text.find ('#', text.find ('\n'));
+    return hash == std::string::npos ? 0u : (juce::uint32) std::stoul (text.substr (hash + 1, 6), nullptr, 16);
+}
+
+/** Inside a button's fill, clear of its outline and caption. */
+juce::Point<int> fillOf (juce::Component& hostedEditor, const PanelPlace& place)
+{
+    return hostedEditor.getScreenPosition() + juce::Point<int> (place.x + 2, place.y + 2);
+}
+} // namespace
+
+TEST_P (HostedPanel, TheOpenPanelShowsWhatTheHostSets)
+{
+    auto plugin = loadPlugin (GetParam(), sampleRate, blockSize);
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (sampleRate, blockSize);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    HostWindow window (*editor);
+    pumpMessages (600);
+
+    constexpr juce::uint32 lit = 0x639FAB, off = 0x7F7444; // the note grid's two fills
+    const auto noteFill = [&] (int note) { return screenPixel (fillOf (*editor, PanelLayout::note (note))); };
+    // The plug-in's view may be mapped a while after the host's window.
+    for (int attempt = 0; attempt < 20 && noteFill (12) != lit; ++attempt)
+        pumpMessages (200);
+    ASSERT_EQ (noteFill (12), lit) << "C2 is not lit: the panel is not in sight";
+    EXPECT_EQ (noteFill (30), off);
+
+    // The host's automation moves the note to F#3 and the clock to NTSC, with the panel open.
+    parameterNamed (*plugin, "Note Index")->setValueNotifyingHost (30.0f / 35.0f);
+    parameterNamed (*plugin, "PAL Mode")->setValueNotifyingHost (0.0f);
+    runOneBlock (*plugin);
+    pumpMessages (200);
+    EXPECT_EQ (noteFill (30), lit) << "F#3, set by the host, is not lit";
+    EXPECT_EQ (noteFill (12), off);
+    EXPECT_EQ (screenPixel (fillOf (*editor, PanelLayout::ntsc)), lit);
+    EXPECT_EQ (screenPixel (fillOf (*editor, PanelLayout::pal)), off);
+    editor.reset();
+}
+
 INSTANTIATE_TEST_SUITE_P (Bundles, HostedPanel, testing::Values (std::string ("VST3"), std::string ("LV2")),
                           [] (const testing::TestParamInfo<std::string>& caseInfo) { return caseInfo.param; });
 
