@@ -5,7 +5,7 @@
 #include "widgets/Palette.h"
 
 FineTuneStepper::FineTuneStepper (QuillbeckAudioProcessor& p)
-    : processor (p), attachment (*p.parameterTree().getParameter (ParameterIds::fineTune), [this] (float) { refresh(); })
+    : bound (*p.parameterTree().getParameter (ParameterIds::fineTune), [this] (float value) { show (juce::roundToInt (value)); })
 {
     downButton.onClick = [this] { set (current() - 1); };
     upButton.onClick = [this] { set (current() + 1); };
@@ -24,6 +24,7 @@ void FineTuneStepper::setFont (PixelFont* captions)
     downButton.setup (captions, "<", cream, lit);
     valueButton.setup (captions, caption (0), cream, lit);
     upButton.setup (captions, ">", cream, lit);
+    show (current());
 }
 
 void FineTuneStepper::layout()
@@ -40,17 +41,16 @@ juce::String FineTuneStepper::caption (int fineTune)
 
 int FineTuneStepper::current() const
 {
-    return processor.engine().getSelectedFineTune();
+    return juce::roundToInt (bound.parameter.convertFrom0to1 (bound.parameter.getValue()));
 }
 
 void FineTuneStepper::set (int fineTune)
 {
-    attachment.setValueAsCompleteGesture ((float) juce::jlimit (AmigaRate::lowestFineTune, AmigaRate::highestFineTune, fineTune));
+    bound.setAsCompleteGesture ((float) juce::jlimit (AmigaRate::lowestFineTune, AmigaRate::highestFineTune, fineTune));
 }
 
-void FineTuneStepper::refresh()
+void FineTuneStepper::show (int fineTune)
 {
-    const int fineTune = current();
     downButton.isActive = fineTune > AmigaRate::lowestFineTune;
     upButton.isActive = fineTune < AmigaRate::highestFineTune;
     valueButton.caption = caption (fineTune);

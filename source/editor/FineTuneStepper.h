@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/ParameterBindings.h"
 #include "widgets/PixelButton.h"
 #include "widgets/PixelFont.h"
 
@@ -20,8 +21,8 @@ public:
     void addTo (juce::Component& panel);
     void setFont (PixelFont* captions);
     void layout();
-    /** Shows the finetune as it is now; repaints only what changed. */
-    void refresh();
+    /** Shows a change the host made on another thread; the panel's timer calls it. */
+    void refresh() { bound.refresh(); }
 
     /** "FINE 0", "FINE +3", "FINE -8". */
     static juce::String caption (int fineTune);
@@ -29,11 +30,12 @@ public:
     PixelButton downButton, valueButton, upButton;
 
 private:
-    QuillbeckAudioProcessor& processor;
-    juce::ParameterAttachment attachment;
+    BoundParameter bound;
 
     int current() const;
     void set (int fineTune);
+    /** Repaints only what changed. */
+    void show (int fineTune);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FineTuneStepper)
 };

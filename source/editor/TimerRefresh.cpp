@@ -48,6 +48,10 @@ void QuillbeckAudioProcessorEditor::timerCallback()
     const int note = engine.getSelectedNote();
 
     refreshButtons (mode);
+    for (auto* binding : { inputGainBinding.get(), outputGainBinding.get() })
+        binding->refresh();
+    for (auto* binding : { clockBinding.get(), noteBinding.get() })
+        binding->refresh();
 
     const float rate = engine.getAmigaRate();
     const auto newInfo = PanelTexts::infoLine (pal, rate, note, engine.getSelectedFineTune());

@@ -568,7 +568,10 @@ TEST_P (HostedPanel, TheOpenPanelShowsWhatTheHostSets)
     parameterNamed (*plugin, "Note Index")->setValueNotifyingHost (30.0f / 35.0f);
     parameterNamed (*plugin, "PAL Mode")->setValueNotifyingHost (0.0f);
     runOneBlock (*plugin);
-    pumpMessages (200);
+    // The panel shows it at its next timer tick; JUCE's LV2 hosting then takes a round or two of
+    // its UI's idle calls to bring the picture to the screen.
+    for (int wait = 0; wait < 80 && noteFill (30) != lit; ++wait)
+        pumpMessages (25);
     EXPECT_EQ (noteFill (30), lit) << "F#3, set by the host, is not lit";
     EXPECT_EQ (noteFill (12), off);
     EXPECT_EQ (screenPixel (fillOf (*editor, PanelLayout::ntsc)), lit);
