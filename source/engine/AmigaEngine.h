@@ -2,6 +2,8 @@
 
 #include "engine/AmigaRate.h"
 #include "engine/EngineParameters.h"
+#include "engine/KeyNoteQueue.h"
+#include "engine/PlayingVoice.h"
 #include "engine/PreRollRing.h"
 #include "engine/RecordedTake.h"
 #include "engine/TakeLoop.h"
@@ -88,20 +90,19 @@ public:
     void clearRecording();
 
     // ---- the take at other notes: the computer keyboard and MIDI --------------------------
-    /** Plays the saved part of the take (from the start point, with its loop) at a note's rate
-        (rateOfNote), its level scaled by velocity (0..1), as a tracker's one voice plays a
-        sample: a playback already running restarts at the new note. Nothing without a take or
-        while recording. Message thread, or the audio thread between pieces (MIDI). */
-    void playNote (int noteIndex, float velocity = 1.0f) noexcept;
-    /** The key or MIDI note of noteIndex was let go: a looped take playing at that note stops;
-        without a loop it plays on to its end, as in a tracker. A note other than the newest is
-        ignored. */
-    void releaseNote (int noteIndex) noexcept;
+    /** A key of the computer keyboard plays the take at a note, as a MIDI note-on at full
+        velocity does, from the start of the audio thread's next block (see playNote). Message
+        thread; false when 64 presses are already waiting. */
+    bool queueKeyNote (int noteIndex) noexcept;
+    /** The key of noteIndex was let go, as a MIDI note-off (see releaseNote). Message thread. */
+    bool queueKeyRelease (int noteIndex) noexcept;
     /** The rate the take plays at for a note: the take's clock over ProTracker's period for the
         note at the take's finetune, so the note it was recorded at gives its own rate. */
     float rateOfNote (int noteIndex) const noexcept;
     /** The note playback plays the take at, or -1 for PLAY (the take's own rate). Any thread. */
-    int getPlayingNote() const noexcept { return playingNote.load (std::memory_order_relaxed); }
+    int getPlayingNote() const noexcept { return playingVoice().note; }
+    /** The rate, note and velocity playback plays at now, read as one. Any thread. */
+    PlayingVoice playingVoice() const noexcept { return PlayingVoice::unpacked (playbackVoice.load (std::memory_order_relaxed)); }
     /** Counts the notes started (keyboard and MIDI), so a panel polling now and then sees each. */
     uint32_t notesStarted() const noexcept { return noteStarts.load (std::memory_order_relaxed); }
     /** One MIDI message (raw bytes), on the audio thread between pieces: a note-on plays the take
@@ -219,10 +220,21 @@ private:
     std::atomic<int32_t> playPosition { 0 };
     std::atomic<double> playPhase { 0.0 };
     // What playback plays at: the take's own rate (PLAY) or a note's, its level and its note.
-    std::atomic<float> playbackRate { 0.0f };
-    std::atomic<float> playbackVelocity { 1.0f };
-    std::atomic<int32_t> playingNote { -1 };
+    std::atomic<uint64_t> playbackVoice { PlayingVoice {}.packed() };
     std::atomic<uint32_t> noteStarts { 0 };
+
+    /** Plays the saved part of the take (from the start point, with its loop) at a note's rate
+        (rateOfNote), its level scaled by velocity (0..1), as a tracker's one voice plays a
+        sample: a playback already running restarts at the new note. Nothing without a take or
+        while recording. Audio thread, between pieces. */
+    void playNote (int noteIndex, float velocity) noexcept;
+    /** The key or MIDI note of noteIndex was let go: a looped take playing at that note stops;
+        without a loop it plays on to its end, as in a tracker. A note other than the newest is
+        ignored. Audio thread, between pieces. */
+    void releaseNote (int noteIndex) noexcept;
+    /** A note-on, note-off or all-off, from MIDI or the keyboard. Audio thread, between pieces. */
+    void handleNote (const MidiNotes::Message&) noexcept;
+    KeyNoteQueue keyNotes; // the keyboard's notes, played at the next block's start
 
     /** Starts playback of the saved part at rate (PLAY and the notes). */
     void startPlaybackAt (float rate, float velocity, int note) noexcept;
@@ -308,7 +320,7 @@ private:
     void runHold (PieceState&, const RunBuffers&, int from, int to, PlaybackCursor&) noexcept;
     template <RecorderTicks, HoldOutput, bool SlowerInput>
     void runHoldLoop (PieceState&, const RunBuffers&, int from, int to, PlaybackCursor&) noexcept;
-    PlaybackCursor startPlaybackPiece (int numSamples) noexcept;
+    PlaybackCursor startPlaybackPiece (int numSamples, float rate) noexcept;
     /** Plays the rest of the piece past the unchecked part, up to the take's end; returns how
         many samples of the piece were written. Mixed in, it adds to outLeft (outRight unused). */
     template <bool mixIn>

@@ -71,7 +71,7 @@ void AmigaEngine::startRecording()
 {
     // A note (keyboard or MIDI) still sounding would carry on into the new take once the
     // recording ends; it stops here. PLAY pauses and goes on over the new take.
-    if (playingNote.load() >= 0)
+    if (getPlayingNote() >= 0)
         stopPlayback();
     captureLength.exchange (0);
     recordPhase.store (0.0, std::memory_order_relaxed);
@@ -143,9 +143,7 @@ void AmigaEngine::startPlaybackAt (float rate, float velocity, int note) noexcep
     // already goes on without a reset, as Paula's filter keeps its charge from note to note.
     if (note < 0 || (! playbackRunning.load() && transportMode.load() != TransportMode::monitoring))
         outputFilterReset.store (true);
-    playbackRate.store (rate, std::memory_order_relaxed);
-    playbackVelocity.store (velocity, std::memory_order_relaxed);
-    playingNote.store (note, std::memory_order_relaxed);
+    playbackVoice.store (PlayingVoice { rate, note, velocity }.packed(), std::memory_order_relaxed);
     playPhase.store ((double) start, std::memory_order_relaxed);
     playPosition.exchange (start);
     bumpCommandGeneration();

@@ -1,5 +1,6 @@
-// The take played at other notes, as a tracker's one voice plays a sample: the computer keyboard
-// (message thread) and MIDI notes (audio thread, between the pieces of a block).
+// The take played at other notes, as a tracker's one voice plays a sample: MIDI notes and the
+// computer keyboard's, both played on the audio thread (the keyboard's at the start of a block,
+// MIDI's between the pieces of a block), so the voice has one writer.
 
 #include "engine/AmigaEngine.h"
 #include "engine/MidiNotes.h"
@@ -23,15 +24,29 @@ void AmigaEngine::playNote (int noteIndex, float velocity) noexcept
 
 void AmigaEngine::releaseNote (int noteIndex) noexcept
 {
-    if (noteIndex < 0 || playingNote.load() != noteIndex || ! playbackRunning.load())
+    if (noteIndex < 0 || getPlayingNote() != noteIndex || ! playbackRunning.load())
         return;
     if (TakeLoop::unpacked (playbackLoop.load (std::memory_order_relaxed)).isOn())
         stopPlayback();
 }
 
+bool AmigaEngine::queueKeyNote (int noteIndex) noexcept
+{
+    return keyNotes.push ({ MidiNotes::Kind::noteOn, noteIndex, 1.0f });
+}
+
+bool AmigaEngine::queueKeyRelease (int noteIndex) noexcept
+{
+    return keyNotes.push ({ MidiNotes::Kind::noteOff, noteIndex });
+}
+
 void AmigaEngine::handleMidiEvent (const uint8_t* data, int size) noexcept
 {
-    const auto message = MidiNotes::read (data, size, settings.integer (Setting::midiBaseNote, std::memory_order_relaxed));
+    handleNote (MidiNotes::read (data, size, settings.integer (Setting::midiBaseNote, std::memory_order_relaxed)));
+}
+
+void AmigaEngine::handleNote (const MidiNotes::Message& message) noexcept
+{
     switch (message.kind)
     {
         case MidiNotes::Kind::noteOn:
@@ -42,7 +57,7 @@ void AmigaEngine::handleMidiEvent (const uint8_t* data, int size) noexcept
             break;
         case MidiNotes::Kind::allOff:
             // Only a note stops here; a PLAY the user started goes on.
-            if (playingNote.load() >= 0)
+            if (getPlayingNote() >= 0)
                 stopPlayback();
             break;
         case MidiNotes::Kind::other:

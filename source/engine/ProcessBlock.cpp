@@ -73,6 +73,7 @@ void AmigaEngine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuf
     const int numSamples = buffer.getNumSamples();
     if (buffer.getNumChannels() <= 0 || blockBuffer.empty())
         return;
+    keyNotes.drain ([this] (const MidiNotes::Message& note) { handleNote (note); });
     // (The buffer's bytes are asked directly: MidiBuffer::isEmpty is a call into the library,
     // a tenth of an idle 32-sample block.)
     if (midi.data.isEmpty())
@@ -134,9 +135,10 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
                         || (mode == TransportMode::recording && heardWhileRecording.load (std::memory_order_relaxed));
     const bool playing = mode == TransportMode::idle && playbackRunning.load();
     // A note played (MIDI) while monitoring sounds over the monitored signal; PLAY pauses instead.
-    const bool noteOverMonitor = mode == TransportMode::monitoring && playbackRunning.load()
-                              && playingNote.load (std::memory_order_relaxed) >= 0;
-    const float velocity = playbackVelocity.load (std::memory_order_relaxed);
+    // The voice is read once for the piece: its rate, note and velocity belong together.
+    const auto voice = playingVoice();
+    const bool noteOverMonitor = mode == TransportMode::monitoring && playbackRunning.load() && voice.note >= 0;
+    const float velocity = voice.velocity;
 
     const int numChannels = buffer.getNumChannels();
     const float* left = buffer.getReadPointer (0, start);
@@ -178,7 +180,7 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
 
     PlaybackCursor playback;
     if (playing)
-        playback = startPlaybackPiece (numSamples);
+        playback = startPlaybackPiece (numSamples, voice.rate);
 
     // The held values go straight into the scope ring, in runs that end where the ring wraps,
     // and to the block buffer when they are heard. During playback the outputs take the
@@ -238,10 +240,10 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
     {
         // Added to the held values before the output model and the output gain, as Paula mixes
         // its voices before the filter.
-        auto voice = startPlaybackPiece (numSamples);
-        voice.unchecked = 0;
+        auto cursor = startPlaybackPiece (numSamples, voice.rate);
+        cursor.unchecked = 0;
         state.playbackGain = velocity;
-        finishPlaybackPiece<true> (numSamples, state, voice, blockBuffer.data(), blockBuffer.data());
+        finishPlaybackPiece<true> (numSamples, state, cursor, blockBuffer.data(), blockBuffer.data());
     }
 
     if (monitored && filtered)
@@ -429,13 +431,13 @@ bool AmigaEngine::appendToCapture (int8_t byte, float level) noexcept
 // the piece's values on the stack around them and pass the cursor through memory, about a fifth
 // of the cost of a 32-sample playback block.
 __attribute__ ((always_inline)) inline AmigaEngine::PlaybackCursor
-    AmigaEngine::startPlaybackPiece (int numSamples) noexcept
+    AmigaEngine::startPlaybackPiece (int numSamples, float rate) noexcept
 {
     PlaybackCursor playback;
     const auto take = recordedSample.claimForPlayback();
     playback.bytes = take.bytes;
     playback.size = take.size;
-    playback.step = playbackStep (playbackRate.load (std::memory_order_relaxed), currentSampleRate);
+    playback.step = playbackStep (rate, currentSampleRate);
 
     // The read index is taken from the phase itself: the message thread writes the two one after
     // the other, and a pair read across its writes must not give a fraction outside [0, 1).

@@ -114,13 +114,12 @@ bool TransportSession::playNote (int noteIndex)
         return false;
 
     pauseMonitoring();
-    engine.playNote (noteIndex);
-    return true;
+    return engine.queueKeyNote (noteIndex);
 }
 
 void TransportSession::releaseNote (int noteIndex)
 {
-    engine.releaseNote (noteIndex);
+    engine.queueKeyRelease (noteIndex);
 }
 
 void TransportSession::clearTake()

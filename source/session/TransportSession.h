@@ -61,8 +61,9 @@ public:
     /** PLAY: stops playback, or starts it (pausing monitoring) when there is a take. */
     void togglePlayback();
 
-    /** A key of the tracker keyboard: the take plays at a note (see AmigaEngine::playNote),
-        monitoring paused as for PLAY. Nothing without a take or while recording (false). */
+    /** A key of the tracker keyboard: the take plays at a note from the audio thread's next
+        block (see AmigaEngine::queueKeyNote), monitoring paused as for PLAY. Nothing without a
+        take or while recording (false). */
     bool playNote (int noteIndex);
     /** The key of a note was let go: a looped take playing at it stops. */
     void releaseNote (int noteIndex);

@@ -133,6 +133,7 @@ TEST_F (PanelKeysTest, LeftAndRightMoveTheStartByAByteOrAStepAndTabGivesTheTakeT
     EXPECT_TRUE (pressKey (juce::KeyPress::tabKey));
     EXPECT_TRUE (editor->keysPlayTheTake);
     EXPECT_TRUE (pressKey ('r'));
+    h.run (std::vector<float> (64, 0.0f)); // the host's next block plays the key's note
     EXPECT_EQ (engine.getPlayingNote(), 17);
     EXPECT_EQ (engine.getMode(), TransportMode::idle);
     EXPECT_TRUE (pressKey (juce::KeyPress::spaceKey)); // still a shortcut: STOP

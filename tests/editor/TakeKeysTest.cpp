@@ -35,17 +35,23 @@ protected:
         ASSERT_TRUE (editor->keysPlayTheTake);
     }
 
+    /** The host's next audio block, where the keys' notes are played. */
+    void nextBlock() { h.run (std::vector<float> (64, 0.0f)); }
+
     bool keyDown (int code)
     {
         // As the system sees it: a key, whatever the case of its letter.
         keysDown.insert (code < 128 ? (int) juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) code) : code);
-        return editor->keyPressed (juce::KeyPress (code));
+        const bool used = editor->keyPressed (juce::KeyPress (code));
+        nextBlock();
+        return used;
     }
 
     void keyUp (int code)
     {
         keysDown.erase (code);
         editor->keyStateChanged (false);
+        nextBlock();
     }
 };
 
@@ -133,6 +139,7 @@ TEST_F (TakeKeysTest, KeysAreLeftAloneWithoutTheSampleViewOrWithModifiers)
     processor().session().moveLoop ({ 0, 1000 });
     EXPECT_TRUE (keyDown ('z'));
     editor->hideSampleView();
+    nextBlock();
     EXPECT_FALSE (processor().engine().isPlaying());
     EXPECT_FALSE (editor->keysPlayTheTake);
 }

@@ -2,7 +2,9 @@
 // sample in the block and keys from the message thread, sample for sample against the playback
 // model at the note's period rate.
 
+#include "engine/KeyNoteQueue.h"
 #include "engine/MidiNotes.h"
+#include "engine/PlayingVoice.h"
 #include "engine/ProTrackerPeriods.h"
 #include "engine/Quantiser.h"
 #include "support/PlaybackModel.h"
@@ -115,12 +117,49 @@ TEST (NotePlaying, AMidiNotePlaysTheSavedPartAtItsPeriodRateFromItsOwnSample)
     }
 }
 
+TEST (NotePlaying, TheVoiceTravelsAsOneWordWithEveryNoteVelocityAndRateIntact)
+{
+    // Every note (and PLAY's -1) with every MIDI velocity, at the rates they play at: the word
+    // gives back the very floats the voice was given.
+    for (int note = -1; note < AmigaRate::numNotes; ++note)
+        for (int velocity = 0; velocity <= 127; ++velocity)
+            for (const float pal : { 0.0f, 1.0f })
+            {
+                const PlayingVoice voice { AmigaRate::rateFor ((float) juce::jmax (0, note), pal, (float) (note % 16 - 8)), note,
+                                           (float) velocity / 127.0f };
+                const auto back = PlayingVoice::unpacked (voice.packed());
+                ASSERT_EQ (back.rate, voice.rate);
+                ASSERT_EQ (back.note, voice.note);
+                ASSERT_EQ (back.velocity, voice.velocity) << velocity;
+            }
+}
+
+TEST (NotePlaying, KeyNotesQueueInOrderAndAFullQueueRefusesTheNewest)
+{
+    KeyNoteQueue queue;
+    std::vector<int> heard;
+    const auto listen = [&] (const MidiNotes::Message& m) { heard.push_back (m.kind == MidiNotes::Kind::noteOn ? m.note : -m.note); };
+    for (int round = 0; round < 3; ++round) // past the ring's end and round again
+    {
+        heard.clear();
+        for (int i = 0; i < (int) KeyNoteQueue::capacity; ++i)
+            ASSERT_TRUE (queue.push ({ i % 2 == 0 ? MidiNotes::Kind::noteOn : MidiNotes::Kind::noteOff, i % 36 + 1 }));
+        EXPECT_FALSE (queue.push ({ MidiNotes::Kind::noteOn, 7 })) << "a full queue took another press";
+        queue.drain (listen);
+        ASSERT_EQ (heard.size(), (size_t) KeyNoteQueue::capacity);
+        for (int i = 0; i < (int) KeyNoteQueue::capacity; ++i)
+            EXPECT_EQ (heard[(size_t) i], i % 2 == 0 ? i % 36 + 1 : -(i % 36 + 1));
+        queue.drain (listen);
+        EXPECT_EQ (heard.size(), (size_t) KeyNoteQueue::capacity) << "drained twice";
+    }
+}
+
 TEST (NotePlaying, TheNoteATakeWasRecordedAtSoundsExactlyAsPlay)
 {
     for (const bool pal : { true, false })
     {
         TakeFixture keyed (3, pal), played (3, pal);
-        keyed.h.processor.engine().playNote (AmigaRate::defaultNote);
+        keyed.h.processor.engine().queueKeyNote (AmigaRate::defaultNote);
         played.h.processor.startPlayback();
         const auto a = keyed.play (8, {});
         const auto b = played.play (8, {});

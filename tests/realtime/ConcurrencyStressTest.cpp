@@ -28,6 +28,8 @@ struct AudioThreadReport
 {
     std::atomic<long> blocks { 0 };
     std::atomic<long> badSamples { 0 };
+    std::atomic<long> voicesChecked { 0 };
+    std::atomic<long> mismatchedVoices { 0 }; // a note heard at a rate no clock or finetune gives it
     std::atomic<bool> stop { false };
 
     // Raised by the message thread before it first turns the Amiga output model on. Its AC
@@ -35,6 +37,17 @@ struct AudioThreadReport
     // the output doubles; before, the output gain alone bounds it.
     std::atomic<bool> outputModelUsed { false };
 };
+
+/** Whether rate is the rate of note on either clock at some finetune (the take's, which the
+    message thread may change meanwhile). */
+bool isARateOfNote (float rate, int note)
+{
+    for (const float pal : { 0.0f, 1.0f })
+        for (int fineTune = AmigaRate::lowestFineTune; fineTune <= AmigaRate::highestFineTune; ++fineTune)
+            if (AmigaRate::rateFor ((float) note, pal, (float) fineTune) == rate)
+                return true;
+    return false;
+}
 
 void runAudioThread (QuillbeckAudioProcessor& processor, AudioThreadReport& report)
 {
@@ -73,6 +86,14 @@ void runAudioThread (QuillbeckAudioProcessor& processor, AudioThreadReport& repo
             for (int i = 0; i < blockSize; ++i)
                 if (! (std::abs (buffer.getSample (c, i)) <= bound))
                     report.badSamples.fetch_add (1);
+        // The keyboard's notes (queued by the message thread) and MIDI's meet here: the voice
+        // heard must have its own note's rate.
+        if (const auto voice = processor.engine().playingVoice(); voice.note >= 0)
+        {
+            report.voicesChecked.fetch_add (1);
+            if (! isARateOfNote (voice.rate, voice.note))
+                report.mismatchedVoices.fetch_add (1);
+        }
         report.blocks.fetch_add (1);
     }
 }
@@ -236,6 +257,8 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
     EXPECT_GT (report.blocks.load(), 1000);
     EXPECT_GT (commands, 1000);
     EXPECT_EQ (report.badSamples.load(), 0);
+    EXPECT_GT (report.voicesChecked.load(), 0);
+    EXPECT_EQ (report.mismatchedVoices.load(), 0);
     EXPECT_EQ (badDisplayReads.load(), 0);
     EXPECT_GE (p.engine().getCaptureLength(), 0);
     EXPECT_LE (p.engine().getCaptureLength(), p.engine().getCaptureCapacity());

@@ -141,13 +141,15 @@ TEST (TransportSession, AKeyPlaysTheTakeAtItsNotePausingMonitoringUntilItIsOver)
     ASSERT_EQ (session.toggleMonitoring(), TransportSession::MonitorOutcome::started);
     ASSERT_TRUE (session.playNote (15));
     EXPECT_EQ (h.processor.engine().getMode(), TransportMode::idle);
+    h.run (std::vector<float> (512, 0.0f)); // the key's note is played at the block's start
     EXPECT_EQ (h.processor.engine().getPlayingNote(), 15);
     EXPECT_FLOAT_EQ (h.processor.engine().rateOfNote (15), 3546895.0f / 360.0f);
-    h.run (std::vector<float> (512, 0.0f));
 
     session.releaseNote (14); // not the note playing
+    h.run (std::vector<float> (512, 0.0f));
     EXPECT_TRUE (h.processor.engine().isPlaying());
     session.releaseNote (15);
+    h.run (std::vector<float> (512, 0.0f));
     EXPECT_FALSE (h.processor.engine().isPlaying());
     session.update();
     EXPECT_EQ (h.processor.engine().getMode(), TransportMode::monitoring);
