@@ -7,7 +7,7 @@
 // buffer the size of the take's levels filled once (what new memory costs on this machine).
 // Each figure is the median of several trials; a frame of the panel is 16 ms.
 
-#include "engine/Quantiser.h"
+#include "amiga/Quantiser.h"
 #include "plugin/QuillbeckAudioProcessor.h"
 #include "support/EngineProbe.h"
 

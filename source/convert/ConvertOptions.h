@@ -1,7 +1,7 @@
 #pragma once
 
+#include "amiga/TakeLoop.h"
 #include "engine/OfflineCapture.h"
-#include "engine/TakeLoop.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
 #include "editor/PanelTexts.h"
 
-#include "engine/AmigaRate.h"
+#include "amiga/AmigaRate.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "engine/AmigaRate.h"
 #include "engine/EngineParameters.h"
 #include "engine/KeyNoteQueue.h"
 #include "engine/PlayingVoice.h"
 #include "engine/PreRollRing.h"
-#include "engine/RecordedTake.h"
-#include "engine/TakeLoop.h"
+#include "engine/TakeHandover.h"
 #include "engine/TransportTypes.h"
+#include "amiga/AmigaRate.h"
+#include "amiga/KeptTake.h"
+#include "amiga/SavedTake.h"
+#include "amiga/TakeLoop.h"
 #include "dsp/AmigaOutputFilter.h"
-#include "files/SampleFileWriter.h"
 #include "settings/Settings.h"
-#include "takes/KeptTake.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -27,7 +27,7 @@
 
     Threads: process runs on the audio thread; prepare only while the host holds the audio
     callback stopped; every other member function on the message thread, except the reads marked
-    "any thread". The two share only atomics and the lock-free RecordedTake; every command takes
+    "any thread". The two share only atomics and the lock-free TakeHandover; every command takes
     effect at the start of the audio thread's next block. */
 class AmigaEngine
 {
@@ -117,7 +117,7 @@ public:
     int32_t getMode() const noexcept { return transportMode.load(); }
     bool isPlaying() const noexcept { return playbackRunning.load(); }
     /** True while a triggered recording waits for its signal. */
-    bool isWaitingForTrigger() const noexcept { return armedSession.load() != 0; }
+    bool isWaitingForTrigger() const noexcept { return waitingArming.load() != 0; }
     /** Bytes recorded so far into the capture. */
     int getCaptureLength() const noexcept { return captureLength.load(); }
     int getCaptureCapacity() const noexcept { return captureCapacity; }
@@ -140,7 +140,7 @@ public:
     float peakLevel() const noexcept { return peakHeld.load (std::memory_order_relaxed); }
 
     // ---- the take (message thread) ---------------------------------------------------------
-    const RecordedTake& getTake() const noexcept { return recordedSample; }
+    const TakeHandover& getTake() const noexcept { return recordedSample; }
     int getTakeNote() const noexcept { return recordedNote; }
     int getTakeFineTune() const noexcept { return recordedFineTune.load (std::memory_order_relaxed); }
     float getTakeRate() const noexcept { return recordedRate.load (std::memory_order_relaxed); }
@@ -178,7 +178,7 @@ public:
     void installTake (const KeptTake&);
 
     /** What a sample file holds: the take from the start point on, its loop, rate and note. */
-    SampleFileWriter::Take takeFromStartPoint() const noexcept;
+    SavedTake takeFromStartPoint() const noexcept;
 
 private:
     friend class EngineProbe; // the tests' view of the audio thread's state
@@ -206,7 +206,7 @@ private:
     int captureCapacity = 0;
     std::atomic<double> recordPhase { 0.0 };
 
-    RecordedTake recordedSample { recordingReserveBytes };
+    TakeHandover recordedSample { recordingReserveBytes };
     int recordedNote = AmigaRate::defaultNote;
     // The take's finetune and clock are read by the audio thread too, for the rate of a MIDI note.
     std::atomic<int32_t> recordedFineTune { 0 };
@@ -368,9 +368,9 @@ private:
     // Non-zero while a triggered recording waits: a number new for every arming, set by
     // startRecording and cleared by whichever comes first, the trigger (audio thread) or
     // finishRecording / stopTransport (message thread).
-    std::atomic<uint32_t> armedSession { 0 };
-    uint32_t lastArmedSession = 0;                                 // message thread
-    uint32_t preRollSession = 0;                                   // audio thread: the ring's arming
+    std::atomic<uint32_t> waitingArming { 0 };
+    uint32_t lastArming = 0;                                 // message thread
+    uint32_t preRollArming = 0;                                   // audio thread: the ring's arming
     int64_t armedSamples = 0;                                      // audio thread: samples since arming
     std::unique_ptr<PreRollRing> preRoll { std::make_unique<PreRollRing>() }; // audio thread
     GainFromDecibels triggerLevelFactor;                           // audio thread

@@ -6,21 +6,21 @@
 #include "engine/HoldPhase.h"
 #include "engine/MonoMix.h"
 #include "engine/PieceState.h"
-#include "engine/Quantiser.h"
+#include "amiga/Quantiser.h"
 
 #include <cmath>
 
 AmigaEngine::ArmedPiece AmigaEngine::beginArmedPiece() noexcept
 {
     ArmedPiece armed;
-    armed.session = armedSession.load();
+    armed.session = waitingArming.load();
     if (armed.session == 0)
         return armed;
 
     // A new arming starts with an empty pre-roll and counts its samples from zero.
-    if (armed.session != preRollSession)
+    if (armed.session != preRollArming)
     {
-        preRollSession = armed.session;
+        preRollArming = armed.session;
         preRoll->clear();
         armedSamples = 0;
     }
@@ -71,7 +71,7 @@ int AmigaEngine::runArmed (PieceState& state, const RunBuffers& buffers, int to,
             // Whoever clears the session first decides: this trigger or a disarm on the
             // message thread.
             auto expected = armed.session;
-            if (armedSession.compare_exchange_strong (expected, 0))
+            if (waitingArming.compare_exchange_strong (expected, 0))
             {
                 // The take is what a recording started earlier would hold from the pre-roll's
                 // first sample on, this sample's byte included.

@@ -64,7 +64,7 @@ void AmigaEngine::startMonitoring()
 void AmigaEngine::stopTransport()
 {
     transportMode.exchange (TransportMode::idle);
-    armedSession.exchange (0);
+    waitingArming.exchange (0);
 }
 
 void AmigaEngine::startRecording()
@@ -80,12 +80,12 @@ void AmigaEngine::startRecording()
     outputFilterReset.store (true);
     if (settings.isOn (Setting::trigger))
     {
-        lastArmedSession = lastArmedSession == std::numeric_limits<uint32_t>::max() ? 1 : lastArmedSession + 1;
-        armedSession.exchange (lastArmedSession);
+        lastArming = lastArming == std::numeric_limits<uint32_t>::max() ? 1 : lastArming + 1;
+        waitingArming.exchange (lastArming);
     }
     else
     {
-        armedSession.exchange (0);
+        waitingArming.exchange (0);
     }
     bumpCommandGeneration();
     transportMode.exchange (TransportMode::recording);
@@ -93,12 +93,12 @@ void AmigaEngine::startRecording()
 
 bool AmigaEngine::disarmRecording()
 {
-    if (armedSession.load() == 0)
+    if (waitingArming.load() == 0)
         return false;
     // Idle first, so no later block starts a take; then whoever clears the session first wins.
     auto expected = (int32_t) TransportMode::recording;
     transportMode.compare_exchange_strong (expected, TransportMode::idle);
-    return armedSession.exchange (0) != 0;
+    return waitingArming.exchange (0) != 0;
 }
 
 bool AmigaEngine::finishRecording()
@@ -107,7 +107,7 @@ bool AmigaEngine::finishRecording()
 
     // The mode goes idle first, so no later block starts a take; if the trigger fired before
     // the session is cleared here, that take is finished like any other.
-    if (armedSession.exchange (0) != 0)
+    if (waitingArming.exchange (0) != 0)
         return false;
 
     recordedNote = AmigaRate::noteFromRaw (parameters.noteIdx.load());
@@ -186,10 +186,10 @@ int AmigaEngine::clampedStartPoint() const noexcept
     return size > 0 ? juce::jlimit (0, size - 1, startPoint.load()) : 0;
 }
 
-SampleFileWriter::Take AmigaEngine::takeFromStartPoint() const noexcept
+SavedTake AmigaEngine::takeFromStartPoint() const noexcept
 {
     const int start = clampedStartPoint();
-    SampleFileWriter::Take take { recordedSample.data() + start, recordedSample.size() - start,
+    SavedTake take { recordedSample.data() + start, recordedSample.size() - start,
                                   recordedRate.load (std::memory_order_relaxed), recordedNote };
     const auto loop = takeLoop.constrainedTo (start, recordedSample.size());
     take.loopStart = loop.isOn() ? loop.start - start : 0;

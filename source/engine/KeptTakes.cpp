@@ -10,7 +10,7 @@ KeptTake AmigaEngine::keepTake() const
     if (size == 0 || (int) takeAsRecorded.size() != size || (int) takeLevels.size() != size)
         return kept;
 
-    auto recording = std::make_shared<TakeRecording>();
+    auto recording = std::make_shared<TakeAsRecorded>();
     recording->bytes = takeAsRecorded;
     recording->levels.assign (takeLevels.begin(), takeLevels.end());
     recording->rate = recordedRate.load (std::memory_order_relaxed);

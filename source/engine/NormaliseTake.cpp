@@ -3,7 +3,7 @@
 // through the take's lock-free hand-over.
 
 #include "engine/AmigaEngine.h"
-#include "engine/Quantiser.h"
+#include "amiga/Quantiser.h"
 
 #include <algorithm>
 #include <cmath>

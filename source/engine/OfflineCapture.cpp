@@ -3,7 +3,7 @@
 #include "engine/DenormalFlush.h"
 #include "engine/GainFactor.h"
 #include "engine/MonoMix.h"
-#include "engine/Quantiser.h"
+#include "amiga/Quantiser.h"
 #include "files/AudioFileReader.h"
 
 #include <algorithm>
@@ -125,7 +125,7 @@ OfflineCapture::Result OfflineCapture::runOnSchedule (AudioFileReader& reader, c
     const float gain = gainFactorOf (setup.inputGainDb);
     const int limit = RecordLimit::maximumLength (setup.recordLimit, AmigaEngine::captureBufferBytes);
 
-    auto recording = std::make_shared<TakeRecording>();
+    auto recording = std::make_shared<TakeAsRecorded>();
     recording->rate = AmigaRate::rateFor (setup.rawNote, setup.rawPal, setup.rawFineTune);
     recording->note = AmigaRate::noteFromRaw (setup.rawNote);
     recording->fineTune = AmigaRate::fineTuneFromRaw (setup.rawFineTune);

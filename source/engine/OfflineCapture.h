@@ -2,8 +2,8 @@
 
 #include "engine/AmigaEngine.h"
 #include "engine/HoldSchedule.h"
+#include "amiga/KeptTake.h"
 #include "settings/Settings.h"
-#include "takes/KeptTake.h"
 
 #include <atomic>
 #include <functional>

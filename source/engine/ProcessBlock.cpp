@@ -7,8 +7,8 @@
 #include "engine/HoldPhase.h"
 #include "engine/MonoMix.h"
 #include "engine/PieceState.h"
-#include "engine/Quantiser.h"
 #include "engine/TakeReader.h"
+#include "amiga/Quantiser.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Quantiser.h"
+#include "amiga/Quantiser.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "files/IffImage.h"
 
-#include "engine/AmigaRate.h"
+#include "amiga/AmigaRate.h"
 
 #include <cstring>
 

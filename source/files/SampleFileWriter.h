@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/SafeFileWrite.h"
+#include "amiga/SavedTake.h"
 
 #include <juce_core/juce_core.h>
 
@@ -10,31 +11,8 @@
 /** Writes a recording to disk as IFF 8SVX or as bare signed bytes. Message thread. */
 namespace SampleFileWriter
 {
-/** The bytes to save (already from the start point on), what the recording was made at, its
-    loop and the file options. */
-struct Take
-{
-    const int8_t* bytes = nullptr;
-    int count = 0;
-    float rate = 0.0f; // Hz
-    int note = 0;      // note index, names the sample
-    int fineTune = 0;  // -8..+7, named after the note when not 0
-
-    // The loop, in bytes from the first byte saved: the file ends where the loop ends, as a
-    // tracker never plays past it. loopLength 0: no loop. The caller keeps the loop inside the
-    // bytes (loopStart + loopLength <= count).
-    int loopStart = 0;
-    int loopLength = 0;
-
-    // ProTracker-safe: an even number of bytes (a zero byte after an odd count) and the first
-    // two bytes zero, since ProTracker plays a one-shot sample's first word on and on after it
-    // ends. A loop that begins at the first byte keeps its bytes: that sample is not one-shot.
-    bool protrackerSafe = false;
-
-    // Whether the write waits until the file is on the disk (the panel's saves do; a batch
-    // converter does not, as other tools do not). Either way the file is whole or not there.
-    bool flushToDisk = true;
-};
+/** The bytes to save and what goes with them (see SavedTake). */
+using Take = SavedTake;
 
 /** What a file holds of a take: how many of its bytes (cut at the loop's end), the zero byte
     that makes the count even and the zeroed first word when ProTracker-safe, and the part

@@ -1,11 +1,11 @@
 // The state block the host stores: the parameter tree as XML with the stored settings as
 // attributes of its root, in the block format of copyXmlToBinary, and after that block the take
-// when there is one (see TakeRecord). Readers of the XML alone stop at the block's own length,
+// when there is one (see TakeBlock). Readers of the XML alone stop at the block's own length,
 // so a state without a take is exactly the XML block, and one with a take reads as before in
 // any version that does not know of takes.
 
 #include "plugin/QuillbeckAudioProcessor.h"
-#include "takes/TakeRecord.h"
+#include "takes/TakeBlock.h"
 
 namespace
 {
@@ -51,7 +51,7 @@ void QuillbeckAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     // The stand-alone app keeps its takes in its takes folder, not in its settings file.
     if (wrapperType != wrapperType_Standalone)
-        TakeRecord::appendTo (destData, transport.takeForState());
+        TakeBlock::appendTo (destData, transport.takeForState());
 }
 
 void QuillbeckAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -75,7 +75,7 @@ void QuillbeckAudioProcessor::setStateInformation (const void* data, int sizeInB
         const auto end = endOfXmlBlock (data, sizeInBytes);
         const auto* bytes = static_cast<const char*> (data);
         const auto take = end.has_value() && *end < (size_t) sizeInBytes
-                            ? TakeRecord::read (bytes + *end, (size_t) sizeInBytes - *end)
+                            ? TakeBlock::read (bytes + *end, (size_t) sizeInBytes - *end)
                             : std::nullopt;
         transport.restoreTakeFromState (take.value_or (KeptTake {}));
     }

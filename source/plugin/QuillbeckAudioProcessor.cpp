@@ -1,6 +1,7 @@
 #include "plugin/QuillbeckAudioProcessor.h"
 
 #include "editor/QuillbeckAudioProcessorEditor.h"
+#include "files/SampleFileWriter.h"
 #include "plugin/SteppedParameter.h"
 
 namespace

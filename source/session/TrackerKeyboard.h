@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/AmigaRate.h"
+#include "amiga/AmigaRate.h"
 
 /** The computer keyboard as trackers lay it out: the lower letter row Z S X D C V G B H N J M
     plays C to B of the chosen octave, the upper row Q 2 W 3 E R 5 T 6 Y 7 U the octave above

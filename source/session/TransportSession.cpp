@@ -245,7 +245,7 @@ void TransportSession::restoreTakeFromState (const KeptTake& take)
 
     // A take the history holds already (a host restoring the state it just stored) is found
     // again rather than kept twice.
-    const auto sameRecording = [&take] (const TakeRecording& r) {
+    const auto sameRecording = [&take] (const TakeAsRecorded& r) {
         const auto& t = *take.recording;
         return r.rate == t.rate && r.note == t.note && r.pal == t.pal && r.bytes == t.bytes
             && std::memcmp (r.levels.data(), t.levels.data(), r.levels.size() * sizeof (float)) == 0;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/TakeLoop.h"
 #include "session/AudioInputWatch.h"
 #include "session/FileLoader.h"
 #include "session/TrackerKeyboard.h"
-#include "takes/KeptTake.h"
+#include "amiga/KeptTake.h"
+#include "amiga/TakeLoop.h"
 #include "takes/TakeHistory.h"
 
 #include <juce_events/juce_events.h>

@@ -1,8 +1,8 @@
 #include "takes/TakeFolder.h"
 
+#include "takes/TakeBlock.h"
 #include "files/IffImage.h"
 #include "files/SafeFileWrite.h"
-#include "takes/TakeRecord.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -142,7 +142,7 @@ TakeFolder::Contents TakeFolder::load()
         {
             juce::MemoryBlock block;
             if (file.loadFileAsData (block))
-                take = TakeRecord::read (block.getData(), block.getSize());
+                take = TakeBlock::read (block.getData(), block.getSize());
         }
         if (! take.has_value())
         {
@@ -274,7 +274,7 @@ void TakeFolder::run()
 bool TakeFolder::writeTake (uint64_t number, const KeptTake& take)
 {
     juce::MemoryBlock block;
-    TakeRecord::appendTo (block, take);
+    TakeBlock::appendTo (block, take);
     if (! writeFileAtomically (blockFileNameFor (number), block.getData(), block.getSize()))
         return false;
     const auto image = iffImageOf (take);

@@ -11,7 +11,7 @@
 #include <vector>
 
 /** The stand-alone app's takes on disk, so that a quit, a crash or a power cut loses no finished
-    take. Each take is two files: "take-000042.take", the take's block (see TakeRecord: bytes,
+    take. Each take is two files: "take-000042.take", the take's block (see TakeBlock: bytes,
     levels, rate, note, start point, loop, normalising), which is what the app reads back; and
     beside it "take-000042.8svx", the take as recorded as a plain IFF 8SVX file that any reader
     opens. A file "current" names the take now.

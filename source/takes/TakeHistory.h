@@ -1,6 +1,6 @@
 #pragma once
 
-#include "takes/KeptTake.h"
+#include "amiga/KeptTake.h"
 
 #include <cstdint>
 #include <deque>

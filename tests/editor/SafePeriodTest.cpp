@@ -1,10 +1,10 @@
 // Notes a real Amiga cannot play (a period below 124: Paula's DMA falls behind): the info line
 // shows them in amber, the status bar names the period when one is chosen, and RECORD still works.
 
+#include "amiga/ProTrackerPeriods.h"
 #include "editor/EditorFixture.h"
 #include "editor/GoldenPictures.h"
 #include "editor/PanelTexts.h"
-#include "engine/ProTrackerPeriods.h"
 
 namespace
 {

@@ -2,14 +2,14 @@
 // the finetune; a take remembers its finetune in its files, its block and the state; a project
 // stored before there was a finetune opens at finetune 0.
 
-#include "engine/AmigaRate.h"
-#include "engine/ProTrackerPeriods.h"
+#include "amiga/AmigaRate.h"
+#include "amiga/ProTrackerPeriods.h"
 #include "files/IffImage.h"
 #include "support/Commands.h"
 #include "support/ProcessorHarness.h"
 #include "support/StateBlocks.h"
 #include "support/TempFiles.h"
-#include "takes/TakeRecord.h"
+#include "takes/TakeBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -108,15 +108,15 @@ TEST (FineTune, AtZeroATakesBlockIsWhatItWasBefore)
     h.makeRecording (1000);
     const auto kept = h.processor.engine().keepTake();
     juce::MemoryBlock block;
-    TakeRecord::appendTo (block, kept);
+    TakeBlock::appendTo (block, kept);
     EXPECT_EQ (static_cast<const uint8_t*> (block.getData())[26], 0); // the byte a finetune takes
-    auto withFine = std::make_shared<TakeRecording> (*kept.recording);
+    auto withFine = std::make_shared<TakeAsRecorded> (*kept.recording);
     withFine->fineTune = -8;
     auto fineKept = kept;
     fineKept.recording = withFine;
     juce::MemoryBlock fineBlock;
-    TakeRecord::appendTo (fineBlock, fineKept);
-    const auto back = TakeRecord::read (fineBlock.getData(), fineBlock.getSize());
+    TakeBlock::appendTo (fineBlock, fineKept);
+    const auto back = TakeBlock::read (fineBlock.getData(), fineBlock.getSize());
     ASSERT_TRUE (back.has_value());
     EXPECT_EQ (back->recording->fineTune, -8);
 }

@@ -1,7 +1,7 @@
 // Normalising a take: quantised again from the levels kept while recording, it must be the take
 // a recording at the right gain would have made, and undoing it must give the bytes back.
 
-#include "engine/Quantiser.h"
+#include "amiga/Quantiser.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

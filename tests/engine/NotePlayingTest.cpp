@@ -2,11 +2,11 @@
 // sample in the block and keys from the message thread, sample for sample against the playback
 // model at the note's period rate.
 
+#include "amiga/ProTrackerPeriods.h"
+#include "amiga/Quantiser.h"
 #include "engine/KeyNoteQueue.h"
 #include "engine/MidiNotes.h"
 #include "engine/PlayingVoice.h"
-#include "engine/ProTrackerPeriods.h"
-#include "engine/Quantiser.h"
 #include "support/PlaybackModel.h"
 #include "support/ProcessorHarness.h"
 

@@ -1,8 +1,8 @@
 // The period table in the code is ProTracker's own, entry for entry, and its finetune 0 row is the
 // table every rate of the program has been made with so far.
 
-#include "engine/AmigaRate.h"
-#include "engine/ProTrackerPeriods.h"
+#include "amiga/AmigaRate.h"
+#include "amiga/ProTrackerPeriods.h"
 
 #include <gtest/gtest.h>
 

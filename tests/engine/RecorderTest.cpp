@@ -1,4 +1,4 @@
-#include "engine/Quantiser.h"
+#include "amiga/Quantiser.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>

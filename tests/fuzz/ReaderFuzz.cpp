@@ -1,8 +1,8 @@
 #include "fuzz/ReaderFuzz.h"
 
-#include "engine/AmigaRate.h"
-#include "engine/Quantiser.h"
-#include "takes/TakeRecord.h"
+#include "amiga/AmigaRate.h"
+#include "amiga/Quantiser.h"
+#include "takes/TakeBlock.h"
 
 #include <sndfile.h>
 
@@ -48,7 +48,7 @@ std::vector<uint8_t> soundFile (const std::filesystem::path& file, int format, i
 
 std::vector<uint8_t> takeBlock (int size, int startPoint, TakeLoop loop, bool normalised)
 {
-    auto recording = std::make_shared<TakeRecording>();
+    auto recording = std::make_shared<TakeAsRecorded>();
     recording->note = 14;
     recording->fineTune = -3;
     recording->rate = AmigaRate::rateFor (14.0f, 1.0f, -3.0f);
@@ -64,7 +64,7 @@ std::vector<uint8_t> takeBlock (int size, int startPoint, TakeLoop loop, bool no
     take.loop = loop;
     take.normalised = normalised;
     juce::MemoryBlock block;
-    TakeRecord::appendTo (block, take);
+    TakeBlock::appendTo (block, take);
     const auto* data = static_cast<const uint8_t*> (block.getData());
     return { data, data + block.getSize() };
 }
@@ -174,13 +174,13 @@ Report run (uint32_t seed, double seconds, int maxCases, const std::filesystem::
         ++report.cases;
         if (valid.takeBlock)
         {
-            const auto take = TakeRecord::read (damaged.data(), damaged.size());
+            const auto take = TakeBlock::read (damaged.data(), damaged.size());
             if (! take.has_value())
                 continue;
             ++report.blocksTaken;
             // A block that reads is a whole, sound block: written again, it is the same bytes.
             juce::MemoryBlock again;
-            TakeRecord::appendTo (again, *take);
+            TakeBlock::appendTo (again, *take);
             const auto* data = static_cast<const uint8_t*> (again.getData());
             if (damaged != std::vector<uint8_t> (data, data + again.getSize()) && damaged != valid.bytes)
                 report.silentlyAccepted.push_back (valid.label + ", case " + std::to_string (n));

@@ -3,12 +3,12 @@
 // limit and the double size, and all of it through the host's saved state into a fresh instance.
 // The audio is then checked sample by sample against the 8-bit staircase the Amiga would play.
 
-#include "HostSupport.h"
-#include "editor/PanelLayout.h"
 #include "HeldStaircase.h"
-#include "engine/AmigaRate.h"
-#include "support/PlaybackModel.h"
+#include "HostSupport.h"
 #include "ProcessCallCost.h"
+#include "amiga/AmigaRate.h"
+#include "editor/PanelLayout.h"
+#include "support/PlaybackModel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

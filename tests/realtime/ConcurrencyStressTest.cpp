@@ -268,7 +268,7 @@ TEST (ConcurrencyStress, TakeHandoverNeverShowsAHalfWrittenTake)
 {
     // Every take is one repeated byte value; a block that read a take while it was replaced
     // would mix two values inside one take.
-    RecordedTake take (4096);
+    TakeHandover take (4096);
     std::atomic<bool> stop { false };
     std::atomic<long> torn { 0 }, reads { 0 };
 

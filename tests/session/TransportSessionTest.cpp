@@ -1,10 +1,10 @@
 // The session with no panel open, as in a DAW whose plug-in window is closed: what it does must
 // not wait for a window.
 
-#include "support/ProcessorHarness.h"
+#include "amiga/Quantiser.h"
 #include "support/MessageLoop.h"
+#include "support/ProcessorHarness.h"
 #include "support/StateBlocks.h"
-#include "engine/Quantiser.h"
 
 #include <gtest/gtest.h>
 

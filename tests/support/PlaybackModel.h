@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/TakeLoop.h"
+#include "amiga/TakeLoop.h"
 
 #include <algorithm>
 #include <cmath>

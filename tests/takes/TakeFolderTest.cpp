@@ -5,8 +5,8 @@
 #include "support/IffReader.h"
 #include "support/ProcessorHarness.h"
 #include "support/TempFiles.h"
+#include "takes/TakeBlock.h"
 #include "takes/TakeFolder.h"
-#include "takes/TakeRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,7 @@ TEST (TakeFolder, ATakeIsItsBlockAndAPlainEightSvxFileOfItAsRecorded)
 
     juce::MemoryBlock block;
     ASSERT_TRUE ((temp / "take-000001.take").loadFileAsData (block));
-    const auto kept = TakeRecord::read (block.getData(), block.getSize());
+    const auto kept = TakeBlock::read (block.getData(), block.getSize());
     ASSERT_TRUE (kept.has_value());
     EXPECT_EQ (kept->loop, (TakeLoop { 100, 900 }));
     EXPECT_TRUE (kept->normalised);

@@ -4,7 +4,7 @@
 #include "support/ProcessorHarness.h"
 #include "support/StateBlocks.h"
 #include "support/TempFiles.h"
-#include "takes/TakeRecord.h"
+#include "takes/TakeBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -195,8 +195,8 @@ INSTANTIATE_TEST_SUITE_P (
         DamageCase { "StartPointPastTheEnd", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 28, 5000); } },
         DamageCase { "LoopPastTheEnd", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 36, 6000); } },
         DamageCase { "LoopOnAnOddByte", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 32, 101); } },
-        DamageCase { "AFlippedByte", [] (auto& s, size_t at) { s[at + TakeRecord::headerBytes + 17] ^= 1; } },
-        DamageCase { "AFlippedLevel", [] (auto& s, size_t at) { s[at + TakeRecord::headerBytes + 5000 + 401] ^= 4; } },
+        DamageCase { "AFlippedByte", [] (auto& s, size_t at) { s[at + TakeBlock::headerBytes + 17] ^= 1; } },
+        DamageCase { "AFlippedLevel", [] (auto& s, size_t at) { s[at + TakeBlock::headerBytes + 5000 + 401] ^= 4; } },
         DamageCase { "ChecksumOff", [] (auto& s, size_t at) { s[at + 44] ^= 1; } },
         DamageCase { "ABlockOfText", [] (auto& s, size_t at) {
             s.setSize (at);
@@ -210,12 +210,12 @@ TEST (TakeState, AByteThatIsNotItsLevelQuantisedIsNoTake)
     ProcessorHarness h;
     h.makeRecording (100);
     KeptTake take = h.processor.session().takeForState();
-    auto recording = std::make_shared<TakeRecording> (*take.recording);
+    auto recording = std::make_shared<TakeAsRecorded> (*take.recording);
     recording->bytes[50] = (int8_t) (recording->bytes[50] + 1);
     take.recording = recording;
     juce::MemoryBlock block;
-    TakeRecord::appendTo (block, take);
-    EXPECT_FALSE (TakeRecord::read (block.getData(), block.getSize()).has_value());
+    TakeBlock::appendTo (block, take);
+    EXPECT_FALSE (TakeBlock::read (block.getData(), block.getSize()).has_value());
 }
 
 TEST (TakeState, SizeAtTheTrackerLimitsStaysWithinItsBudget)

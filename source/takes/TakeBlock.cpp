@@ -1,12 +1,12 @@
-#include "takes/TakeRecord.h"
+#include "takes/TakeBlock.h"
 
-#include "engine/AmigaRate.h"
-#include "engine/Quantiser.h"
+#include "amiga/AmigaRate.h"
+#include "amiga/Quantiser.h"
 
 #include <cmath>
 #include <cstring>
 
-namespace TakeRecord
+namespace TakeBlock
 {
 namespace
 {
@@ -161,7 +161,7 @@ std::optional<KeptTake> read (const void* data, size_t size)
         if (Quantiser::toByte (floatOf (getU32 (levelWords + 4 * i))) != bytes[i])
             return {};
 
-    auto recording = std::make_shared<TakeRecording>();
+    auto recording = std::make_shared<TakeAsRecorded>();
     recording->bytes.assign (bytes, bytes + count);
     recording->levels.resize (count);
     if (fitsLittleEndianLayout())
@@ -181,4 +181,4 @@ std::optional<KeptTake> read (const void* data, size_t size)
     take.normalised = in[normalisedAt] == 1;
     return take;
 }
-} // namespace TakeRecord
+} // namespace TakeBlock

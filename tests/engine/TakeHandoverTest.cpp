@@ -1,12 +1,12 @@
-#include "engine/RecordedTake.h"
+#include "engine/TakeHandover.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-TEST (RecordedTake, ReplaceAndClearKeepTheReservedCapacity)
+TEST (TakeHandover, ReplaceAndClearKeepTheReservedCapacity)
 {
-    RecordedTake take (1000);
+    TakeHandover take (1000);
     EXPECT_TRUE (take.empty());
     EXPECT_EQ (take.capacity(), 1000);
 
@@ -24,9 +24,9 @@ TEST (RecordedTake, ReplaceAndClearKeepTheReservedCapacity)
     EXPECT_EQ (take.size(), 1000);
 }
 
-TEST (RecordedTake, AClaimedTakeStaysIntactWhileNewOnesArePublished)
+TEST (TakeHandover, AClaimedTakeStaysIntactWhileNewOnesArePublished)
 {
-    RecordedTake take (16);
+    TakeHandover take (16);
     const std::vector<int8_t> first (16, 1), second (16, 2), third (16, 3);
     take.replace (first.data(), 16);
 
@@ -48,9 +48,9 @@ TEST (RecordedTake, AClaimedTakeStaysIntactWhileNewOnesArePublished)
     take.releasePlaybackClaim();
 }
 
-TEST (RecordedTake, AKeptClaimFollowsEachNewTakeAndNeverSeesOneBeingWritten)
+TEST (TakeHandover, AKeptClaimFollowsEachNewTakeAndNeverSeesOneBeingWritten)
 {
-    RecordedTake take (16);
+    TakeHandover take (16);
     const std::vector<int8_t> first (16, 1), second (16, 2), third (16, 3);
     take.replace (first.data(), 16);
 

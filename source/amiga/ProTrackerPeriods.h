@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/AmigaRate.h"
+#include "amiga/AmigaRate.h"
 
 #include <array>
 #include <cstdint>

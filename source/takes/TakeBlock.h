@@ -1,6 +1,6 @@
 #pragma once
 
-#include "takes/KeptTake.h"
+#include "amiga/KeptTake.h"
 
 #include <juce_core/juce_core.h>
 
@@ -15,7 +15,7 @@
     Reading checks everything before it builds anything: a block that is short or long, has a
     wrong field, a start point or loop that does not fit the take, a checksum that does not
     match, or a byte that is not its level quantised, gives no take. */
-namespace TakeRecord
+namespace TakeBlock
 {
 inline constexpr size_t headerBytes = 48;
 /** The longest take there is: the capture buffer's size. */
@@ -28,4 +28,4 @@ void appendTo (juce::MemoryBlock& dest, const KeptTake&);
 
 /** The take in exactly these bytes, or nothing when they are not a whole, sound take block. */
 std::optional<KeptTake> read (const void* data, size_t size);
-} // namespace TakeRecord
+} // namespace TakeBlock

@@ -1,6 +1,6 @@
-#include "engine/AmigaRate.h"
+#include "amiga/AmigaRate.h"
 
-#include "engine/ProTrackerPeriods.h"
+#include "amiga/ProTrackerPeriods.h"
 
 #include <cmath>
 

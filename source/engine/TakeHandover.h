@@ -18,10 +18,10 @@
     Audio thread: claimForPlayback() at the start of every block that reads the take;
     releasePlaybackClaim() when it no longer needs it (optional: a kept claim only keeps one of
     the three buffers off the message thread's list, which the other two always cover). */
-class RecordedTake
+class TakeHandover
 {
 public:
-    explicit RecordedTake (int capacityInBytes);
+    explicit TakeHandover (int capacityInBytes);
 
     // ---- message thread -------------------------------------------------------------------
     int size() const noexcept { return live().size.load (std::memory_order_relaxed); }
@@ -74,7 +74,7 @@ private:
 };
 
 // Inline: it runs at the start of every playback block, where a call costs more than its body.
-inline RecordedTake::View RecordedTake::claimForPlayback() noexcept
+inline TakeHandover::View TakeHandover::claimForPlayback() noexcept
 {
     int index = liveIndex.load();
 

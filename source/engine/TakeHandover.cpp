@@ -1,9 +1,9 @@
-#include "engine/RecordedTake.h"
+#include "engine/TakeHandover.h"
 
 #include <algorithm>
 #include <cstring>
 
-RecordedTake::RecordedTake (int capacity)
+TakeHandover::TakeHandover (int capacity)
     : capacityInBytes (std::max (0, capacity))
 {
     // Not zeroed: only bytes a replace wrote below the published size are ever read, and pages
@@ -12,7 +12,7 @@ RecordedTake::RecordedTake (int capacity)
         slot.bytes.reset (new int8_t[(size_t) capacityInBytes]);
 }
 
-void RecordedTake::replace (const int8_t* source, int count) noexcept
+void TakeHandover::replace (const int8_t* source, int count) noexcept
 {
     count = std::clamp (count, 0, capacityInBytes);
 
@@ -36,7 +36,7 @@ void RecordedTake::replace (const int8_t* source, int count) noexcept
 }
 
 
-void RecordedTake::touchStorage() noexcept
+void TakeHandover::touchStorage() noexcept
 {
     for (auto& slot : slots)
         std::memset (slot.bytes.get(), 0, (size_t) capacityInBytes);

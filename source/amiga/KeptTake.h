@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/TakeLoop.h"
-#include "takes/HugePageAllocator.h"
+#include "amiga/HugePageAllocator.h"
+#include "amiga/TakeLoop.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,7 +9,7 @@
 
 /** A finished recording as it came from the recorder: never changed once made, so every place
     that keeps the take (the history, the stored state, the takes folder) shares one copy. */
-struct TakeRecording
+struct TakeAsRecorded
 {
     std::vector<int8_t> bytes;  // as recorded
     std::vector<float, HugePageAllocator<float>> levels; // the unquantised level of each byte, which normalising needs
@@ -23,7 +23,7 @@ struct TakeRecording
     normalised. Cheap to copy. */
 struct KeptTake
 {
-    std::shared_ptr<const TakeRecording> recording;
+    std::shared_ptr<const TakeAsRecorded> recording;
     int startPoint = 0;
     TakeLoop loop;
     bool normalised = false;
