@@ -82,9 +82,9 @@ struct Mode
 void fillTake (QuillbeckAudioProcessor& p)
 {
     p.startRecording();
-    for (int i = 0; i < p.engine().getCaptureCapacity(); ++i)
+    for (int i = 0; i < EngineProbe::captureCapacity (p.engine()); ++i)
         inspect (p).captureBytes()[(size_t) i] = (int8_t) (std::lround (100.0 * std::sin (i * 0.01)));
-    inspect (p).setCaptureLength (p.engine().getCaptureCapacity());
+    inspect (p).setCaptureLength (EngineProbe::captureCapacity (p.engine()));
     p.finishRecording();
 }
 } // namespace

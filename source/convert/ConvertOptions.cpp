@@ -152,12 +152,8 @@ bool apply (ConvertOptions& options, const ConvertOptionRow& row, const std::str
         case ConvertOptionId::normalise: options.normalise = true; break;
         case ConvertOptionId::ptSafe: options.protrackerSafe = true; break;
         case ConvertOptionId::format:
-            if (lowered == "iff" || lowered == "8svx")
-                options.format = ConvertOptions::Format::iff;
-            else if (lowered == "raw")
-                options.format = ConvertOptions::Format::raw;
-            else if (lowered == "wav")
-                options.format = ConvertOptions::Format::wav;
+            if (const auto format = SampleFormats::named (value))
+                options.format = *format;
             else
                 return bad ("not iff, raw or wav");
             break;
@@ -190,17 +186,6 @@ bool apply (ConvertOptions& options, const ConvertOptionRow& row, const std::str
     return true;
 }
 } // namespace
-
-const char* ConvertOptions::extensionOf (Format format) noexcept
-{
-    switch (format)
-    {
-        case Format::raw: return ".raw";
-        case Format::wav: return ".wav";
-        case Format::iff: break;
-    }
-    return ".iff";
-}
 
 std::optional<int> ConvertOptions::noteFromName (const juce::String& text)
 {

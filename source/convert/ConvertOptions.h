@@ -2,6 +2,7 @@
 
 #include "amiga/TakeLoop.h"
 #include "engine/OfflineCapture.h"
+#include "files/SampleFormat.h"
 
 #include <juce_core/juce_core.h>
 
@@ -14,14 +15,12 @@
     Paths are kept as the system spells them (bytes on Linux), whatever their encoding. */
 struct ConvertOptions
 {
-    enum class Format { iff, raw, wav };
-
     OfflineCapture::Setup capture;      // note, clock, input gain, trigger, pre-roll, limit
     int startPoint = 0;
     std::optional<TakeLoop> loop;       // in bytes of the take, as the panel sets it
     bool normalise = false;
     bool protrackerSafe = false;
-    Format format = Format::iff;
+    SampleFormat format = SampleFormat::iff;
 
     std::filesystem::path output;       // -o: one input only
     std::filesystem::path outputFolder; // --out-dir
@@ -32,8 +31,6 @@ struct ConvertOptions
     bool help = false;
     bool version = false;
     std::vector<std::filesystem::path> inputs;
-
-    static const char* extensionOf (Format) noexcept;
 
     /** The note index for a name as the panel writes it ("C2", "C#2") or as trackers do
         ("C-2", "Db2"); nothing for anything else. */

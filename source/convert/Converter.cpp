@@ -5,6 +5,7 @@
 #include "files/AudioFileReader.h"
 #include "files/SafeFileWrite.h"
 #include "files/SampleFileWriter.h"
+#include "files/SampleFormat.h"
 
 #include <algorithm>
 #include <atomic>
@@ -91,7 +92,7 @@ std::vector<fs::path> audioFilesIn (const fs::path& root, bool recursive)
 
 fs::path outputFor (const fs::path& input, const fs::path& base, const ConvertOptions& options)
 {
-    const fs::path name = input.stem().native() + ConvertOptions::extensionOf (options.format);
+    const fs::path name = input.stem().native() + SampleFormats::extension (options.format);
     if (options.outputFolder.empty())
         return input.parent_path() / name;
     // Under --out-dir the input's path below the folder it was found in is kept.
@@ -169,18 +170,6 @@ std::string reasonFor (int error)
         case ENOMEM: return "not enough memory";
         default: return juce::String (std::strerror (error)).toLowerCase().toStdString();
     }
-}
-
-bool write (const SampleFileWriter::Destination& destination, const SampleFileWriter::Take& take,
-            ConvertOptions::Format format, int& error)
-{
-    switch (format)
-    {
-        case ConvertOptions::Format::raw: return SampleFileWriter::writeRaw (destination, take, &error);
-        case ConvertOptions::Format::wav: return SampleFileWriter::writeWav (destination, take, &error);
-        case ConvertOptions::Format::iff: break;
-    }
-    return SampleFileWriter::writeIff (destination, take, &error);
 }
 
 /** The run's messages go to a copy of standard error; standard error itself is quietened while
@@ -376,7 +365,7 @@ Outcome convert (const Job& job, const ConvertOptions& options, OfflineCapture& 
     int error = 0;
     const SampleFileWriter::Destination destination (job.output, options.force ? SafeFileWrite::Existing::replace
                                                                               : SafeFileWrite::Existing::keep);
-    if (write (destination, take, options.format, error))
+    if (SampleFormats::write (options.format, destination, take, &error))
         return {};
     if (const auto folder = job.output.parent_path(); (error == ENOENT || error == ENOTDIR) && ! folder.empty())
     {
@@ -384,7 +373,7 @@ Outcome convert (const Job& job, const ConvertOptions& options, OfflineCapture& 
         fs::create_directories (folder, madeFolder);
         if (! fs::is_directory (folder, ignored))
             return { "cannot make the folder " + shown (folder) + ": " + reasonFor (madeFolder ? madeFolder.value() : ENOTDIR) };
-        if (write (destination, take, options.format, error))
+        if (SampleFormats::write (options.format, destination, take, &error))
             return {};
     }
     if (error == EEXIST)

@@ -16,9 +16,9 @@ void QuillbeckAudioProcessorEditor::installHandlers()
     monitorButton.onClick = [this] { onMonitorPressed(); };
     recordButton.onClick = [this] { onRecordPressed(); };
     playButton.onClick = [this] { onPlayPressed(); };
-    saveIffButton.onClick = [this] { saveRecording (SampleFileKind::iff); };
+    saveIffButton.onClick = [this] { saveRecording (SampleFormat::iff); };
     saveRawButton.onClick = [this] {
-        saveRecording (audioProcessor.settings().isOn (Setting::saveWav) ? SampleFileKind::wav : SampleFileKind::raw);
+        saveRecording (audioProcessor.settings().isOn (Setting::saveWav) ? SampleFormat::wav : SampleFormat::raw);
     };
     clearButton.onClick = [this] { onClearPressed(); };
     protrackerButton.onClick = [this] { audioProcessor.settings().set (Setting::recordLimit, RecordLimit::protracker); };
@@ -45,7 +45,7 @@ void QuillbeckAudioProcessorEditor::bindParameters()
 
 void QuillbeckAudioProcessorEditor::onStartSliderMoved()
 {
-    const auto position = (int) ((double) audioProcessor.engine().getTake().size() * startSlider.value);
+    const auto position = (int) ((double) engine.getTake().size() * startSlider.value);
     showMovedStartPoint (audioProcessor.session().moveStartPoint (position));
 }
 
@@ -66,7 +66,7 @@ void QuillbeckAudioProcessorEditor::installSampleTools()
     sampleTools.onMessage = [this] (const juce::String& text) { showSampleToolText (text); };
     sampleTools.onTakeChanged = [this] { waveform.loadOverview(); };
     sampleTools.onSnapChanged = [this] {
-        if (! audioProcessor.engine().getTake().empty())
+        if (! engine.getTake().empty())
             onStartSliderMoved(); // the start point takes its step at once
         showSampleToolText ({});
         updateSampleInfo();
@@ -75,8 +75,8 @@ void QuillbeckAudioProcessorEditor::installSampleTools()
         audioProcessor.session().moveLoop ({ loopStart, loopEnd });
     };
     waveform.onLoopMoved = [this] {
-        const auto loop = audioProcessor.engine().getTakeLoop();
-        showSampleToolText (PanelTexts::loopInfo (loop.start - audioProcessor.engine().getStartPoint(), loop.length()));
+        const auto loop = engine.getTakeLoop();
+        showSampleToolText (PanelTexts::loopInfo (loop.start - engine.getStartPoint(), loop.length()));
         sampleTools.refresh();
     };
 }
@@ -92,10 +92,10 @@ void QuillbeckAudioProcessorEditor::showSampleToolText (const juce::String& text
 
 void QuillbeckAudioProcessorEditor::updateSampleInfo()
 {
-    auto text = PanelTexts::sampleInfo (audioProcessor.engine().isTakePal(), audioProcessor.engine().getTakeRate(),
-                                        audioProcessor.engine().getTake().size());
+    auto text = PanelTexts::sampleInfo (engine.isTakePal(), engine.getTakeRate(),
+                                        engine.getTake().size());
     if (audioProcessor.session().snapsToSteps())
-        text << " | " << PanelTexts::sampleOffset (audioProcessor.engine().getStartPoint());
+        text << " | " << PanelTexts::sampleOffset (engine.getStartPoint());
     if (text != sampleInfoText)
     {
         sampleInfoText = text;
@@ -107,17 +107,17 @@ void QuillbeckAudioProcessorEditor::onMonitorPressed()
 {
     switch (audioProcessor.session().toggleMonitoring())
     {
-        case TransportSession::MonitorOutcome::stopped: setStatus ("MONITOR OFF.", false); break;
-        case TransportSession::MonitorOutcome::started: setStatus ("MONITORING ACTIVE", false); break;
+        case TransportSession::MonitorOutcome::stopped: setStatus (PanelTexts::monitorOff, false); break;
+        case TransportSession::MonitorOutcome::started: setStatus (PanelTexts::monitoring, false); break;
         case TransportSession::MonitorOutcome::unchanged: break;
-        case TransportSession::MonitorOutcome::noAudioInput: setStatus (PanelTexts::needsAudioInput ("MONITOR"), true); break;
+        case TransportSession::MonitorOutcome::noAudioInput: setInputStatus (PanelTexts::needsAudioInput ("MONITOR")); break;
     }
 }
 
 void QuillbeckAudioProcessorEditor::announceFinishedRecording()
 {
-    setStatus (PanelTexts::recordingFinished (audioProcessor.engine().getTake().size(),
-                                              audioProcessor.engine().getTakeRate()),
+    setStatus (PanelTexts::recordingFinished (engine.getTake().size(),
+                                              engine.getTakeRate()),
                false);
     showSampleView();
 }
@@ -130,7 +130,7 @@ void QuillbeckAudioProcessorEditor::onRecordPressed()
         case TransportSession::RecordOutcome::finished: announceFinishedRecording(); return;
         case TransportSession::RecordOutcome::noAudioInput:
             showSampleToolText ({}); // in sight in the sample view too
-            setStatus (PanelTexts::needsAudioInput ("RECORD"), true);
+            setInputStatus (PanelTexts::needsAudioInput ("RECORD"));
             return;
         case TransportSession::RecordOutcome::started:
         case TransportSession::RecordOutcome::waitingForSignal: break;
@@ -138,20 +138,20 @@ void QuillbeckAudioProcessorEditor::onRecordPressed()
 
     hideSampleView();
     startSlider.setVisible (false);
-    setStatus (audioProcessor.engine().isWaitingForTrigger() ? "WAITING FOR SIGNAL..." : "RECORDING...", true);
+    setStatus (engine.isWaitingForTrigger() ? PanelTexts::waitingForSignal : PanelTexts::recording, true);
 }
 
 void QuillbeckAudioProcessorEditor::restoreAfterDisarm()
 {
-    if (! audioProcessor.engine().getTake().empty())
+    if (! engine.getTake().empty())
     {
         showSampleView();
-        const int start = audioProcessor.engine().getStartPoint(); // the session put it back
-        startSlider.setValue ((double) start / (double) audioProcessor.engine().getTake().size());
+        const int start = engine.getStartPoint(); // the session put it back
+        startSlider.setValue ((double) start / (double) engine.getTake().size());
         updateSampleInfo();
         waveform.repaint();
     }
-    setStatus ("TRIGGER DISARMED", false);
+    setStatus (PanelTexts::triggerDisarmed, false);
 }
 
 void QuillbeckAudioProcessorEditor::onOptionsPressed()
@@ -175,7 +175,7 @@ void QuillbeckAudioProcessorEditor::onClearPressed()
 {
     audioProcessor.session().clearTake();
     hideSampleView();
-    setStatus ("SYSTEM READY.", false);
+    setStatus (PanelTexts::systemReady, false);
 }
 
 void QuillbeckAudioProcessorEditor::onZoomPressed()

@@ -4,6 +4,7 @@
 
 #include "BinaryData.h"
 #include "editor/PanelPlacing.h"
+#include "editor/PanelTexts.h"
 #include "plugin/QuillbeckAudioProcessor.h"
 #include "widgets/Palette.h"
 
@@ -31,7 +32,8 @@ void setRange (PixelSlider& slider, double minimum, double maximum, double inter
 } // namespace
 
 QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), audioProcessor (p), scopeFeed (p.engine()), takeView (p.engine())
+    : juce::AudioProcessorEditor (p), audioProcessor (p), engine (std::as_const (p).engine()), scopeFeed (engine),
+      takeView (engine)
 {
     setPanelHeight (compactHeight);
     setConstrainer (&panelSize);
@@ -88,12 +90,12 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
     announcedLimitStops = audioProcessor.session().recordingsFinishedAtTheLimit();
     announcedLoads = audioProcessor.session().loadsFinished();
     optionsPage.onLoad = [this] { loadFromDialog(); };
-    if (! audioProcessor.engine().getTake().empty())
+    if (! engine.getTake().empty())
         showCurrentTake(); // a take restored with the project, or kept from the last run
     if (audioProcessor.settings().isOn (Setting::monitor))
     {
         audioProcessor.session().restoreMonitoring();
-        statusText = "MONITORING ACTIVE";
+        statusText = PanelTexts::monitoring;
         statusAlert = false;
         repaint();
     }

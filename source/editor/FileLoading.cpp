@@ -3,6 +3,7 @@
 
 #include "editor/QuillbeckAudioProcessorEditor.h"
 
+#include "editor/PanelTexts.h"
 #include "editor/SaveDialogKeys.h"
 #include "plugin/QuillbeckAudioProcessor.h"
 
@@ -24,7 +25,7 @@ void QuillbeckAudioProcessorEditor::startLoading (const juce::File& file)
 {
     if (! audioProcessor.loadAudioFile (file))
     {
-        setStatus ("STOP THE RECORDING TO LOAD A FILE", true);
+        setStatus (PanelTexts::stopRecordingToLoad, true);
         return;
     }
     setStatus ("LOADING " + file.getFileName(), false);

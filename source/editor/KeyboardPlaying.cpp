@@ -52,7 +52,6 @@ void QuillbeckAudioProcessorEditor::keepTheKeyboardInTheApp()
 
 void QuillbeckAudioProcessorEditor::refreshPlayedNotes()
 {
-    const auto& engine = audioProcessor.engine();
     if (const auto started = engine.notesStarted(); started != announcedNotes)
     {
         announcedNotes = started;

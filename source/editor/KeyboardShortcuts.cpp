@@ -31,7 +31,7 @@ bool QuillbeckAudioProcessorEditor::runShortcut (const juce::KeyPress& key)
         case Command::noteUp:
         case Command::noteDown:
         {
-            const int note = audioProcessor.engine().getSelectedNote() + (command == Command::noteUp ? 1 : -1);
+            const int note = engine.getSelectedNote() + (command == Command::noteUp ? 1 : -1);
             if (note >= 0 && note < AmigaRate::numNotes)
                 onNotePressed (note);
             return true;
@@ -39,7 +39,7 @@ bool QuillbeckAudioProcessorEditor::runShortcut (const juce::KeyPress& key)
         case Command::takeKeys: switchTakeKeys(); return true;
         case Command::guide:
             if (! UserGuide::open())
-                setStatus ("USER GUIDE NOT INSTALLED: " + UserGuide::location().getFullPathName(), true);
+                setStatus (PanelTexts::guideMissing (UserGuide::location().getFullPathName()), true);
             return true;
         case Command::none: break;
     }
@@ -48,17 +48,13 @@ bool QuillbeckAudioProcessorEditor::runShortcut (const juce::KeyPress& key)
 
 bool QuillbeckAudioProcessorEditor::moveStartByKey (int direction, bool wholeStep)
 {
-    const auto& engine = audioProcessor.engine();
-    const int size = engine.getTake().size();
-    if (! sampleViewVisible || size <= 0 || engine.getMode() == TransportMode::recording)
+    if (! sampleViewVisible)
         return false;
-
-    // Shift, or SNAP on, moves by the 256 bytes ProTracker's 9xx counts in.
-    auto& session = audioProcessor.session();
-    const int step = wholeStep || session.snapsToSteps() ? TransportSession::snapStepBytes : 1;
-    const int start = session.moveStartPoint (juce::jlimit (0, size - 1, engine.getStartPoint() + direction * step));
-    startSlider.setValue ((double) start / (double) size);
-    showMovedStartPoint (start);
+    const auto start = audioProcessor.session().stepStartPoint (direction, wholeStep);
+    if (! start.has_value())
+        return false;
+    startSlider.setValue ((double) *start / (double) engine.getTake().size());
+    showMovedStartPoint (*start);
     return true;
 }
 

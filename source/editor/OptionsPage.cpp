@@ -128,7 +128,7 @@ void OptionsPage::refresh()
     show (ledButton, settings.isOn (Setting::ledFilter));
     show (triggerButton, settings.isOn (Setting::trigger));
     show (saveWavButton, settings.isOn (Setting::saveWav));
-    loadButton.isActive = processor.engine().getMode() != TransportMode::recording;
+    loadButton.isActive = std::as_const (processor).engine().getMode() != TransportMode::recording;
     show (loadButton, processor.session().isLoading());
     show (ptSafeButton, settings.isOn (Setting::ptSafe));
 

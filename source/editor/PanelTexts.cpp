@@ -9,6 +9,16 @@
 
 namespace PanelTexts
 {
+juce::String saved (const juce::String& fileName)
+{
+    return "SAVED: " + fileName;
+}
+
+juce::String guideMissing (const juce::String& where)
+{
+    return "USER GUIDE NOT INSTALLED: " + where;
+}
+
 juce::String fixed (double value, int decimals)
 {
     // snprintf in the C locale the program runs in (JUCE never changes it): "." and no grouping.

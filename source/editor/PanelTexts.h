@@ -5,6 +5,25 @@
 /** The texts the panel shows, built in the C locale ("." as decimal point, no grouping). */
 namespace PanelTexts
 {
+// What the status bar says after a press, and while the recorder runs.
+inline constexpr const char* systemReady = "SYSTEM READY.";
+inline constexpr const char* monitorOff = "MONITOR OFF.";
+inline constexpr const char* monitoring = "MONITORING ACTIVE";
+inline constexpr const char* recording = "RECORDING...";
+inline constexpr const char* waitingForSignal = "WAITING FOR SIGNAL...";
+inline constexpr const char* triggerDisarmed = "TRIGGER DISARMED";
+inline constexpr const char* stopRecordingToLoad = "STOP THE RECORDING TO LOAD A FILE";
+// What the sample view's upper bar says after a take tool.
+inline constexpr const char* loopOff = "LOOP OFF";
+inline constexpr const char* takeAsRecorded = "TAKE AS RECORDED";
+inline constexpr const char* silentTake = "SILENT TAKE: NOTHING TO NORMALISE";
+
+/** "SAVED: bass.iff" after a save. */
+juce::String saved (const juce::String& fileName);
+
+/** "USER GUIDE NOT INSTALLED: /usr/share/doc/..." when F1 finds no guide. */
+juce::String guideMissing (const juce::String& where);
+
 /** "RECORDED: n SAMPLES @ r Hz" (upper-cased by setStatus), r truncated. */
 juce::String recordingFinished (int sampleCount, float recordedRate);
 

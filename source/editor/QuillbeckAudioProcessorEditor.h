@@ -4,11 +4,13 @@
 #include "editor/OptionsPage.h"
 #include "editor/ParameterBindings.h"
 #include "editor/PanelLayout.h"
+#include "editor/PanelTexts.h"
 #include "editor/SampleViewTools.h"
 #include "editor/StandaloneWindowLook.h"
 #include "editor/FineTuneStepper.h"
 #include "editor/TakeKeys.h"
 #include "editor/TakeStepper.h"
+#include "files/SampleFormat.h"
 #include "widgets/AmigaScope.h"
 #include "widgets/CrispImage.h"
 #include "widgets/PixelButton.h"
@@ -53,11 +55,10 @@ public:
     void createNoteButtons();
     void initialiseLook();
 
-    enum class SampleFileKind { iff, raw, wav };
     /** The save flow: opens the save dialog; the chosen file receives the recording. */
-    void saveRecording (SampleFileKind);
+    void saveRecording (SampleFormat);
     /** What happens when the dialog returns a file (an empty path means cancelled). */
-    void saveChosenFile (const juce::File& chosen, SampleFileKind);
+    void saveChosenFile (const juce::File& chosen, SampleFormat);
     /** LOAD: a file dialog for an audio file, which then becomes a take. */
     void loadFromDialog();
     /** Makes a take of an audio file (LOAD, or a file dropped on the panel). */
@@ -80,11 +81,12 @@ public:
     juce::ComponentBoundsConstrainer panelSize;
     PixelSlider micGainSlider, outGainSlider, startSlider, zoomSlider;
     QuillbeckAudioProcessor& audioProcessor;
+    const AmigaEngine& engine; // the panel reads the engine; it changes things through the session
     EngineScopeFeed scopeFeed;
     EngineTakeView takeView;
     AmigaScope scope { scopeFeed };
     WaveformPlayer waveform { takeView };
-    juce::String statusText { "SYSTEM READY." };
+    juce::String statusText { PanelTexts::systemReady };
     juce::String infoText;
     bool infoUnsafe = false;  // the info line's note is one a real Amiga cannot play
     int announcedPeriod = 0;  // the last selected period the status bar was told of
@@ -145,6 +147,9 @@ private:
     /** Tab: the letter keys play the take, or are shortcuts again. */
     void switchTakeKeys();
     juce::String shownInputProblem; // the session's audio input problem, as shown
+    bool statusAboutTheInput = false; // the status bar says the input is missing
+    /** An alert about the missing input, which goes by itself when the input comes. */
+    void setInputStatus (const juce::String& text);
     /** "NO AUDIO INPUT: SEE OPTIONS" while the app hears no input; gone when a device appears. */
     void refreshAudioInput();
     void showAtScale (float scale);

@@ -56,19 +56,19 @@ void SampleViewTools::refresh()
         button.isOn = on;
         button.refresh();
     };
-    show (loopButton, processor.engine().getTakeLoop().isOn());
-    show (normaliseButton, processor.engine().isTakeNormalised());
+    show (loopButton, std::as_const (processor).engine().getTakeLoop().isOn());
+    show (normaliseButton, std::as_const (processor).engine().isTakeNormalised());
     show (snapButton, processor.session().snapsToSteps());
 }
 
 void SampleViewTools::onLoopPressed()
 {
     const auto loop = processor.session().toggleLoop();
-    const int start = processor.engine().getStartPoint();
+    const int start = std::as_const (processor).engine().getStartPoint();
     refresh();
 
     if (onMessage != nullptr)
-        onMessage (loop.isOn() ? PanelTexts::loopInfo (loop.start - start, loop.length()) : juce::String ("LOOP OFF"));
+        onMessage (loop.isOn() ? PanelTexts::loopInfo (loop.start - start, loop.length()) : juce::String (PanelTexts::loopOff));
 }
 
 void SampleViewTools::onNormalisePressed()
@@ -76,9 +76,9 @@ void SampleViewTools::onNormalisePressed()
     juce::String message;
     switch (const auto result = processor.session().toggleNormalise(); result.outcome)
     {
-        case TransportSession::NormaliseOutcome::restored: message = "TAKE AS RECORDED"; break;
+        case TransportSession::NormaliseOutcome::restored: message = PanelTexts::takeAsRecorded; break;
         case TransportSession::NormaliseOutcome::normalised: message = PanelTexts::normalised (result.gainDecibels); break;
-        case TransportSession::NormaliseOutcome::silent: message = "SILENT TAKE: NOTHING TO NORMALISE"; break;
+        case TransportSession::NormaliseOutcome::silent: message = PanelTexts::silentTake; break;
     }
     refresh();
     if (onTakeChanged != nullptr)

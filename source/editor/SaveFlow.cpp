@@ -12,15 +12,14 @@ juce::File QuillbeckAudioProcessorEditor::saveDialogStartFolder()
     return SaveFolder::whereToOpen();
 }
 
-void QuillbeckAudioProcessorEditor::saveRecording (SampleFileKind kind)
+void QuillbeckAudioProcessorEditor::saveRecording (SampleFormat kind)
 {
-    if (audioProcessor.engine().getTake().empty())
+    if (engine.getTake().empty())
         return;
 
-    const auto title = kind == SampleFileKind::iff ? "Salva IFF" : kind == SampleFileKind::raw ? "Salva RAW" : "Salva WAV";
+    const auto title = juce::String ("Salva ") + SampleFormats::label (kind);
     fileChooser = std::make_unique<juce::FileChooser> (title, saveDialogStartFolder(),
-                                                       kind == SampleFileKind::iff ? "*.IFF"
-                                                       : kind == SampleFileKind::raw ? "*.RAW" : "*.WAV");
+                                                       juce::String ("*.") + SampleFormats::label (kind));
 
     // The chooser belongs to this editor; should the editor go first, the callback finds no one.
     juce::Component::SafePointer<QuillbeckAudioProcessorEditor> editor (this);
@@ -32,20 +31,18 @@ void QuillbeckAudioProcessorEditor::saveRecording (SampleFileKind kind)
     SaveDialogKeys::prepare (title);
 }
 
-void QuillbeckAudioProcessorEditor::saveChosenFile (const juce::File& chosen, SampleFileKind kind)
+void QuillbeckAudioProcessorEditor::saveChosenFile (const juce::File& chosen, SampleFormat kind)
 {
     if (chosen.getFullPathName().isEmpty())
         return; // cancelled
 
     // The path is used as the dialog returned it: no extension of our own.
     int error = 0;
-    const bool written = kind == SampleFileKind::iff ? audioProcessor.writeIffFile (chosen, &error)
-                       : kind == SampleFileKind::raw ? audioProcessor.writeRawFile (chosen, &error)
-                                                     : audioProcessor.writeWavFile (chosen, &error);
+    const bool written = audioProcessor.writeSampleFile (kind, chosen, &error);
     if (written)
     {
         SaveFolder::remember (chosen);
-        setStatus ("SAVED: " + chosen.getFileName(), false);
+        setStatus (PanelTexts::saved (chosen.getFileName()), false);
     }
     else
     {

@@ -23,8 +23,6 @@ public:
     /** The view closed or the panel lost the keyboard: the held note is released. */
     void releaseHeldKey();
 
-    int heldNote() const noexcept { return note; }
-
     /** Whether a key is down now; the platform's own state, replaceable for headless tests. */
     std::function<bool (int keyCode)> isKeyDown = [] (int keyCode) { return juce::KeyPress::isKeyCurrentlyDown (keyCode); };
 

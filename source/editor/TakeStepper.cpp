@@ -41,7 +41,7 @@ void TakeStepper::refresh()
     auto& session = processor.session();
     const int count = session.takeCount();
     const int index = session.currentTakeIndex();
-    const bool recording = processor.engine().getMode() == TransportMode::recording;
+    const bool recording = std::as_const (processor).engine().getMode() == TransportMode::recording;
 
     for (auto* button : { &backButton, &numberButton, &forwardButton })
         if (button->isVisible() != (count > 0))

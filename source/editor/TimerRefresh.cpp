@@ -41,7 +41,6 @@ void QuillbeckAudioProcessorEditor::timerCallback()
     }
 
     // One snapshot of the engine and the parameters serves the buttons and the info line.
-    const auto& engine = audioProcessor.engine();
     const auto mode = engine.getMode();
     const bool recording = mode == TransportMode::recording;
     const bool pal = engine.isPalSelected();
@@ -72,11 +71,11 @@ void QuillbeckAudioProcessorEditor::timerCallback()
         if (unsafe)
             setStatus (PanelTexts::unsafePeriod (period), true);
         else if (warnedOfTheLastOne)
-            setStatus ("SYSTEM READY.", false);
+            setStatus (PanelTexts::systemReady, false);
     }
 
     if (recording && engine.isWaitingForTrigger())
-        setStatus ("WAITING FOR SIGNAL...", true);
+        setStatus (PanelTexts::waitingForSignal, true);
     else if (recording && rate > 0.0f)
         setStatus (PanelTexts::recordingElapsed (engine.getCaptureLength(), rate), true);
 
@@ -107,17 +106,15 @@ void QuillbeckAudioProcessorEditor::refreshAudioInput()
         return;
 
     // A message about the input goes when the input comes; any other stays.
-    const bool aboutTheInput = statusText == shownInputProblem.toUpperCase() || statusText == PanelTexts::needsAudioInput ("RECORD")
-                            || statusText == PanelTexts::needsAudioInput ("MONITOR");
     shownInputProblem = problem;
     if (problem.isNotEmpty())
     {
         showSampleToolText ({});
-        setStatus (problem, true);
+        setInputStatus (problem);
     }
-    else if (aboutTheInput)
+    else if (statusAboutTheInput)
     {
-        setStatus ("SYSTEM READY.", false);
+        setStatus (PanelTexts::systemReady, false);
     }
 }
 
@@ -125,8 +122,8 @@ void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode)
 {
     const bool recording = mode == TransportMode::recording;
     const bool monitoring = mode == TransportMode::monitoring;
-    const bool playing = audioProcessor.engine().isPlaying();
-    const bool empty = audioProcessor.engine().getTake().empty();
+    const bool playing = engine.isPlaying();
+    const bool empty = engine.getTake().empty();
     const auto limit = audioProcessor.settings().integer (Setting::recordLimit);
 
     const auto show = [] (PixelButton& button, bool on) {
@@ -165,9 +162,16 @@ void QuillbeckAudioProcessorEditor::setStatus (const juce::String& text, bool al
     const auto upperCase = text.toUpperCase();
     if (upperCase == statusText && alert == statusAlert)
         return;
+    statusAboutTheInput = false;
     statusText = upperCase;
     statusAlert = alert;
     repaint (statusLineArea());
+}
+
+void QuillbeckAudioProcessorEditor::setInputStatus (const juce::String& text)
+{
+    setStatus (text, true);
+    statusAboutTheInput = true;
 }
 
 juce::Rectangle<int> QuillbeckAudioProcessorEditor::statusLineArea() const
@@ -202,7 +206,6 @@ void QuillbeckAudioProcessorEditor::showSampleView()
 
 void QuillbeckAudioProcessorEditor::showCurrentTake()
 {
-    const auto& engine = audioProcessor.engine();
     if (engine.getTake().empty())
     {
         hideSampleView();

@@ -120,9 +120,6 @@ public:
     bool isWaitingForTrigger() const noexcept { return waitingArming.load() != 0; }
     /** Bytes recorded so far into the capture. */
     int getCaptureLength() const noexcept { return captureLength.load(); }
-    int getCaptureCapacity() const noexcept { return captureCapacity; }
-    /** The whole-byte read index of playback. */
-    int getPlayPosition() const noexcept { return playPosition.load(); }
     /** True once the recorder stopped itself at the tracker limit, until takeStopAtLimit. */
     bool hasStoppedAtLimit() const noexcept { return recordingFinished.load(); }
     /** Message thread: true once for each stop at the limit, which the caller then finishes. */
@@ -141,8 +138,6 @@ public:
 
     // ---- the take (message thread) ---------------------------------------------------------
     const TakeHandover& getTake() const noexcept { return recordedSample; }
-    int getTakeNote() const noexcept { return recordedNote; }
-    int getTakeFineTune() const noexcept { return recordedFineTune.load (std::memory_order_relaxed); }
     float getTakeRate() const noexcept { return recordedRate.load (std::memory_order_relaxed); }
     bool isTakePal() const noexcept { return recordedPal.load (std::memory_order_relaxed); }
 
@@ -166,8 +161,6 @@ public:
     /** Puts back the take as it was recorded. */
     void restoreTakeAsRecorded();
     bool isTakeNormalised() const noexcept { return takeNormalised; }
-    /** The unquantised level of each byte of the take as recorded. */
-    const std::vector<float>& getTakeLevels() const noexcept { return takeLevels; }
 
     /** The take as recorded with the start point, loop and normalising it has now; empty when
         there is no take. Copies the bytes and levels. */

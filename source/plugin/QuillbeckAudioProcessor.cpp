@@ -1,7 +1,6 @@
 #include "plugin/QuillbeckAudioProcessor.h"
 
 #include "editor/QuillbeckAudioProcessorEditor.h"
-#include "files/SampleFileWriter.h"
 #include "plugin/SteppedParameter.h"
 
 namespace
@@ -93,22 +92,25 @@ void clearStaleTemporariesBeside (const juce::File& file)
 }
 } // namespace
 
-bool QuillbeckAudioProcessor::writeIffFile (const juce::File& file, int* error) const
+bool QuillbeckAudioProcessor::writeSampleFile (SampleFormat format, const juce::File& file, int* error) const
 {
     clearStaleTemporariesBeside (file);
-    return SampleFileWriter::writeIff (file, audioEngine.takeFromStartPoint(), error);
+    return SampleFormats::write (format, file, audioEngine.takeFromStartPoint(), error);
+}
+
+bool QuillbeckAudioProcessor::writeIffFile (const juce::File& file, int* error) const
+{
+    return writeSampleFile (SampleFormat::iff, file, error);
 }
 
 bool QuillbeckAudioProcessor::writeRawFile (const juce::File& file, int* error) const
 {
-    clearStaleTemporariesBeside (file);
-    return SampleFileWriter::writeRaw (file, audioEngine.takeFromStartPoint(), error);
+    return writeSampleFile (SampleFormat::raw, file, error);
 }
 
 bool QuillbeckAudioProcessor::writeWavFile (const juce::File& file, int* error) const
 {
-    clearStaleTemporariesBeside (file);
-    return SampleFileWriter::writeWav (file, audioEngine.takeFromStartPoint(), error);
+    return writeSampleFile (SampleFormat::wav, file, error);
 }
 
 //==============================================================================

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AmigaEngine.h"
+#include "files/SampleFormat.h"
 #include "plugin/ParameterIds.h"
 #include "session/TransportSession.h"
 #include "settings/Settings.h"
@@ -10,7 +11,7 @@
 
 #include <memory>
 
-/** The plug-in: its identity, its four host parameters, the stored state, and the objects that
+/** The plug-in: its identity, its five host parameters, the stored state, and the objects that
     do the work, each reached through its own accessor:
     - engine(): the audio thread's engine, its commands and what it reports;
     - session(): what the transport presses and the take tools do, with or without a panel;
@@ -58,6 +59,9 @@ public:
     void clearRecording() { transport.clearTake(); }
 
     // ---- sample files (message thread) ---------------------------------------------------
+    /** Writes the take from the start point on in a kind of sample file; false if empty or the
+        write failed (*error, when given, then says why: see SampleFileWriter). */
+    bool writeSampleFile (SampleFormat, const juce::File& file, int* error = nullptr) const;
     /** Writes the take from the start point on as IFF 8SVX; false if empty or the write failed
         (*error, when given, then says why: see SampleFileWriter). */
     bool writeIffFile (const juce::File& file, int* error = nullptr) const;

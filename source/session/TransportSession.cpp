@@ -387,6 +387,15 @@ int TransportSession::startPointFor (int position) const noexcept
     return snapToSteps ? position - position % snapStepBytes : position;
 }
 
+std::optional<int> TransportSession::stepStartPoint (int direction, bool wholeStep)
+{
+    const int size = engine.getTake().size();
+    if (size <= 0 || engine.getMode() == TransportMode::recording)
+        return {};
+    const int step = wholeStep || snapToSteps ? snapStepBytes : 1;
+    return moveStartPoint (engine.getStartPoint() + direction * step);
+}
+
 int TransportSession::moveStartPoint (int position)
 {
     const std::lock_guard lock (takeLock);

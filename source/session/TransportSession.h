@@ -146,6 +146,10 @@ public:
         inside what is saved. Returns the start point set. */
     int moveStartPoint (int position);
     int startPointFor (int position) const noexcept;
+    /** Left/Right: the start point a byte back or on (direction -1 or 1), or a 256-byte step with
+        wholeStep or SNAP. Nothing without a take or while recording. Returns the start point
+        set, or nothing when it did not move. */
+    std::optional<int> stepStartPoint (int direction, bool wholeStep);
 
 private:
     AmigaEngine& engine;

@@ -47,9 +47,6 @@ public:
         them and from firstFreeNumber on. */
     void restore (std::vector<Entry>, std::optional<uint64_t> currentNumber, uint64_t firstFreeNumber = 1);
 
-    /** The number the next take gets. */
-    uint64_t nextNumber() const noexcept { return next; }
-
 private:
     std::deque<Entry> entries;
     int current = -1;

@@ -47,7 +47,7 @@ TEST (ConvertOptions, EverySettingIsRead)
     EXPECT_EQ (options->startPoint, 512);
     EXPECT_EQ (options->loop.value_or (TakeLoop {}), (TakeLoop { 1000, 3000 }));
     EXPECT_TRUE (options->normalise && options->protrackerSafe && options->recursive && options->force && options->quiet);
-    EXPECT_EQ (options->format, ConvertOptions::Format::wav);
+    EXPECT_EQ (options->format, SampleFormat::wav);
     EXPECT_EQ (options->jobs, 3);
     EXPECT_EQ (options->outputFolder, std::filesystem::path ("/tmp/out"));
     EXPECT_EQ (options->inputs, (std::vector<std::filesystem::path> { "a.wav", "-b.wav" }));

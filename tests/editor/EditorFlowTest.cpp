@@ -341,20 +341,20 @@ TEST_F (EditorFixture, SavingReportsTheFileNameUpperCased)
     const auto recorded = editor->statusText;
     TempFolder temp;
 
-    editor->saveChosenFile ({}, QuillbeckAudioProcessorEditor::SampleFileKind::raw); // cancelled
+    editor->saveChosenFile ({}, SampleFormat::raw); // cancelled
     EXPECT_EQ (editor->statusText, recorded);
 
-    editor->saveChosenFile (temp / "Loop 1.raw", QuillbeckAudioProcessorEditor::SampleFileKind::raw);
+    editor->saveChosenFile (temp / "Loop 1.raw", SampleFormat::raw);
     EXPECT_EQ (editor->statusText, "SAVED: LOOP 1.RAW");
     EXPECT_FALSE (editor->statusAlert);
     EXPECT_EQ ((temp / "Loop 1.raw").getSize(), processor().engine().getTake().size());
 
-    editor->saveChosenFile (temp / "kick", QuillbeckAudioProcessorEditor::SampleFileKind::iff);
+    editor->saveChosenFile (temp / "kick", SampleFormat::iff);
     EXPECT_EQ (editor->statusText, "SAVED: KICK"); // no extension of our own
     EXPECT_TRUE ((temp / "kick").existsAsFile());
 
     (temp / "taken").getChildFile ("x").create();
-    editor->saveChosenFile (temp / "taken", QuillbeckAudioProcessorEditor::SampleFileKind::iff);
+    editor->saveChosenFile (temp / "taken", SampleFormat::iff);
     EXPECT_EQ (editor->statusText, PanelTexts::saveFailed (temp.folder, EISDIR).toUpperCase());
     EXPECT_TRUE (editor->statusText.endsWith (": A FOLDER HAS THAT NAME")) << editor->statusText;
     EXPECT_TRUE (editor->statusAlert);
@@ -378,7 +378,7 @@ TEST_F (EditorFixture, SaveDialogOpensWhereTheLastSaveWent)
     const auto fallback = QuillbeckAudioProcessorEditor::saveDialogStartFolder();
     {
         TempFolder temp;
-        editor->saveChosenFile (temp / "snare.iff", QuillbeckAudioProcessorEditor::SampleFileKind::iff);
+        editor->saveChosenFile (temp / "snare.iff", SampleFormat::iff);
         ASSERT_TRUE ((temp / "snare.iff").existsAsFile());
         EXPECT_EQ (QuillbeckAudioProcessorEditor::saveDialogStartFolder(), (temp / "snare.iff").getParentDirectory());
     }

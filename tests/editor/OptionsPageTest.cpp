@@ -213,7 +213,7 @@ TEST_F (EditorFixture, EightBitWavMakesTheSecondSaveButtonWriteWav)
     EXPECT_EQ (editor->saveRawButton.caption, "SAVE WAV");
 
     TempFolder temp;
-    editor->saveChosenFile (temp / "take.wav", QuillbeckAudioProcessorEditor::SampleFileKind::wav);
+    editor->saveChosenFile (temp / "take.wav", SampleFormat::wav);
     const auto bytes = readFileBytes (temp / "take.wav");
     ASSERT_GT (bytes.size(), 1044u);
     EXPECT_EQ (std::string (bytes.begin(), bytes.begin() + 4), "RIFF");

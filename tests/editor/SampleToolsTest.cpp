@@ -3,6 +3,7 @@
 // draws for each.
 
 #include "editor/EditorFixture.h"
+#include "support/EngineProbe.h"
 #include "editor/GoldenPictures.h"
 #include "editor/PanelTexts.h"
 
@@ -85,8 +86,8 @@ TEST_F (SampleTools, LoopIsSetWithTheButtonMovedWithTheMouseAndPlayedUntilStoppe
     play (3.0);
     tick();
     EXPECT_TRUE (processor().engine().isPlaying());
-    EXPECT_GE (processor().engine().getPlayPosition(), loop.start);
-    EXPECT_LE (processor().engine().getPlayPosition(), loop.end);
+    EXPECT_GE (EngineProbe::playPosition (processor().engine()), loop.start);
+    EXPECT_LE (EngineProbe::playPosition (processor().engine()), loop.end);
     press (editor->playButton);
     EXPECT_FALSE (processor().engine().isPlaying());
 

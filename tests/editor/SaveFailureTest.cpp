@@ -46,7 +46,7 @@ TEST_F (SaveFailureTest, EachKindOfFailureIsNamedWithItsFolderAndTheOldFileStays
         { "full disk", full.folder, "DISK FULL" },
         { "read-only disk", readOnly.folder, "READ-ONLY DISK" },
     };
-    using Kind = QuillbeckAudioProcessorEditor::SampleFileKind;
+    using Kind = SampleFormat;
     for (const auto& c : cases)
         for (const auto kind : { Kind::iff, Kind::raw, Kind::wav })
         {
@@ -76,7 +76,7 @@ TEST_F (SaveFailureTest, TheAlertIsInSightInTheSampleViewAndStaysUntilTheNextAct
     ASSERT_TRUE (editor->sampleToolText.isNotEmpty());
 
     const TempFolder temp;
-    editor->saveChosenFile ((temp / "gone").getChildFile ("take.iff"), QuillbeckAudioProcessorEditor::SampleFileKind::iff);
+    editor->saveChosenFile ((temp / "gone").getChildFile ("take.iff"), SampleFormat::iff);
     EXPECT_TRUE (editor->sampleToolText.isEmpty());
     const auto shown = editor->statusText;
     EXPECT_TRUE (shown.startsWith ("CANNOT SAVE IN ")) << shown;

@@ -1,4 +1,5 @@
 #include "amiga/Quantiser.h"
+#include "support/EngineProbe.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -267,5 +268,5 @@ TEST (CapturePath, PrepareDuringRecordingEmptiesTheCapture)
     EXPECT_EQ (h.processor.engine().getCaptureLength(), 0);
     EXPECT_EQ (h.processor.engine().getMode(), TransportMode::recording);
     EXPECT_EQ (inspect (h.processor).blockBufferSize(), 512u);
-    EXPECT_EQ (h.processor.engine().getCaptureCapacity(), 960000);
+    EXPECT_EQ (EngineProbe::captureCapacity (h.processor.engine()), 960000);
 }

@@ -3,6 +3,7 @@
 // sample carries its own index as its level, so the take's levels say where each byte was taken.
 
 #include "engine/AmigaEngine.h"
+#include "support/EngineProbe.h"
 #include "engine/HoldSchedule.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ std::vector<int64_t> samplesTheEngineTakes (int note, bool pal, double deviceRat
     engine.finishRecording();
 
     std::vector<int64_t> samples;
-    for (float level : engine.getTakeLevels())
+    for (float level : EngineProbe::takeLevels (engine))
         samples.push_back (std::llround (level / levelStep) - 1);
     return samples;
 }

@@ -1,6 +1,7 @@
 // The take's loop: where a requested loop may lie, and playback repeating it as a tracker does,
 // sample for sample against a model worked out on its own.
 
+#include "support/EngineProbe.h"
 #include "support/PlaybackModel.h"
 #include "support/ProcessorHarness.h"
 
@@ -103,7 +104,7 @@ TEST (LoopedPlayback, RepeatsTheLoopUntilStoppedAtEveryRateAndBlockSize)
             }
         }
         EXPECT_TRUE (h.processor.engine().isPlaying());
-        EXPECT_LT (h.processor.engine().getPlayPosition(), c.loopEnd + 2);
+        EXPECT_LT (EngineProbe::playPosition (h.processor.engine()), c.loopEnd + 2);
     }
 }
 

@@ -2,6 +2,7 @@
 // a recording at the right gain would have made, and undoing it must give the bytes back.
 
 #include "amiga/Quantiser.h"
+#include "support/EngineProbe.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST (Normalise, EqualsARecordingAtTheGainThatBringsThePeakToFullScale)
     EXPECT_NEAR (*gainDb, 12.0f, 1e-4f);
     EXPECT_TRUE (quiet.processor.engine().isTakeNormalised());
 
-    const auto& levels = quiet.processor.engine().getTakeLevels();
+    const auto& levels = EngineProbe::takeLevels (quiet.processor.engine());
     const std::vector<int8_t> normalised (quiet.processor.engine().getTake().begin(), quiet.processor.engine().getTake().end());
     int exact = 0, atTies = 0;
     for (size_t i = 0; i < normalised.size(); ++i)
@@ -86,9 +87,9 @@ TEST (Normalise, ATakeThatClippedIsScaledDownAndASilentOneIsLeftAlone)
     const auto gainDb = h.processor.engine().normaliseTake();
     ASSERT_TRUE (gainDb.has_value());
     EXPECT_NEAR (*gainDb, -6.0f, 1e-4f);
-    for (size_t i = 0; i < h.processor.engine().getTakeLevels().size(); ++i)
+    for (size_t i = 0; i < EngineProbe::takeLevels (h.processor.engine()).size(); ++i)
         ASSERT_EQ (h.processor.engine().getTake()[(int) i],
-                   (int8_t) Quantiser::toByte (h.processor.engine().getTakeLevels()[i] * std::pow (10.0f, -6.0f * 0.05f)))
+                   (int8_t) Quantiser::toByte (EngineProbe::takeLevels (h.processor.engine())[i] * std::pow (10.0f, -6.0f * 0.05f)))
             << i;
 
     // Levels below half a step quantise to silence: every byte zero, nothing to scale.
@@ -133,7 +134,7 @@ TEST (Normalise, EveryByteOfATakeIsItsKeptLevelQuantised)
         h.feed (50000, 256, input);
         h.processor.finishRecording();
 
-        const auto& levels = h.processor.engine().getTakeLevels();
+        const auto& levels = EngineProbe::takeLevels (h.processor.engine());
         ASSERT_EQ ((int) levels.size(), h.processor.engine().getTake().size());
         ASSERT_GT (levels.size(), 1000u);
         for (size_t i = 0; i < levels.size(); ++i)

@@ -1,3 +1,4 @@
+#include "support/EngineProbe.h"
 #include "support/PlaybackModel.h"
 #include "support/ProcessorHarness.h"
 
@@ -37,7 +38,7 @@ TEST (Playback, InterpolatesAtTheRecordedRateFromTheStartPoint)
         ASSERT_EQ (out.getSample (1, j), expected[(size_t) j]) << j;
     }
     EXPECT_NEAR (inspect (h.processor).playPhase(), 100.0 + 512 * 0.187917, 1e-3);
-    EXPECT_EQ (h.processor.engine().getPlayPosition(), (int) inspect (h.processor).playPhase());
+    EXPECT_EQ (EngineProbe::playPosition (h.processor.engine()), (int) inspect (h.processor).playPhase());
 }
 
 TEST (Playback, EachByteSoundsForFiveOrSixSamples)
@@ -101,7 +102,7 @@ TEST (Playback, StopRewindsButTheNextStartUsesTheStartPoint)
 
     h.processor.stopPlayback();
     EXPECT_FALSE (h.processor.engine().isPlaying());
-    EXPECT_EQ (h.processor.engine().getPlayPosition(), 0);
+    EXPECT_EQ (EngineProbe::playPosition (h.processor.engine()), 0);
     EXPECT_EQ (inspect (h.processor).playPhase(), 0.0);
 
     const auto idle = h.run (std::vector<float> (8, 0.5f));
@@ -136,11 +137,11 @@ TEST (Playback, PausesWhileMonitoringOrRecordingAndResumesOverTheNewTake)
     h.installRecording (bytes);
     h.processor.startPlayback();
     h.run (std::vector<float> (64, 0.0f));
-    const int position = h.processor.engine().getPlayPosition();
+    const int position = EngineProbe::playPosition (h.processor.engine());
 
     h.processor.startMonitoring();
     h.run (std::vector<float> (512, 0.0f));
-    EXPECT_EQ (h.processor.engine().getPlayPosition(), position);
+    EXPECT_EQ (EngineProbe::playPosition (h.processor.engine()), position);
     EXPECT_TRUE (h.processor.engine().isPlaying());
 
     // A new recording made while the flag stays set: playback goes on over it from where it was.

@@ -1,3 +1,4 @@
+#include "support/EngineProbe.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -31,11 +32,11 @@ TEST (ProcessorShell, FreshProcessorEngineState)
     EXPECT_EQ (p.settings().integer (Setting::recordLimit), RecordLimit::oktalyzer);
     EXPECT_TRUE (p.engine().getTake().empty());
     EXPECT_GE (p.engine().getTake().capacity(), 1048576);
-    EXPECT_EQ (p.engine().getTakeNote(), 12);
+    EXPECT_EQ (EngineProbe::takeNote (p.engine()), 12);
     EXPECT_TRUE (p.engine().isTakePal());
     EXPECT_FALSE (p.settings().isOn (Setting::zoomed));
     EXPECT_FALSE (p.settings().isOn (Setting::monitor));
-    EXPECT_EQ (p.engine().getCaptureCapacity(), 0);
+    EXPECT_EQ (EngineProbe::captureCapacity (p.engine()), 0);
     EXPECT_EQ (inspect (p).sampleRate(), 44100.0);
 }
 

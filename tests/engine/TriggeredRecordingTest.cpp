@@ -1,6 +1,7 @@
 // Triggered recording with a pre-roll, on the real processor: the take must be exactly what a
 // recording started earlier would hold from the pre-roll's first sample on.
 
+#include "support/EngineProbe.h"
 #include "support/ProcessorHarness.h"
 #include "support/StateBlocks.h"
 
@@ -89,7 +90,7 @@ TEST (TriggeredRecording, TheTakeIsTheEarlierStartedCaptureFromThePreRollOn)
         const auto whole = untriggeredCapture (c, c.totalSamples);
         const long long preRollSamples = std::llround (c.preRollMs * 44.1);
         const auto skipped = untriggeredCapture (c, std::max (0LL, c.burstAt - preRollSamples)).size();
-        const auto limit = (size_t) RecordLimit::maximumLength (c.limit, h.processor.engine().getCaptureCapacity());
+        const auto limit = (size_t) RecordLimit::maximumLength (c.limit, EngineProbe::captureCapacity (h.processor.engine()));
         const std::vector<int8_t> expected (whole.begin() + (long) skipped,
                                             whole.begin() + (long) std::min (whole.size(), skipped + limit));
 

@@ -3,6 +3,7 @@
 // Files are written here with libsndfile, in several formats, rates and channel counts.
 
 #include "files/AudioFileReader.h"
+#include "support/EngineProbe.h"
 #include "support/ProcessorHarness.h"
 #include "support/TempFiles.h"
 
@@ -104,7 +105,7 @@ std::vector<int8_t> recordLive (const FileCase& c, const juce::File& file, std::
     }
     if (h.processor.engine().getMode() == TransportMode::recording)
         h.processor.session().toggleRecording();
-    levels = h.processor.engine().getTakeLevels();
+    levels = EngineProbe::takeLevels (h.processor.engine());
     return { h.processor.engine().getTake().begin(), h.processor.engine().getTake().end() };
 }
 
@@ -124,7 +125,7 @@ void expectLoadedAsRecordedLive (const FileCase& c, const juce::File& file, std:
     const auto& take = h.processor.engine().getTake();
     ASSERT_EQ (take.size(), (int) live.size());
     EXPECT_TRUE (std::equal (take.begin(), take.end(), live.begin()));
-    EXPECT_EQ (h.processor.engine().getTakeLevels(), liveLevels);
+    EXPECT_EQ (EngineProbe::takeLevels (h.processor.engine()), liveLevels);
     EXPECT_EQ (h.processor.session().takeCount(), 1);
     size = take.size();
 }

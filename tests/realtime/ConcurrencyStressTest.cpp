@@ -2,6 +2,7 @@
 // command in random order, as a user hammering the panel would. Built with ThreadSanitizer this
 // proves there is no data race between the two; in any build it checks the outputs stay sane.
 
+#include "support/EngineProbe.h"
 #include "support/ProcessorHarness.h"
 
 #include "support/TempFiles.h"
@@ -261,7 +262,7 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
     EXPECT_EQ (report.mismatchedVoices.load(), 0);
     EXPECT_EQ (badDisplayReads.load(), 0);
     EXPECT_GE (p.engine().getCaptureLength(), 0);
-    EXPECT_LE (p.engine().getCaptureLength(), p.engine().getCaptureCapacity());
+    EXPECT_LE (p.engine().getCaptureLength(), EngineProbe::captureCapacity (p.engine()));
 }
 
 TEST (ConcurrencyStress, TakeHandoverNeverShowsAHalfWrittenTake)

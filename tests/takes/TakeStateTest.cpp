@@ -1,6 +1,7 @@
 // The take in the host's stored state: everything about it survives the trip, a state without a
 // take is the block it always was, and a damaged take restores the parameters and no take.
 
+#include "support/EngineProbe.h"
 #include "support/ProcessorHarness.h"
 #include "support/StateBlocks.h"
 #include "support/TempFiles.h"
@@ -66,12 +67,12 @@ TEST (TakeState, ALoopedNormalisedTakeSurvivesTheTripExactly)
     const auto& original = source.processor.engine();
 
     EXPECT_EQ (takeBytes (target.processor), takeBytes (source.processor));
-    EXPECT_EQ (restored.getTakeLevels(), original.getTakeLevels());
+    EXPECT_EQ (EngineProbe::takeLevels (restored), EngineProbe::takeLevels (original));
     EXPECT_EQ (restored.getStartPoint(), 1000);
     EXPECT_EQ (restored.getTakeLoop(), original.getTakeLoop());
     EXPECT_TRUE (restored.isTakeNormalised());
     EXPECT_EQ (restored.getTakeRate(), original.getTakeRate());
-    EXPECT_EQ (restored.getTakeNote(), original.getTakeNote());
+    EXPECT_EQ (EngineProbe::takeNote (restored), EngineProbe::takeNote (original));
     EXPECT_EQ (restored.isTakePal(), original.isTakePal());
     EXPECT_EQ (stateOf (target.processor), state);
 
