@@ -13,19 +13,38 @@ void QuillbeckAudioProcessorEditor::installHandlers()
         waveform.repaint();
     };
 
-    monitorButton.onClick = [this] { onMonitorPressed(); };
-    recordButton.onClick = [this] { onRecordPressed(); };
-    playButton.onClick = [this] { onPlayPressed(); };
-    saveIffButton.onClick = [this] { saveRecording (SampleFormat::iff); };
-    saveRawButton.onClick = [this] {
-        saveRecording (audioProcessor.settings().isOn (Setting::saveWav) ? SampleFormat::wav : SampleFormat::raw);
-    };
-    clearButton.onClick = [this] { onClearPressed(); };
-    protrackerButton.onClick = [this] { audioProcessor.settings().set (Setting::recordLimit, RecordLimit::protracker); };
-    oktalyzerButton.onClick = [this] { audioProcessor.settings().set (Setting::recordLimit, RecordLimit::oktalyzer); };
-    octamedButton.onClick = [this] { audioProcessor.settings().set (Setting::recordLimit, RecordLimit::octamed); };
-    zoomButton.onClick = [this] { onZoomPressed(); };
-    optionsButton.onClick = [this] { onOptionsPressed(); };
+    for (const auto& control : PanelControls::table)
+        button (control.command).onClick = [this, command = control.command] { run (command); };
+}
+
+void QuillbeckAudioProcessorEditor::run (PanelCommand command)
+{
+    switch (command)
+    {
+        case PanelCommand::pal: clockBinding->choose (1.0f); break;
+        case PanelCommand::ntsc: clockBinding->choose (0.0f); break;
+        case PanelCommand::monitor: onMonitorPressed(); break;
+        case PanelCommand::record: onRecordPressed(); break;
+        case PanelCommand::play: onPlayPressed(); break;
+        case PanelCommand::saveIff: saveRecording (SampleFormat::iff); break;
+        case PanelCommand::saveRaw:
+            saveRecording (audioProcessor.settings().isOn (Setting::saveWav) ? SampleFormat::wav : SampleFormat::raw);
+            break;
+        case PanelCommand::clear: onClearPressed(); break;
+        case PanelCommand::protracker: audioProcessor.settings().set (Setting::recordLimit, RecordLimit::protracker); break;
+        case PanelCommand::oktalyzer: audioProcessor.settings().set (Setting::recordLimit, RecordLimit::oktalyzer); break;
+        case PanelCommand::octamed: audioProcessor.settings().set (Setting::recordLimit, RecordLimit::octamed); break;
+        case PanelCommand::zoom: onZoomPressed(); break;
+        case PanelCommand::options: onOptionsPressed(); break;
+    }
+}
+
+bool QuillbeckAudioProcessorEditor::press (PanelCommand command)
+{
+    auto& pressed = button (command);
+    if (pressed.isActive && pressed.isVisible())
+        run (command);
+    return true;
 }
 
 void QuillbeckAudioProcessorEditor::bindParameters()
@@ -39,7 +58,10 @@ void QuillbeckAudioProcessorEditor::bindParameters()
                                                     std::vector<ChoiceBinding::Choice> { { &palButton, 1.0f }, { &ntscButton, 0.0f } });
     std::vector<ChoiceBinding::Choice> notes;
     for (int i = 0; i < noteButtons.size(); ++i)
+    {
         notes.push_back ({ noteButtons[i], (float) i });
+        noteButtons[i]->onClick = [this, i] { onNotePressed (i); };
+    }
     noteBinding = std::make_unique<ChoiceBinding> (parameter (ParameterIds::noteIdx), std::move (notes));
 }
 

@@ -12,7 +12,6 @@ namespace
 {
 const juce::Colour offText { Palette::captionCream };
 const juce::Colour litBlue { Palette::litBlue };
-const juce::Colour fileBlue { Palette::fileBlue };
 const juce::Colour sliderTrack { Palette::sliderTrack };
 
 void styleSlider (PixelSlider& slider, bool vertical, juce::Colour fill)
@@ -58,16 +57,18 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
     addChildComponent (zoomSlider);
 
     installHandlers();
-    for (auto* button : { &palButton, &ntscButton, &monitorButton, &recordButton, &playButton, &saveIffButton,
-                          &saveRawButton, &clearButton, &protrackerButton, &oktalyzerButton, &octamedButton, &zoomButton })
-        addAndMakeVisible (button);
+    for (const auto& control : PanelControls::table)
+        if (! control.overTheNoteGrid)
+            addAndMakeVisible (button (control.command));
 
     startTimer (25);
 
     createNoteButtons();
     bindParameters();
     // The options come after the notes: the page is drawn over the grid it replaces.
-    addAndMakeVisible (optionsButton);
+    for (const auto& control : PanelControls::table)
+        if (control.overTheNoteGrid)
+            addAndMakeVisible (button (control.command));
     addChildComponent (optionsPage);
     sampleTools.addTo (*this);
     installSampleTools();
@@ -116,7 +117,11 @@ void QuillbeckAudioProcessorEditor::createNoteButtons()
 {
     noteButtons.clear();
     for (int i = 0; i < AmigaRate::numNotes; ++i)
-        addAndMakeVisible (noteButtons.add (new PixelButton()));
+    {
+        auto* button = noteButtons.add (new PixelButton());
+        button->setComponentID (juce::String ("note_") + juce::String (AmigaRate::NoteNames[(size_t) i]).toLowerCase());
+        addAndMakeVisible (button);
+    }
 }
 
 void QuillbeckAudioProcessorEditor::initialiseLook()
@@ -129,18 +134,9 @@ void QuillbeckAudioProcessorEditor::initialiseLook()
 
     panelImage = juce::ImageCache::getFromMemory (BinaryData::Quillbeck_png, BinaryData::Quillbeck_pngSize);
 
-    saveIffButton.setup (&largeFont, "SAVE IFF", offText, fileBlue);
-    saveRawButton.setup (&largeFont, "SAVE RAW", offText, fileBlue);
-    clearButton.setup (&largeFont, "CLEAR", offText, fileBlue);
-    palButton.setup (&largeFont, "PAL", offText, litBlue);
-    ntscButton.setup (&largeFont, "NTSC", offText, litBlue);
-    monitorButton.setup (&smallFont, "MONITOR", offText, litBlue);
-    playButton.setup (&largeFont, "PLAY", offText, juce::Colour (Palette::playGreen));
-    protrackerButton.setup (&largeFont, "PROTRACKER", offText, litBlue);
-    oktalyzerButton.setup (&largeFont, "OKTALYZER", offText, litBlue);
-    octamedButton.setup (&largeFont, "OCTAMED", offText, litBlue);
-    zoomButton.setup (&largeFont, "X2", juce::Colours::white, litBlue);
-    optionsButton.setup (&smallFont, "OPT", juce::Colours::white, litBlue);
+    for (const auto& control : PanelControls::table)
+        button (control.command).setup (control.font == CaptionFont::small ? &smallFont : &largeFont, control.caption,
+                                        juce::Colour (control.captionColour), juce::Colour (control.litColour));
     optionsPage.setFonts (&smallFont, &largeFont);
     sampleTools.setFont (&smallFont);
     takeStepper.setFont (&smallFont);
@@ -154,15 +150,11 @@ void QuillbeckAudioProcessorEditor::resized()
 {
     // Every place comes from the layout table, which the tests and scripts read too.
     placeAt (scope, PanelLayout::scope);
-    placeAt (protrackerButton, PanelLayout::protracker);
-    placeAt (oktalyzerButton, PanelLayout::oktalyzer);
-    placeAt (octamedButton, PanelLayout::octamed);
+    for (const auto& control : PanelControls::table)
+        placeAt (button (control.command), control.place);
 
     statusLineY = PanelLayout::statusLineY;
     infoLineY = PanelLayout::infoLineY;
-
-    placeAt (palButton, PanelLayout::pal);
-    placeAt (ntscButton, PanelLayout::ntsc);
 
     // The first layout runs from setSize in the constructor, before the note buttons exist.
     if (noteButtons.size() == AmigaRate::numNotes)
@@ -172,18 +164,9 @@ void QuillbeckAudioProcessorEditor::resized()
         placeAt (optionsPage, PanelLayout::optionsPage);
     }
 
-    placeAt (monitorButton, PanelLayout::monitor);
-    placeAt (recordButton, PanelLayout::record);
-    placeAt (playButton, PanelLayout::play);
-    placeAt (saveIffButton, PanelLayout::saveIff);
-    placeAt (saveRawButton, PanelLayout::saveRaw);
-    placeAt (clearButton, PanelLayout::clear);
-
     placeAt (micGainSlider, PanelLayout::inputGain);
     placeAt (outGainSlider, PanelLayout::outputGain);
 
-    placeAt (zoomButton, PanelLayout::zoom);
-    placeAt (optionsButton, PanelLayout::options);
     takeStepper.layout();
     fineTuneStepper.layout();
 

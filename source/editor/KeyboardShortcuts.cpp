@@ -10,22 +10,17 @@
 
 bool QuillbeckAudioProcessorEditor::runShortcut (const juce::KeyPress& key)
 {
-    const auto press = [] (PixelButton& button) {
-        if (button.isActive && button.isVisible() && button.onClick != nullptr)
-            button.onClick();
-        return true;
-    };
 
     using PanelKeys::Command;
     const auto command = PanelKeys::commandFor (key);
     switch (command)
     {
-        case Command::playStop: return press (playButton);
-        case Command::record: return press (recordButton);
-        case Command::monitor: return press (monitorButton);
-        case Command::saveIff: return press (saveIffButton);
-        case Command::saveRaw: return press (saveRawButton);
-        case Command::clear: return press (clearButton);
+        case Command::playStop: return press (PanelCommand::play);
+        case Command::record: return press (PanelCommand::record);
+        case Command::monitor: return press (PanelCommand::monitor);
+        case Command::saveIff: return press (PanelCommand::saveIff);
+        case Command::saveRaw: return press (PanelCommand::saveRaw);
+        case Command::clear: return press (PanelCommand::clear);
         case Command::startBack: return moveStartByKey (-1, key.getModifiers().isShiftDown());
         case Command::startForward: return moveStartByKey (1, key.getModifiers().isShiftDown());
         case Command::noteUp:

@@ -88,8 +88,6 @@ SliderBinding::SliderBinding (juce::RangedAudioParameter& parameter, PixelSlider
 ChoiceBinding::ChoiceBinding (juce::RangedAudioParameter& parameter, std::vector<Choice> choicesToShow)
     : choices (std::move (choicesToShow)), bound (parameter, [this] (float value) { show (value); })
 {
-    for (const auto& choice : choices)
-        choice.button->onClick = [this, value = choice.value] { choose (value); };
 }
 
 void ChoiceBinding::show (float value)

@@ -66,7 +66,8 @@ private:
 };
 
 /** Buttons that each stand for one value of a parameter (the note grid, PAL and NTSC): the
-    button of the parameter's value is lit, and choosing one is one complete gesture. */
+    button of the parameter's value is lit, and choosing one (what a click on it does) is one
+    complete gesture. */
 class ChoiceBinding
 {
 public:

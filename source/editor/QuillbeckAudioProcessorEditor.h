@@ -3,6 +3,7 @@
 #include "editor/EngineViews.h"
 #include "editor/OptionsPage.h"
 #include "editor/ParameterBindings.h"
+#include "editor/PanelControls.h"
 #include "editor/PanelLayout.h"
 #include "editor/PanelTexts.h"
 #include "editor/SampleViewTools.h"
@@ -20,6 +21,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <memory>
 
 class QuillbeckAudioProcessor;
@@ -73,7 +75,10 @@ public:
     // Members in the order the panel is built from; the tests reach them as a host's user would
     // through the controls.
     bool zoomActive = false;
-    PixelButton zoomButton;
+    // The buttons of the control table (PanelControls.h), in its order.
+    std::array<PixelButton, PanelControls::count> buttons;
+    PixelButton& button (PanelCommand command) noexcept { return buttons[(size_t) command]; }
+    PixelButton& zoomButton = button (PanelCommand::zoom);
     bool pendingZoom = false;
 
     // The panel has one size for each view; a host that resizes its window (JUCE's LV2 wrapper
@@ -95,10 +100,14 @@ public:
     bool sampleViewVisible = false;
     int statusLineY = 0;
     int infoLineY = 0;
-    PixelButton palButton, ntscButton, monitorButton, recordButton, playButton, saveIffButton, saveRawButton,
-        clearButton, protrackerButton, oktalyzerButton, octamedButton;
+    PixelButton &palButton = button (PanelCommand::pal), &ntscButton = button (PanelCommand::ntsc),
+                &monitorButton = button (PanelCommand::monitor), &recordButton = button (PanelCommand::record),
+                &playButton = button (PanelCommand::play), &saveIffButton = button (PanelCommand::saveIff),
+                &saveRawButton = button (PanelCommand::saveRaw), &clearButton = button (PanelCommand::clear),
+                &protrackerButton = button (PanelCommand::protracker), &oktalyzerButton = button (PanelCommand::oktalyzer),
+                &octamedButton = button (PanelCommand::octamed);
     juce::OwnedArray<PixelButton> noteButtons;
-    PixelButton optionsButton;                  // OPT: the options page in the note grid's place
+    PixelButton& optionsButton = button (PanelCommand::options); // OPT: the options page in the note grid's place
     OptionsPage optionsPage { audioProcessor };
     bool optionsVisible = false;
     SampleViewTools sampleTools { audioProcessor }; // LOOP, NORM and SNAP in the sample view
@@ -118,6 +127,10 @@ private:
     ScaledImageCache panelImageAtScale; // the artwork, enlarged once for the 2x view
 
     void installHandlers();
+    /** What a click on a button of the control table does. */
+    void run (PanelCommand);
+    /** A shortcut's click: the command runs only while its button is shown and active. */
+    bool press (PanelCommand);
     void onMonitorPressed();
     void onRecordPressed();
     void onPlayPressed();

@@ -123,38 +123,36 @@ void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode)
     const bool recording = mode == TransportMode::recording;
     const bool monitoring = mode == TransportMode::monitoring;
     const bool playing = engine.isPlaying();
-    const bool empty = engine.getTake().empty();
+    const bool hasTake = ! engine.getTake().empty();
     const auto limit = audioProcessor.settings().integer (Setting::recordLimit);
 
-    const auto show = [] (PixelButton& button, bool on) {
-        button.isOn = on;
-        button.refresh();
-    };
-    show (protrackerButton, limit == RecordLimit::protracker);
-    show (oktalyzerButton, limit == RecordLimit::oktalyzer);
-    show (octamedButton, limit == RecordLimit::octamed);
-
+    protrackerButton.isOn = limit == RecordLimit::protracker;
+    oktalyzerButton.isOn = limit == RecordLimit::oktalyzer;
+    octamedButton.isOn = limit == RecordLimit::octamed;
     monitorButton.caption = monitoring ? "MONITOR OFF" : "MONITOR";
     monitorButton.isOn = monitoring;
-    monitorButton.isActive = ! playing;
-    monitorButton.refresh();
-
-    recordButton.setup (&smallFont, recording ? "STOP REC" : "RECORD", juce::Colour (Palette::captionCream), juce::Colour (Palette::alertRed));
+    recordButton.caption = recording ? "STOP REC" : "RECORD";
     recordButton.isOn = recording;
-    recordButton.refresh();
-
-    const bool canUseTake = ! empty && ! recording && ! playing;
     saveRawButton.caption = audioProcessor.settings().isOn (Setting::saveWav) ? "SAVE WAV" : "SAVE RAW";
-    for (auto* button : { &saveIffButton, &saveRawButton, &clearButton })
-    {
-        button->isActive = canUseTake;
-        button->refresh();
-    }
-
     playButton.caption = playing ? "STOP" : "PLAY";
     playButton.isOn = playing;
-    playButton.isActive = ! empty && ! recording;
-    playButton.refresh();
+
+    const auto activeNow = [&] (ActiveWhen when) {
+        switch (when)
+        {
+            case ActiveWhen::always: return true;
+            case ActiveWhen::notPlaying: return ! playing;
+            case ActiveWhen::takeNotRecording: return hasTake && ! recording;
+            case ActiveWhen::takeAtRest: return hasTake && ! recording && ! playing;
+        }
+        return true;
+    };
+    for (const auto& control : PanelControls::table)
+    {
+        auto& shown = button (control.command);
+        shown.isActive = activeNow (control.active);
+        shown.refresh();
+    }
 }
 
 void QuillbeckAudioProcessorEditor::setStatus (const juce::String& text, bool alert)

@@ -48,7 +48,12 @@ TEST_F (PanelLayoutTest, EveryPlaceTheScriptsClickReachesItsControl)
     };
 
     for (int note = 0; note < AmigaRate::numNotes; ++note)
+    {
         EXPECT_EQ (reached (PanelLayout::note (note)), e.noteButtons[note]) << "note " << note;
+        EXPECT_EQ (e.findChildWithID (juce::String ("note_") + juce::String (AmigaRate::NoteNames[(size_t) note]).toLowerCase()),
+                   e.noteButtons[note]);
+    }
+    EXPECT_EQ (e.findChildWithID (PanelLayout::firstNote.name), e.noteButtons[0]);
 
     press (e.optionsButton); // the options page in the note grid's place
     ASSERT_TRUE (e.optionsPage.isVisible());
@@ -58,5 +63,6 @@ TEST_F (PanelLayoutTest, EveryPlaceTheScriptsClickReachesItsControl)
         const auto found = controls.find (place.name);
         ASSERT_NE (found, controls.end());
         EXPECT_EQ (reached (place), found->second);
+        EXPECT_EQ (found->second->getComponentID(), juce::String (place.name)) << "not found by its name";
     }
 }

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "editor/PanelLayout.h"
+#include "widgets/Palette.h"
+
+#include <juce_core/juce_core.h>
+
+// The panel's buttons, one row each: where it sits (its place's name is the name tests and
+// scripts find it by), its caption, font and colours, what a click does and when it can be
+// clicked. The panel builds its buttons from this table, in this order (the order they are
+// drawn in), and its shortcuts give the same commands. Adding a button is one row here and
+// one case in the panel's run().
+
+/** What a click on a button of the table does. */
+enum class PanelCommand
+{
+    pal,
+    ntsc,
+    monitor,
+    record,
+    play,
+    saveIff,
+    saveRaw, // SAVE WAV when 8-bit WAV is on
+    clear,
+    protracker,
+    oktalyzer,
+    octamed,
+    zoom,
+    options
+};
+
+enum class CaptionFont { small, large };
+
+/** When a button can be clicked (otherwise it is drawn dark and ignores clicks). */
+enum class ActiveWhen
+{
+    always,
+    notPlaying,       // MONITOR: playback pauses monitoring
+    takeNotRecording, // PLAY
+    takeAtRest        // SAVE and CLEAR: a take, neither recording nor playing
+};
+
+struct PanelControl
+{
+    PanelCommand command;
+    PanelPlace place;
+    const char* caption;
+    CaptionFont font;
+    juce::uint32 captionColour;
+    juce::uint32 litColour;
+    ActiveWhen active;
+    bool overTheNoteGrid; // added after the notes: OPT, which shows the options page in their place
+};
+
+namespace PanelControls
+{
+using namespace Palette;
+inline constexpr PanelControl table[] {
+    { PanelCommand::pal, PanelLayout::pal, "PAL", CaptionFont::large, captionCream, litBlue, ActiveWhen::always, false },
+    { PanelCommand::ntsc, PanelLayout::ntsc, "NTSC", CaptionFont::large, captionCream, litBlue, ActiveWhen::always, false },
+    { PanelCommand::monitor, PanelLayout::monitor, "MONITOR", CaptionFont::small, captionCream, litBlue, ActiveWhen::notPlaying, false },
+    { PanelCommand::record, PanelLayout::record, "RECORD", CaptionFont::small, captionCream, alertRed, ActiveWhen::always, false },
+    { PanelCommand::play, PanelLayout::play, "PLAY", CaptionFont::large, captionCream, playGreen, ActiveWhen::takeNotRecording, false },
+    { PanelCommand::saveIff, PanelLayout::saveIff, "SAVE IFF", CaptionFont::large, captionCream, fileBlue, ActiveWhen::takeAtRest, false },
+    { PanelCommand::saveRaw, PanelLayout::saveRaw, "SAVE RAW", CaptionFont::large, captionCream, fileBlue, ActiveWhen::takeAtRest, false },
+    { PanelCommand::clear, PanelLayout::clear, "CLEAR", CaptionFont::large, captionCream, fileBlue, ActiveWhen::takeAtRest, false },
+    { PanelCommand::protracker, PanelLayout::protracker, "PROTRACKER", CaptionFont::large, captionCream, litBlue, ActiveWhen::always, false },
+    { PanelCommand::oktalyzer, PanelLayout::oktalyzer, "OKTALYZER", CaptionFont::large, captionCream, litBlue, ActiveWhen::always, false },
+    { PanelCommand::octamed, PanelLayout::octamed, "OCTAMED", CaptionFont::large, captionCream, litBlue, ActiveWhen::always, false },
+    { PanelCommand::zoom, PanelLayout::zoom, "X2", CaptionFont::large, white, litBlue, ActiveWhen::always, false },
+    { PanelCommand::options, PanelLayout::options, "OPT", CaptionFont::small, white, litBlue, ActiveWhen::always, true },
+};
+
+inline constexpr int count = (int) std::size (table);
+
+/** The row of a command. */
+constexpr const PanelControl& of (PanelCommand command) noexcept
+{
+    return table[(size_t) command];
+}
+
+// The table is in the order of the commands, so a command is its row's index.
+constexpr bool inCommandOrder() noexcept
+{
+    for (int i = 0; i < count; ++i)
+        if ((int) table[i].command != i)
+            return false;
+    return true;
+}
+static_assert (inCommandOrder());
+} // namespace PanelControls
