@@ -22,13 +22,17 @@ struct PlayingVoice
         return (uint64_t) rateBits | ((uint64_t) (uint8_t) (note + 1) << 32) | (steps << 40);
     }
 
-    static PlayingVoice unpacked (uint64_t word) noexcept
+    static PlayingVoice unpacked (uint64_t word) noexcept { return { rateOf (word), noteOf (word), velocityOf (word) }; }
+
+    // One part of a word, for the audio thread, which needs the note of every piece but the rate
+    // and velocity only of a piece that plays.
+    static float rateOf (uint64_t word) noexcept
     {
-        PlayingVoice voice;
         const auto rateBits = (uint32_t) word;
-        std::memcpy (&voice.rate, &rateBits, sizeof rateBits);
-        voice.note = (int) ((word >> 32) & 0xff) - 1;
-        voice.velocity = (float) ((word >> 40) & 0xff) / 127.0f;
-        return voice;
+        float rate = 0.0f;
+        std::memcpy (&rate, &rateBits, sizeof rateBits);
+        return rate;
     }
+    static int noteOf (uint64_t word) noexcept { return (int) ((word >> 32) & 0xff) - 1; }
+    static float velocityOf (uint64_t word) noexcept { return (float) ((word >> 40) & 0xff) / 127.0f; }
 };

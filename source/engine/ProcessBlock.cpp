@@ -136,9 +136,8 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
     const bool playing = mode == TransportMode::idle && playbackRunning.load();
     // A note played (MIDI) while monitoring sounds over the monitored signal; PLAY pauses instead.
     // The voice is read once for the piece: its rate, note and velocity belong together.
-    const auto voice = playingVoice();
-    const bool noteOverMonitor = mode == TransportMode::monitoring && playbackRunning.load() && voice.note >= 0;
-    const float velocity = voice.velocity;
+    const auto voice = playbackVoice.load (std::memory_order_relaxed);
+    const bool noteOverMonitor = mode == TransportMode::monitoring && playbackRunning.load() && PlayingVoice::noteOf (voice) >= 0;
 
     const int numChannels = buffer.getNumChannels();
     const float* left = buffer.getReadPointer (0, start);
@@ -162,6 +161,7 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
     {
         playbackLeft = filtered ? blockBuffer.data() : buffer.getWritePointer (0, start);
         playbackRight = ! filtered && numChannels >= 2 ? buffer.getWritePointer (1, start) : playbackLeft;
+        const float velocity = PlayingVoice::velocityOf (voice);
         state.playbackGain = filtered ? velocity : state.outGain * velocity;
     }
 
@@ -180,7 +180,7 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
 
     PlaybackCursor playback;
     if (playing)
-        playback = startPlaybackPiece (numSamples, voice.rate);
+        playback = startPlaybackPiece (numSamples, PlayingVoice::rateOf (voice));
 
     // The held values go straight into the scope ring, in runs that end where the ring wraps,
     // and to the block buffer when they are heard. During playback the outputs take the
@@ -240,9 +240,9 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
     {
         // Added to the held values before the output model and the output gain, as Paula mixes
         // its voices before the filter.
-        auto cursor = startPlaybackPiece (numSamples, voice.rate);
+        auto cursor = startPlaybackPiece (numSamples, PlayingVoice::rateOf (voice));
         cursor.unchecked = 0;
-        state.playbackGain = velocity;
+        state.playbackGain = PlayingVoice::velocityOf (voice);
         finishPlaybackPiece<true> (numSamples, state, cursor, blockBuffer.data(), blockBuffer.data());
     }
 
