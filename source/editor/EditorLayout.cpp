@@ -40,6 +40,9 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
     setWantsKeyboardFocus (true); // the tracker keyboard in the sample view (a click on the panel brings it)
 
     addAndMakeVisible (scope);
+    nameAfter (waveform, PanelLayout::waveform);
+    nameAfter (startSlider, PanelLayout::startSlider);
+    nameAfter (zoomSlider, PanelLayout::zoomSlider);
     addChildComponent (waveform);
     addAndMakeVisible (micGainSlider);
 

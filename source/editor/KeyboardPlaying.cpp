@@ -9,7 +9,7 @@
 
 bool QuillbeckAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
 {
-    if (sampleViewVisible && keysPlayTheTake)
+    if (sampleViewVisible && takeKeysOn)
     {
         switch (takeKeys.keyPressed (key))
         {

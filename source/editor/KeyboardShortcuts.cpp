@@ -55,9 +55,9 @@ bool QuillbeckAudioProcessorEditor::moveStartByKey (int direction, bool wholeSte
 
 void QuillbeckAudioProcessorEditor::switchTakeKeys()
 {
-    keysPlayTheTake = sampleViewVisible && ! keysPlayTheTake;
-    if (! keysPlayTheTake)
+    takeKeysOn = sampleViewVisible && ! takeKeysOn;
+    if (! takeKeysOn)
         takeKeys.releaseHeldKey();
-    showSampleToolText (keysPlayTheTake ? PanelTexts::keyboardOctave (audioProcessor.session().keyboard().octave())
+    showSampleToolText (takeKeysOn ? PanelTexts::keyboardOctave (audioProcessor.session().keyboard().octave())
                                         : juce::String());
 }

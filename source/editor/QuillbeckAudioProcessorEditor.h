@@ -72,8 +72,30 @@ public:
         folder, or the home folder when there is none. */
     static juce::File saveDialogStartFolder();
 
-    // Members in the order the panel is built from; the tests reach them as a host's user would
-    // through the controls.
+    // ---- what the panel shows (tests find its controls by name: their component IDs) ----------
+    const juce::String& statusLine() const noexcept { return statusText; }
+    bool statusIsAlert() const noexcept { return statusAlert; }
+    const juce::String& infoLine() const noexcept { return infoText; }
+    const juce::String& sampleInfoLine() const noexcept { return sampleInfoText; }
+    /** The sample view's upper bar. */
+    const juce::String& sampleToolLine() const noexcept { return sampleToolText; }
+    bool isSampleViewOpen() const noexcept { return sampleViewVisible; }
+    /** Tab in the sample view: the letter keys play the take. */
+    bool keysPlayTheTake() const noexcept { return takeKeysOn; }
+    int statusLineTop() const noexcept { return statusLineY; }
+    int infoLineTop() const noexcept { return infoLineY; }
+    const PixelFont& captionFont() const noexcept { return smallFont; }
+    const juce::Image& artwork() const noexcept { return panelImage; }
+    /** The save dialog while it is open, or nullptr. */
+    juce::FileChooser* saveDialog() noexcept { return fileChooser.get(); }
+    void closeSaveDialog() { fileChooser.reset(); }
+    /** The stand-alone window's look follows the panel now rather than at the next message. */
+    void followWindowNow() { windowLook.handleUpdateNowIfNeeded(); }
+    /** The keyboard that plays the take (its view of which keys are down can be replaced). */
+    TakeKeys& takeKeyboard() noexcept { return takeKeys; }
+
+private:
+    // Members in the order the panel is built from.
     bool zoomActive = false;
     // The buttons of the control table (PanelControls.h), in its order.
     std::array<PixelButton, PanelControls::count> buttons;
@@ -114,7 +136,7 @@ public:
     TakeStepper takeStepper { audioProcessor };     // the take history, left of X2
     FineTuneStepper fineTuneStepper { audioProcessor }; // the finetune, right of OPT
     TakeKeys takeKeys { audioProcessor };            // the computer keyboard plays the take
-    bool keysPlayTheTake = false;                    // Tab in the sample view: letters are notes
+    bool takeKeysOn = false;                         // Tab in the sample view: letters are notes
     // The sample view's upper bar, blank until a tool or the start slider has something to say.
     juce::String sampleToolText;
     std::unique_ptr<juce::FileChooser> fileChooser;
@@ -123,7 +145,6 @@ public:
     // After every child, so it gives the stand-alone window its look back before any child goes.
     StandaloneWindowLook windowLook { *this };
 
-private:
     ScaledImageCache panelImageAtScale; // the artwork, enlarged once for the 2x view
 
     void installHandlers();

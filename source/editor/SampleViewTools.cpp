@@ -26,6 +26,9 @@ SampleViewTools::SampleViewTools (QuillbeckAudioProcessor& p) : processor (p)
 
 void SampleViewTools::addTo (juce::Component& panel)
 {
+    nameAfter (loopButton, PanelLayout::loop);
+    nameAfter (normaliseButton, PanelLayout::normalise);
+    nameAfter (snapButton, PanelLayout::snap);
     for (auto* button : { &loopButton, &normaliseButton, &snapButton })
         panel.addChildComponent (button);
 }

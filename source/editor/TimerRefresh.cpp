@@ -219,7 +219,7 @@ void QuillbeckAudioProcessorEditor::showCurrentTake()
 void QuillbeckAudioProcessorEditor::hideSampleView()
 {
     takeKeys.releaseHeldKey();
-    keysPlayTheTake = false;
+    takeKeysOn = false;
     zoomSlider.setVisible (false);
     sampleViewVisible = false;
     waveform.setVisible (false);

@@ -10,7 +10,7 @@ namespace
 /** The status bar's text area at 1x: where the end-to-end run reads the message off the screen. */
 juce::Image statusBarOf (QuillbeckAudioProcessorEditor& editor)
 {
-    return renderComponent (editor).getClippedImage ({ 50, editor.statusLineY, 300, 10 }).createCopy();
+    return renderComponent (editor).getClippedImage ({ 50, editor.statusLineTop(), 300, 10 }).createCopy();
 }
 } // namespace
 
@@ -29,43 +29,43 @@ protected:
 TEST_F (AudioInputNoticeTest, NoInputIsNamedRecordAndMonitorSayWhyAndTheMessageGoesWithTheDevice)
 {
     tick();
-    EXPECT_EQ (editor->statusText, "NO AUDIO INPUT: SEE OPTIONS");
-    EXPECT_TRUE (editor->statusAlert);
+    EXPECT_EQ (editor->statusLine(), "NO AUDIO INPUT: SEE OPTIONS");
+    EXPECT_TRUE (editor->statusIsAlert());
 
     // Drawn in red in the pixel font; the picture the end-to-end run compares its screenshot with.
     auto expected = blankImage (300, 10, juce::Colours::black);
     {
         juce::Graphics g (expected);
-        editor->smallFont.drawText (g, "NO AUDIO INPUT: SEE OPTIONS", 4, 1, juce::Colour (Palette::alertRed));
+        editor->captionFont().drawText (g, "NO AUDIO INPUT: SEE OPTIONS", 4, 1, juce::Colour (Palette::alertRed));
     }
     EXPECT_TRUE (imagesEqual (statusBarOf (*editor), expected));
     EXPECT_TRUE (matchesGolden (statusBarOf (*editor), "no-audio-input-status"));
 
-    press (editor->recordButton);
-    EXPECT_EQ (editor->statusText, "RECORD NEEDS AN AUDIO INPUT: SEE OPTIONS");
+    press (control (*editor, "record"));
+    EXPECT_EQ (editor->statusLine(), "RECORD NEEDS AN AUDIO INPUT: SEE OPTIONS");
     EXPECT_EQ (processor().engine().getMode(), TransportMode::idle);
-    press (editor->monitorButton);
-    EXPECT_EQ (editor->statusText, "MONITOR NEEDS AN AUDIO INPUT: SEE OPTIONS");
+    press (control (*editor, "monitor"));
+    EXPECT_EQ (editor->statusLine(), "MONITOR NEEDS AN AUDIO INPUT: SEE OPTIONS");
     EXPECT_EQ (processor().engine().getMode(), TransportMode::idle);
     tick (10);
-    EXPECT_EQ (editor->statusText, "MONITOR NEEDS AN AUDIO INPUT: SEE OPTIONS"); // stays until the next action
+    EXPECT_EQ (editor->statusLine(), "MONITOR NEEDS AN AUDIO INPUT: SEE OPTIONS"); // stays until the next action
 
     device = AudioInputWatch::Device { true, 2 };
     play (0.05); // blocks arrive
     tick();
-    EXPECT_EQ (editor->statusText, "SYSTEM READY.");
-    EXPECT_FALSE (editor->statusAlert);
-    press (editor->monitorButton);
+    EXPECT_EQ (editor->statusLine(), "SYSTEM READY.");
+    EXPECT_FALSE (editor->statusIsAlert());
+    press (control (*editor, "monitor"));
     EXPECT_EQ (processor().engine().getMode(), TransportMode::monitoring);
 }
 
 TEST_F (AudioInputNoticeTest, AnotherMessageShownMeanwhileStaysWhenTheDeviceComes)
 {
     tick();
-    ASSERT_EQ (editor->statusText, "NO AUDIO INPUT: SEE OPTIONS");
+    ASSERT_EQ (editor->statusLine(), "NO AUDIO INPUT: SEE OPTIONS");
     editor->setStatus ("CANNOT READ NOTES.WAV: NOT AN AUDIO FILE", true);
     device = AudioInputWatch::Device { true, 2 };
     play (0.05);
     tick();
-    EXPECT_EQ (editor->statusText, "CANNOT READ NOTES.WAV: NOT AN AUDIO FILE");
+    EXPECT_EQ (editor->statusLine(), "CANNOT READ NOTES.WAV: NOT AN AUDIO FILE");
 }

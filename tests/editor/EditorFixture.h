@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/PanelControl.h"
 #include "editor/QuillbeckAudioProcessorEditor.h"
 #include "support/PixelTestSupport.h"
 #include "support/ProcessorHarness.h"

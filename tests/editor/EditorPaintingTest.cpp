@@ -24,16 +24,16 @@ TEST_F (EditorFixture, StatusAndInfoBars)
 {
     tick();
     auto panel = renderComponent (*editor);
-    EXPECT_TRUE (imagesEqual (barOf (panel, 122), barReference (editor->smallFont, "SYSTEM READY.", juce::Colour (0xFF00FF66))));
-    EXPECT_TRUE (imagesEqual (barOf (panel, 133), barReference (editor->smallFont, "PAL | 8287.14 Hz | C2", juce::Colour (0xFFEFE4C8))));
+    EXPECT_TRUE (imagesEqual (barOf (panel, 122), barReference (editor->captionFont(), "SYSTEM READY.", juce::Colour (0xFF00FF66))));
+    EXPECT_TRUE (imagesEqual (barOf (panel, 133), barReference (editor->captionFont(), "PAL | 8287.14 Hz | C2", juce::Colour (0xFFEFE4C8))));
 
-    press (editor->recordButton);
+    press (control (*editor, "record"));
     tick();
     panel = renderComponent (*editor);
-    EXPECT_TRUE (imagesEqual (barOf (panel, 122), barReference (editor->smallFont, "REC 0.0S", juce::Colour (0xFFBB2200))));
+    EXPECT_TRUE (imagesEqual (barOf (panel, 122), barReference (editor->captionFont(), "REC 0.0S", juce::Colour (0xFFBB2200))));
 
     play (0.5);
-    press (editor->recordButton);
+    press (control (*editor, "record"));
     tick();
     panel = renderComponent (*editor);
     // With the sample view open the status bar is blank and the sample information is centred
@@ -43,7 +43,7 @@ TEST_F (EditorFixture, StatusAndInfoBars)
     {
         juce::Graphics g (expectedInfo);
         g.fillAll (juce::Colours::black);
-        editor->smallFont.drawTextCentred (g, editor->sampleInfoText, { 0, 0, 600, 8 }, juce::Colour (0xFF00FF66));
+        editor->captionFont().drawTextCentred (g, editor->sampleInfoLine(), { 0, 0, 600, 8 }, juce::Colour (0xFF00FF66));
     }
     EXPECT_TRUE (imagesEqual (panel.getClippedImage ({ 60, 134, 400, 8 }).createCopy(),
                               expectedInfo.getClippedImage ({ 60, 0, 400, 8 }).createCopy()));
@@ -53,16 +53,16 @@ TEST_F (EditorFixture, OnlySeventyCharactersOfAStatusShow)
 {
     tick();
     editor->setStatus (juce::String::repeatedString ("a", 80), false);
-    EXPECT_EQ (editor->statusText, juce::String::repeatedString ("A", 80));
+    EXPECT_EQ (editor->statusLine(), juce::String::repeatedString ("A", 80));
     const auto panel = renderComponent (*editor);
     // Character 70 starts at 54 + 420 = 474, under the PAL button.
-    EXPECT_EQ (argbAt (panel, 474, 123), argbAt (renderComponent (editor->palButton), 0, 1));
+    EXPECT_EQ (argbAt (panel, 474, 123), argbAt (renderComponent (control (*editor, "pal")), 0, 1));
 }
 
 TEST_F (EditorFixture, DoubleSizeDoublesTheWholePanel)
 {
     tick();
-    press (editor->monitorButton); // silence: the meters show no bar
+    press (control (*editor, "monitor")); // silence: the meters show no bar
     tick();
     EXPECT_TRUE (isDoubledExactly (renderComponent (*editor, 1), renderComponent (*editor, 2)));
 }
@@ -72,24 +72,24 @@ TEST_F (EditorFixture, GoldenPictures)
     tick();
     EXPECT_TRUE (matchesGolden (renderComponent (*editor), "fresh"));
 
-    press (editor->monitorButton);
+    press (control (*editor, "monitor"));
     play (0.2);
     tick();
     EXPECT_TRUE (matchesGolden (renderComponent (*editor), "monitoring"));
 
-    press (editor->recordButton);
+    press (control (*editor, "record"));
     play (1.0);
     tick();
     EXPECT_TRUE (matchesGolden (renderComponent (*editor), "recording"));
 
-    press (editor->recordButton);
+    press (control (*editor, "record"));
     play (0.1);
     tick();
-    press (editor->startSlider, { 113, 4 });
+    press (control<PixelSlider> (*editor, "start"), { 113, 4 });
     tick();
     EXPECT_TRUE (matchesGolden (renderComponent (*editor), "sample-view"));
 
-    press (editor->zoomButton);
+    press (control (*editor, "zoom"));
     tick();
     EXPECT_TRUE (matchesGolden (renderComponent (*editor, 2), "double-size"));
 }

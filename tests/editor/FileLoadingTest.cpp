@@ -42,12 +42,12 @@ TEST_F (FileLoadingTest, ADroppedFileOpensTheSampleViewOnItsTake)
     writeSine (temp / "pad.wav", 48000);
     tick();
     dropAndWait (temp / "pad.wav");
-    EXPECT_EQ (editor->statusText, "LOADED PAD.WAV");
-    EXPECT_FALSE (editor->statusAlert);
+    EXPECT_EQ (editor->statusLine(), "LOADED PAD.WAV");
+    EXPECT_FALSE (editor->statusIsAlert());
     EXPECT_EQ (editor->getHeight(), QuillbeckAudioProcessorEditor::sampleViewHeight);
     EXPECT_EQ (h.processor.engine().getTake().size(), 8287); // one second at C2
-    EXPECT_EQ (editor->takeStepper.numberButton.caption, "TAKE 1/1");
-    EXPECT_TRUE (editor->saveIffButton.isActive);
+    EXPECT_EQ (control (*editor, "take_number").caption, "TAKE 1/1");
+    EXPECT_TRUE (control (*editor, "save_iff").isActive);
 }
 
 TEST_F (FileLoadingTest, AFileThatCannotBeReadIsNamedInRedAndTheTakeStays)
@@ -57,8 +57,8 @@ TEST_F (FileLoadingTest, AFileThatCannotBeReadIsNamedInRedAndTheTakeStays)
     h.makeRecording (500);
     tick();
     dropAndWait (temp / "notes.wav");
-    EXPECT_EQ (editor->statusText, "CANNOT READ NOTES.WAV: NOT AN AUDIO FILE");
-    EXPECT_TRUE (editor->statusAlert);
+    EXPECT_EQ (editor->statusLine(), "CANNOT READ NOTES.WAV: NOT AN AUDIO FILE");
+    EXPECT_TRUE (editor->statusIsAlert());
     EXPECT_EQ (h.processor.engine().getTake().size(), 500);
     EXPECT_FALSE (editor->isInterestedInFileDrag ({ "a.wav", "b.wav" })); // one file at a time
 }
@@ -67,8 +67,8 @@ TEST_F (FileLoadingTest, LoadingIsRefusedWhileRecording)
 {
     TempFolder temp;
     writeSine (temp / "pad.wav", 4800);
-    press (editor->recordButton);
+    press (control (*editor, "record"));
     editor->filesDropped ({ (temp / "pad.wav").getFullPathName() }, 0, 0);
-    EXPECT_EQ (editor->statusText, "STOP THE RECORDING TO LOAD A FILE");
-    press (editor->recordButton);
+    EXPECT_EQ (editor->statusLine(), "STOP THE RECORDING TO LOAD A FILE");
+    press (control (*editor, "record"));
 }

@@ -10,51 +10,50 @@ class FineTuneStepperTest : public EditorFixture
 
 TEST_F (FineTuneStepperTest, StepsTheParameterAndShowsIt)
 {
-    auto& stepper = editor->fineTuneStepper;
     tick();
-    EXPECT_TRUE (stepper.valueButton.isVisible());
-    EXPECT_EQ (stepper.valueButton.caption, "FINE 0");
-    EXPECT_FALSE (stepper.valueButton.isOn);
+    EXPECT_TRUE (control (*editor, "fine_value").isVisible());
+    EXPECT_EQ (control (*editor, "fine_value").caption, "FINE 0");
+    EXPECT_FALSE (control (*editor, "fine_value").isOn);
 
     for (int i = 0; i < 3; ++i)
-        press (stepper.upButton);
+        press (control (*editor, "fine_up"));
     tick();
     EXPECT_FLOAT_EQ (h.rawParameter ("fineTune"), 3.0f);
-    EXPECT_EQ (stepper.valueButton.caption, "FINE +3");
-    EXPECT_TRUE (stepper.valueButton.isOn);
+    EXPECT_EQ (control (*editor, "fine_value").caption, "FINE +3");
+    EXPECT_TRUE (control (*editor, "fine_value").isOn);
 
     // A take recorded now runs at C-2's period at +3.
-    press (editor->recordButton);
+    press (control (*editor, "record"));
     play (0.2);
-    press (editor->recordButton);
+    press (control (*editor, "record"));
     tick();
     EXPECT_EQ (h.processor.engine().getTakeRate(), AmigaRate::palClock / 419.0f);
 
     // Up to +7, where the up arrow goes dark and presses change nothing.
     for (int i = 0; i < 10; ++i)
-        press (stepper.upButton);
+        press (control (*editor, "fine_up"));
     tick();
     EXPECT_FLOAT_EQ (h.rawParameter ("fineTune"), 7.0f);
-    EXPECT_FALSE (stepper.upButton.isActive);
-    EXPECT_TRUE (stepper.downButton.isActive);
+    EXPECT_FALSE (control (*editor, "fine_up").isActive);
+    EXPECT_TRUE (control (*editor, "fine_down").isActive);
 
     // The value goes back to 0.
-    press (stepper.valueButton);
+    press (control (*editor, "fine_value"));
     tick();
     EXPECT_FLOAT_EQ (h.rawParameter ("fineTune"), 0.0f);
-    EXPECT_EQ (stepper.valueButton.caption, "FINE 0");
+    EXPECT_EQ (control (*editor, "fine_value").caption, "FINE 0");
 
     // Down to -8.
     for (int i = 0; i < 10; ++i)
-        press (stepper.downButton);
+        press (control (*editor, "fine_down"));
     tick();
     EXPECT_FLOAT_EQ (h.rawParameter ("fineTune"), -8.0f);
-    EXPECT_EQ (stepper.valueButton.caption, "FINE -8");
-    EXPECT_FALSE (stepper.downButton.isActive);
+    EXPECT_EQ (control (*editor, "fine_value").caption, "FINE -8");
+    EXPECT_FALSE (control (*editor, "fine_down").isActive);
 
     // A host's automation shows at the next tick.
     h.setParameter ("fineTune", -2.0f);
     tick();
-    EXPECT_EQ (stepper.valueButton.caption, "FINE -2");
-    EXPECT_TRUE (stepper.downButton.isActive && stepper.upButton.isActive);
+    EXPECT_EQ (control (*editor, "fine_value").caption, "FINE -2");
+    EXPECT_TRUE (control (*editor, "fine_down").isActive && control (*editor, "fine_up").isActive);
 }

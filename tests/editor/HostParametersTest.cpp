@@ -80,14 +80,14 @@ TEST_F (HostParameters, EveryBoundControlFollowsTheHostFromAnyThread)
     const Case cases[] = {
         { "noteIdx", 30.0f, [] (auto& e) {
              for (int i = 0; i < 36; ++i)
-                 if (e.noteButtons[i]->isOn != (i == 30))
+                 if (noteButton (e, i)->isOn != (i == 30))
                      return false;
-             return e.infoText == "PAL | 23489.37 Hz | F#3";
+             return e.infoLine() == "PAL | 23489.37 Hz | F#3";
          } },
-        { "palMode", 0.0f, [] (auto& e) { return e.ntscButton.isOn && ! e.palButton.isOn; } },
-        { "fineTune", 3.0f, [] (auto& e) { return e.fineTuneStepper.valueButton.caption == "FINE +3"; } },
-        { "micGain", 32.0f, [] (auto& e) { return std::abs (e.micGainSlider.value - 32.0) < 1e-4; } },
-        { "outGain", -12.5f, [] (auto& e) { return std::abs (e.outGainSlider.value + 12.5) < 1e-4; } },
+        { "palMode", 0.0f, [] (auto& e) { return control (e, "ntsc").isOn && ! control (e, "pal").isOn; } },
+        { "fineTune", 3.0f, [] (auto& e) { return control (e, "fine_value").caption == "FINE +3"; } },
+        { "micGain", 32.0f, [] (auto& e) { return std::abs (control<PixelSlider> (e, "input_gain").value - 32.0) < 1e-4; } },
+        { "outGain", -12.5f, [] (auto& e) { return std::abs (control<PixelSlider> (e, "output_gain").value + 12.5) < 1e-4; } },
     };
 
     // From the message thread (a generic editor, a preset) and from the audio thread (automation).
@@ -138,14 +138,14 @@ TEST_F (HostParameters, EachPressIsOneGestureAndADragIsOneFromDownToUp)
         std::function<void (QuillbeckAudioProcessorEditor&)> press;
     };
     const Press presses[] = {
-        { "a click on F#3", "noteIdx", [] (auto& e) { EditorFixture::press (*e.noteButtons[30]); } },
-        { "a click on NTSC", "palMode", [] (auto& e) { EditorFixture::press (e.ntscButton); } },
-        { "a click on FINE >", "fineTune", [] (auto& e) { EditorFixture::press (e.fineTuneStepper.upButton); } },
-        { "a click on FINE +1 (back to 0)", "fineTune", [] (auto& e) { EditorFixture::press (e.fineTuneStepper.valueButton); } },
+        { "a click on F#3", "noteIdx", [] (auto& e) { EditorFixture::press (*noteButton (e, 30)); } },
+        { "a click on NTSC", "palMode", [] (auto& e) { EditorFixture::press (control (e, "ntsc")); } },
+        { "a click on FINE >", "fineTune", [] (auto& e) { EditorFixture::press (control (e, "fine_up")); } },
+        { "a click on FINE +1 (back to 0)", "fineTune", [] (auto& e) { EditorFixture::press (control (e, "fine_value")); } },
         { "the Up key", "noteIdx", [] (auto& e) { e.keyPressed (juce::KeyPress (juce::KeyPress::upKey)); } },
-        { "a click on the input gain", "micGain", [] (auto& e) { EditorFixture::press (e.micGainSlider, { 25, 30 }); } },
+        { "a click on the input gain", "micGain", [] (auto& e) { EditorFixture::press (control<PixelSlider> (e, "input_gain"), { 25, 30 }); } },
         { "a double-click on the output gain", "outGain", [] (auto& e) {
-             e.outGainSlider.mouseDoubleClick (mouseEventAt (e.outGainSlider, { 25, 30 }));
+             control<PixelSlider> (e, "output_gain").mouseDoubleClick (mouseEventAt (control<PixelSlider> (e, "output_gain"), { 25, 30 }));
          } },
     };
     for (const auto& p : presses)
@@ -164,7 +164,7 @@ TEST_F (HostParameters, EachPressIsOneGestureAndADragIsOneFromDownToUp)
 
     // A drag of a gain slider: one gesture from mouse-down to mouse-up, every step inside it.
     host.forget();
-    auto& slider = editor->micGainSlider;
+    auto& slider = control<PixelSlider> (*editor, "input_gain");
     slider.mouseDown (mouseEventAt (slider, { 25, 100 }));
     for (int y = 95; y >= 40; y -= 5)
         slider.mouseDrag (mouseEventAt (slider, { 25, y }));
@@ -181,7 +181,7 @@ TEST_F (HostParameters, EachPressIsOneGestureAndADragIsOneFromDownToUp)
 
 TEST_F (HostParameters, TheGainSlidersSpanTheParametersOwnRange)
 {
-    for (auto* slider : { &editor->micGainSlider, &editor->outGainSlider })
+    for (auto* slider : { &control<PixelSlider> (*editor, "input_gain"), &control<PixelSlider> (*editor, "output_gain") })
     {
         EXPECT_EQ (slider->minimum, -64.0);
         EXPECT_EQ (slider->maximum, 64.0);

@@ -27,17 +27,17 @@ const juce::Colour alertRed { 0xFFBB2200 }, statusGreen { 0xFF00FF66 };
 TEST_F (EditorFixture, OptShowsThePageInTheNoteGridsPlaceAndBack)
 {
     tick();
-    EXPECT_FALSE (editor->optionsPage.isVisible());
-    press (editor->optionsButton);
-    EXPECT_TRUE (editor->optionsButton.isOn);
-    EXPECT_TRUE (editor->optionsPage.isVisible());
-    for (auto* note : editor->noteButtons)
-        EXPECT_FALSE (note->isVisible());
+    EXPECT_FALSE (control<OptionsPage> (*editor, "options_page").isVisible());
+    press (control (*editor, "options"));
+    EXPECT_TRUE (control (*editor, "options").isOn);
+    EXPECT_TRUE (control<OptionsPage> (*editor, "options_page").isVisible());
+    for (int note = 0; note < AmigaRate::numNotes; ++note)
+        EXPECT_FALSE (noteButton (*editor, note)->isVisible());
 
-    press (editor->optionsButton);
-    EXPECT_FALSE (editor->optionsPage.isVisible());
-    for (auto* note : editor->noteButtons)
-        EXPECT_TRUE (note->isVisible());
+    press (control (*editor, "options"));
+    EXPECT_FALSE (control<OptionsPage> (*editor, "options_page").isVisible());
+    for (int note = 0; note < AmigaRate::numNotes; ++note)
+        EXPECT_TRUE (noteButton (*editor, note)->isVisible());
     tick();
     EXPECT_TRUE (matchesGolden (renderComponent (*editor), "fresh")) << "closed again, the panel is as before";
 }
@@ -45,8 +45,8 @@ TEST_F (EditorFixture, OptShowsThePageInTheNoteGridsPlaceAndBack)
 TEST_F (EditorFixture, EverySettingIsReachableWithTheMouse)
 {
     tick();
-    press (editor->optionsButton);
-    auto& page = editor->optionsPage;
+    press (control (*editor, "options"));
+    auto& page = control<OptionsPage> (*editor, "options_page");
 
     struct Step
     {
@@ -105,9 +105,9 @@ TEST_F (EditorFixture, ThePageShowsARestoredStateAndGoldenPictures)
     processor().setStateInformation (block.getData(), (int) block.getSize());
 
     tick();
-    press (editor->optionsButton);
+    press (control (*editor, "options"));
     tick();
-    auto& page = editor->optionsPage;
+    auto& page = control<OptionsPage> (*editor, "options_page");
     EXPECT_TRUE (page.a500Button.isOn);
     EXPECT_TRUE (page.ledButton.isOn);
     EXPECT_TRUE (page.triggerButton.isOn);
@@ -122,13 +122,13 @@ TEST_F (EditorFixture, ThePageShowsARestoredStateAndGoldenPictures)
         auto expected = blankImage (36, 8, juce::Colours::black);
         {
             juce::Graphics g (expected);
-            editor->smallFont.drawText (g, text, 0, 0, juce::Colour (0xFFEFE4C8));
+            editor->captionFont().drawText (g, text, 0, 0, juce::Colour (0xFFEFE4C8));
         }
         EXPECT_TRUE (imagesEqual (panel.getClippedImage ({ x, 163 + 4, 36, 8 }).createCopy(), expected)) << text;
     }
 
     EXPECT_TRUE (matchesGolden (panel, "options"));
-    press (editor->zoomButton);
+    press (control (*editor, "zoom"));
     tick();
     const auto doubled = renderComponent (*editor, 2);
     EXPECT_TRUE (matchesGolden (doubled, "options-double-size"));
@@ -141,46 +141,46 @@ TEST_F (EditorFixture, ATriggeredRecordingWaitsThenStartsAndRecordDisarmsIt)
     processor().settings().set (Setting::trigger, true);
 
     // A first take, and a start point chosen in it.
-    press (editor->recordButton);
+    press (control (*editor, "record"));
     tick();
     EXPECT_TRUE (imagesEqual (statusBarOf (renderComponent (*editor)),
-                              statusReference (editor->smallFont, "WAITING FOR SIGNAL...", alertRed)));
+                              statusReference (editor->captionFont(), "WAITING FOR SIGNAL...", alertRed)));
     play (0.2); // the test sine is loud: the trigger fires at once
     tick();
     EXPECT_FALSE (processor().engine().isWaitingForTrigger());
     EXPECT_GT (processor().engine().getCaptureLength(), 0);
-    EXPECT_TRUE (editor->statusText.startsWith ("REC ")) << editor->statusText;
-    press (editor->recordButton);
+    EXPECT_TRUE (editor->statusLine().startsWith ("REC ")) << editor->statusLine();
+    press (control (*editor, "record"));
     tick();
-    ASSERT_TRUE (editor->sampleViewVisible);
+    ASSERT_TRUE (editor->isSampleViewOpen());
     const std::vector<int8_t> firstTake (processor().engine().getTake().begin(), processor().engine().getTake().end());
-    press (editor->startSlider, { 113, 4 });
+    press (control<PixelSlider> (*editor, "start"), { 113, 4 });
     const int chosenStart = processor().engine().getStartPoint();
     ASSERT_GT (chosenStart, 0);
 
     // Armed again, nothing comes, RECORD again: no take, the first one back as it was.
-    press (editor->recordButton);
+    press (control (*editor, "record"));
     h.feed (22050, 512, [] (long long) { return 0.0f; });
     tick();
     EXPECT_TRUE (processor().engine().isWaitingForTrigger());
-    EXPECT_EQ (editor->statusText, "WAITING FOR SIGNAL...");
-    press (editor->recordButton);
+    EXPECT_EQ (editor->statusLine(), "WAITING FOR SIGNAL...");
+    press (control (*editor, "record"));
     tick();
     EXPECT_FALSE (processor().engine().isWaitingForTrigger());
     EXPECT_EQ (processor().engine().getMode(), TransportMode::idle);
     EXPECT_EQ (std::vector<int8_t> (processor().engine().getTake().begin(), processor().engine().getTake().end()), firstTake);
-    EXPECT_TRUE (editor->sampleViewVisible);
+    EXPECT_TRUE (editor->isSampleViewOpen());
     EXPECT_EQ (processor().engine().getStartPoint(), chosenStart);
     EXPECT_TRUE (imagesEqual (statusBarOf (renderComponent (*editor)).getClippedImage ({ 0, 0, 1, 1 }).createCopy(),
                               blankImage (1, 1, juce::Colours::black)));
-    EXPECT_EQ (editor->statusText, "TRIGGER DISARMED");
+    EXPECT_EQ (editor->statusLine(), "TRIGGER DISARMED");
 }
 
 TEST_F (EditorFixture, PtSafeIsOnTheThirdRowAndShowsARestoredState)
 {
     tick();
-    press (editor->optionsButton);
-    auto& page = editor->optionsPage;
+    press (control (*editor, "options"));
+    auto& page = control<OptionsPage> (*editor, "options_page");
     EXPECT_EQ (page.ptSafeButton.getBounds(), juce::Rectangle<int> (62, 34, 64, 16));
     EXPECT_FALSE (page.ptSafeButton.isOn);
 
@@ -204,28 +204,28 @@ TEST_F (EditorFixture, EightBitWavMakesTheSecondSaveButtonWriteWav)
 {
     h.makeRecording (1000);
     tick();
-    EXPECT_EQ (editor->saveRawButton.caption, "SAVE RAW");
-    press (editor->optionsButton);
-    press (editor->optionsPage.saveWavButton);
+    EXPECT_EQ (control (*editor, "save_raw").caption, "SAVE RAW");
+    press (control (*editor, "options"));
+    press (control (*editor, "save_wav"));
     tick();
     EXPECT_TRUE (h.processor.settings().isOn (Setting::saveWav));
-    EXPECT_TRUE (editor->optionsPage.saveWavButton.isOn);
-    EXPECT_EQ (editor->saveRawButton.caption, "SAVE WAV");
+    EXPECT_TRUE (control (*editor, "save_wav").isOn);
+    EXPECT_EQ (control (*editor, "save_raw").caption, "SAVE WAV");
 
     TempFolder temp;
     editor->saveChosenFile (temp / "take.wav", SampleFormat::wav);
     const auto bytes = readFileBytes (temp / "take.wav");
     ASSERT_GT (bytes.size(), 1044u);
     EXPECT_EQ (std::string (bytes.begin(), bytes.begin() + 4), "RIFF");
-    EXPECT_EQ (editor->statusText, "SAVED: TAKE.WAV");
+    EXPECT_EQ (editor->statusLine(), "SAVED: TAKE.WAV");
 }
 
 TEST_F (EditorFixture, TheMidiRowMovesTheNoteThatPlaysC1AndAMidiNoteFollowsIt)
 {
     tick();
-    press (editor->optionsButton);
+    press (control (*editor, "options"));
     tick();
-    auto& page = editor->optionsPage;
+    auto& page = control<OptionsPage> (*editor, "options_page");
     EXPECT_EQ (page.midiValueButton.caption, "48");
     EXPECT_FALSE (page.midiValueButton.isOn);
 
@@ -260,9 +260,9 @@ TEST_F (EditorFixture, TheMidiRowMovesTheNoteThatPlaysC1AndAMidiNoteFollowsIt)
 TEST_F (EditorFixture, KeysListsTheShortcutsInPlaceOfTheRowsAndGivesThemBack)
 {
     tick();
-    press (editor->optionsButton);
+    press (control (*editor, "options"));
     tick();
-    auto& page = editor->optionsPage;
+    auto& page = control<OptionsPage> (*editor, "options_page");
     press (page.keysButton);
     EXPECT_TRUE (page.keysButton.isOn);
     EXPECT_FALSE (page.a500Button.isVisible());
@@ -279,7 +279,7 @@ TEST_F (EditorFixture, KeysListsTheShortcutsInPlaceOfTheRowsAndGivesThemBack)
         auto expected = blankImage (420, 8, juce::Colours::black);
         {
             juce::Graphics g (expected);
-            editor->smallFont.drawText (g, lines[row], 0, 0, juce::Colour (Palette::captionCream));
+            editor->captionFont().drawText (g, lines[row], 0, 0, juce::Colour (Palette::captionCream));
         }
         const juce::Rectangle<int> area { PanelLayout::optionsPage.x + 4, PanelLayout::optionsPage.y + row * 17 + 4, 420, 8 };
         EXPECT_TRUE (imagesEqual (panel.getClippedImage (area).createCopy(), expected)) << lines[row];

@@ -63,7 +63,7 @@ TEST_F (PanelKeysTest, TheTransportAndTheNoteFromTheKeyboard)
 
     EXPECT_TRUE (pressKey (juce::KeyPress::upKey));
     EXPECT_EQ (engine.getSelectedNote(), 13);
-    EXPECT_TRUE (editor->noteButtons[13]->isOn);
+    EXPECT_TRUE (noteButton (*editor, 13)->isOn);
     EXPECT_TRUE (pressKey (juce::KeyPress::downKey));
     EXPECT_TRUE (pressKey (juce::KeyPress::downKey));
     EXPECT_EQ (engine.getSelectedNote(), 11);
@@ -82,7 +82,7 @@ TEST_F (PanelKeysTest, TheTransportAndTheNoteFromTheKeyboard)
     EXPECT_TRUE (pressKey ('R'));
     tick();
     ASSERT_FALSE (engine.getTake().empty());
-    EXPECT_TRUE (editor->sampleViewVisible);
+    EXPECT_TRUE (editor->isSampleViewOpen());
 
     EXPECT_TRUE (pressKey (juce::KeyPress::spaceKey));
     EXPECT_TRUE (engine.isPlaying());
@@ -102,9 +102,9 @@ TEST_F (PanelKeysTest, TheTransportAndTheNoteFromTheKeyboard)
 TEST_F (PanelKeysTest, LeftAndRightMoveTheStartByAByteOrAStepAndTabGivesTheTakeTheKeys)
 {
     tick();
-    press (editor->recordButton);
+    press (control (*editor, "record"));
     play (1.0);
-    press (editor->recordButton);
+    press (control (*editor, "record"));
     tick();
     const auto& engine = processor().engine();
     const int size = engine.getTake().size();
@@ -117,11 +117,11 @@ TEST_F (PanelKeysTest, LeftAndRightMoveTheStartByAByteOrAStepAndTabGivesTheTakeT
     EXPECT_EQ (engine.getStartPoint(), 2);
     EXPECT_TRUE (pressKey (juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier));
     EXPECT_EQ (engine.getStartPoint(), 258);
-    EXPECT_EQ (editor->sampleToolText, "START 258 = 901 + 2");
-    EXPECT_NEAR (editor->startSlider.value, 258.0 / size, 1e-4);
+    EXPECT_EQ (editor->sampleToolLine(), "START 258 = 901 + 2");
+    EXPECT_NEAR (control<PixelSlider> (*editor, "start").value, 258.0 / size, 1e-4);
 
     // With SNAP every step is 256.
-    press (editor->sampleTools.snapButton);
+    press (control (*editor, "snap"));
     EXPECT_TRUE (pressKey (juce::KeyPress::rightKey));
     EXPECT_EQ (engine.getStartPoint() % 256, 0);
     const int snapped = engine.getStartPoint();
@@ -129,9 +129,9 @@ TEST_F (PanelKeysTest, LeftAndRightMoveTheStartByAByteOrAStepAndTabGivesTheTakeT
     EXPECT_EQ (engine.getStartPoint(), snapped - 256);
 
     // Tab: the letters play the take (R is F of the upper row there), and Tab gives them back.
-    EXPECT_FALSE (editor->keysPlayTheTake);
+    EXPECT_FALSE (editor->keysPlayTheTake());
     EXPECT_TRUE (pressKey (juce::KeyPress::tabKey));
-    EXPECT_TRUE (editor->keysPlayTheTake);
+    EXPECT_TRUE (editor->keysPlayTheTake());
     EXPECT_TRUE (pressKey ('r'));
     h.run (std::vector<float> (64, 0.0f)); // the host's next block plays the key's note
     EXPECT_EQ (engine.getPlayingNote(), 17);
@@ -139,8 +139,8 @@ TEST_F (PanelKeysTest, LeftAndRightMoveTheStartByAByteOrAStepAndTabGivesTheTakeT
     EXPECT_TRUE (pressKey (juce::KeyPress::spaceKey)); // still a shortcut: STOP
     EXPECT_FALSE (engine.isPlaying());
     EXPECT_TRUE (pressKey (juce::KeyPress::tabKey));
-    EXPECT_FALSE (editor->keysPlayTheTake);
-    EXPECT_TRUE (editor->sampleToolText.isEmpty());
+    EXPECT_FALSE (editor->keysPlayTheTake());
+    EXPECT_TRUE (editor->sampleToolLine().isEmpty());
     EXPECT_TRUE (pressKey ('r'));
     EXPECT_EQ (engine.getMode(), TransportMode::recording);
 }

@@ -17,29 +17,29 @@ TEST_F (PanelLayoutTest, EveryPlaceTheScriptsClickReachesItsControl)
     editor->setVisible (true); // as in a window: only a visible component is found under a point
     h.makeRecording (3000);
     editor->showSampleView();
-    press (editor->sampleTools.loopButton); // the waveform takes the mouse while there is a loop
+    press (control (*editor, "loop")); // the waveform takes the mouse while there is a loop
     tick();
 
     auto& e = *editor;
     const std::map<std::string, juce::Component*> controls {
-        { "protracker", &e.protrackerButton }, { "oktalyzer", &e.oktalyzerButton }, { "octamed", &e.octamedButton },
-        { "pal", &e.palButton }, { "ntsc", &e.ntscButton }, { "monitor", &e.monitorButton },
-        { "record", &e.recordButton }, { "play", &e.playButton }, { "save_iff", &e.saveIffButton },
-        { "save_raw", &e.saveRawButton }, { "clear", &e.clearButton }, { "input_gain", &e.micGainSlider },
-        { "output_gain", &e.outGainSlider }, { "zoom", &e.zoomButton }, { "options", &e.optionsButton },
-        { "take_back", &e.takeStepper.backButton }, { "take_forward", &e.takeStepper.forwardButton },
-        { "fine_down", &e.fineTuneStepper.downButton }, { "fine_value", &e.fineTuneStepper.valueButton },
-        { "fine_up", &e.fineTuneStepper.upButton },
-        { "waveform", &e.waveform }, { "start", &e.startSlider }, { "waveform_zoom", &e.zoomSlider },
-        { "loop", &e.sampleTools.loopButton }, { "norm", &e.sampleTools.normaliseButton },
-        { "snap", &e.sampleTools.snapButton }, { "amiga_off", &e.optionsPage.modelOffButton },
-        { "amiga_a500", &e.optionsPage.a500Button }, { "amiga_a1200", &e.optionsPage.a1200Button },
-        { "led", &e.optionsPage.ledButton }, { "trigger", &e.optionsPage.triggerButton },
-        { "trigger_level", &e.optionsPage.triggerLevelSlider }, { "pre_roll", &e.optionsPage.preRollSlider },
-        { "pt_safe", &e.optionsPage.ptSafeButton }, { "load", &e.optionsPage.loadButton },
-        { "save_wav", &e.optionsPage.saveWavButton }, { "midi_down", &e.optionsPage.midiDownButton },
-        { "midi_value", &e.optionsPage.midiValueButton }, { "midi_up", &e.optionsPage.midiUpButton },
-        { "keys", &e.optionsPage.keysButton },
+        { "protracker", &control (e, "protracker") }, { "oktalyzer", &control (e, "oktalyzer") }, { "octamed", &control (e, "octamed") },
+        { "pal", &control (e, "pal") }, { "ntsc", &control (e, "ntsc") }, { "monitor", &control (e, "monitor") },
+        { "record", &control (e, "record") }, { "play", &control (e, "play") }, { "save_iff", &control (e, "save_iff") },
+        { "save_raw", &control (e, "save_raw") }, { "clear", &control (e, "clear") }, { "input_gain", &control<PixelSlider> (e, "input_gain") },
+        { "output_gain", &control<PixelSlider> (e, "output_gain") }, { "zoom", &control (e, "zoom") }, { "options", &control (e, "options") },
+        { "take_back", &control (e, "take_back") }, { "take_forward", &control (e, "take_forward") },
+        { "fine_down", &control (e, "fine_down") }, { "fine_value", &control (e, "fine_value") },
+        { "fine_up", &control (e, "fine_up") },
+        { "waveform", &control<WaveformPlayer> (e, "waveform") }, { "start", &control<PixelSlider> (e, "start") }, { "waveform_zoom", &control<PixelSlider> (e, "waveform_zoom") },
+        { "loop", &control (e, "loop") }, { "norm", &control (e, "norm") },
+        { "snap", &control (e, "snap") }, { "amiga_off", &control (e, "amiga_off") },
+        { "amiga_a500", &control (e, "amiga_a500") }, { "amiga_a1200", &control (e, "amiga_a1200") },
+        { "led", &control (e, "led") }, { "trigger", &control (e, "trigger") },
+        { "trigger_level", &control<PixelSlider> (e, "trigger_level") }, { "pre_roll", &control<PixelSlider> (e, "pre_roll") },
+        { "pt_safe", &control (e, "pt_safe") }, { "load", &control (e, "load") },
+        { "save_wav", &control (e, "save_wav") }, { "midi_down", &control (e, "midi_down") },
+        { "midi_value", &control (e, "midi_value") }, { "midi_up", &control (e, "midi_up") },
+        { "keys", &control (e, "keys") },
     };
     ASSERT_EQ (controls.size(), std::size (PanelLayout::clickable));
 
@@ -49,14 +49,14 @@ TEST_F (PanelLayoutTest, EveryPlaceTheScriptsClickReachesItsControl)
 
     for (int note = 0; note < AmigaRate::numNotes; ++note)
     {
-        EXPECT_EQ (reached (PanelLayout::note (note)), e.noteButtons[note]) << "note " << note;
+        EXPECT_EQ (reached (PanelLayout::note (note)), noteButton (e, note)) << "note " << note;
         EXPECT_EQ (e.findChildWithID (juce::String ("note_") + juce::String (AmigaRate::NoteNames[(size_t) note]).toLowerCase()),
-                   e.noteButtons[note]);
+                   noteButton (e, note));
     }
-    EXPECT_EQ (e.findChildWithID (PanelLayout::firstNote.name), e.noteButtons[0]);
+    EXPECT_EQ (e.findChildWithID (PanelLayout::firstNote.name), noteButton (e, 0));
 
-    press (e.optionsButton); // the options page in the note grid's place
-    ASSERT_TRUE (e.optionsPage.isVisible());
+    press (control (e, "options")); // the options page in the note grid's place
+    ASSERT_TRUE (control<OptionsPage> (e, "options_page").isVisible());
     for (const auto& place : PanelLayout::clickable)
     {
         SCOPED_TRACE (place.name);

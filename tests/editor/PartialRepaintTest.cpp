@@ -44,63 +44,63 @@ protected:
     {
         runSteps (scale, {
             { "idle tick", [] {} },
-            { "MONITOR", [this] { press (editor->monitorButton); } },
+            { "MONITOR", [this] { press (control (*editor, "monitor")); } },
             { "signal on the scope", [this] { play (0.1); } },
             { "same signal again", [this] { play (0.05); } },
-            { "note from the panel", [this] { press (*editor->noteButtons[20]); } },
+            { "note from the panel", [this] { press (*noteButton (*editor, 20)); } },
             { "clock from the host", [this] { h.setParameter ("palMode", 0.0f); } },
             { "note from the host", [this] { h.setParameter ("noteIdx", 3.0f); } },
-            { "limit button", [this] { press (editor->protrackerButton); } },
-            { "RECORD", [this] { press (editor->recordButton); } },
+            { "limit button", [this] { press (control (*editor, "protracker")); } },
+            { "RECORD", [this] { press (control (*editor, "record")); } },
             { "recording runs", [this] { play (0.3); } },
             { "recording runs on", [this] { play (0.2); } },
-            { "STOP REC opens the sample view", [this] { press (editor->recordButton); } },
-            { "start point", [this] { press (editor->startSlider, { 150, 4 }); } },
-            { "zoom", [this] { press (editor->zoomSlider, { 200, 4 }); } },
-            { "PLAY", [this] { press (editor->playButton); } },
+            { "STOP REC opens the sample view", [this] { press (control (*editor, "record")); } },
+            { "start point", [this] { press (control<PixelSlider> (*editor, "start"), { 150, 4 }); } },
+            { "zoom", [this] { press (control<PixelSlider> (*editor, "waveform_zoom"), { 200, 4 }); } },
+            { "PLAY", [this] { press (control (*editor, "play")); } },
             { "playing", [this] { play (0.2); } },
             { "played to the end", [this] { play (3.0); } },
-            { "input gain", [this] { press (editor->micGainSlider, { 25, 30 }); } },
+            { "input gain", [this] { press (control<PixelSlider> (*editor, "input_gain"), { 25, 30 }); } },
             { "silence", [this] { h.feed (8000, 512, [] (long long) { return 0.0f; }); } },
             { "status from the host's limit change",
               [this] { processor().settings().set (Setting::recordLimit, RecordLimit::octamed); } },
-            { "CLEAR", [this] { press (editor->clearButton); } },
-            { "MONITOR OFF", [this] { press (editor->monitorButton); } },
+            { "CLEAR", [this] { press (control (*editor, "clear")); } },
+            { "MONITOR OFF", [this] { press (control (*editor, "monitor")); } },
         });
     }
 
     void runOptionsSession (int scale)
     {
         runSteps (scale, {
-            { "OPT", [this] { press (editor->optionsButton); } },
-            { "A500", [this] { press (editor->optionsPage.a500Button); } },
-            { "LED", [this] { press (editor->optionsPage.ledButton); } },
-            { "trigger on", [this] { press (editor->optionsPage.triggerButton); } },
-            { "level", [this] { press (editor->optionsPage.triggerLevelSlider, { 30, 4 }); } },
-            { "pre-roll", [this] { press (editor->optionsPage.preRollSlider, { 70, 4 }); } },
+            { "OPT", [this] { press (control (*editor, "options")); } },
+            { "A500", [this] { press (control (*editor, "amiga_a500")); } },
+            { "LED", [this] { press (control (*editor, "led")); } },
+            { "trigger on", [this] { press (control (*editor, "trigger")); } },
+            { "level", [this] { press (control<PixelSlider> (*editor, "trigger_level"), { 30, 4 }); } },
+            { "pre-roll", [this] { press (control<PixelSlider> (*editor, "pre_roll"), { 70, 4 }); } },
             { "settings from the host", [this] {
                   processor().settings().set (Setting::amigaModel, AmigaOutputFilter::a1200);
                   processor().settings().set (Setting::triggerLevel, -12.0f);
                   processor().settings().set (Setting::preRollMs, 0);
               } },
             { "RECORD waits", [this] {
-                  press (editor->recordButton);
+                  press (control (*editor, "record"));
                   h.feed (4410, 441, [] (long long) { return 0.0f; });
               } },
             { "the signal comes", [this] { play (0.2); } },
-            { "OPT off: the notes again", [this] { press (editor->optionsButton); } },
-            { "STOP REC", [this] { press (editor->recordButton); } },
+            { "OPT off: the notes again", [this] { press (control (*editor, "options")); } },
+            { "STOP REC", [this] { press (control (*editor, "record")); } },
         });
     }
 
     void runSampleToolsSession (int scale)
     {
-        auto& view = editor->waveform;
-        auto& start = editor->startSlider;
+        auto& view = control<WaveformPlayer> (*editor, "waveform");
+        auto& start = control<PixelSlider> (*editor, "start");
         runSteps (scale, {
-            { "RECORD", [this] { press (editor->recordButton); play (1.0); } },
-            { "STOP REC", [this] { press (editor->recordButton); } },
-            { "LOOP", [this] { press (editor->sampleTools.loopButton); } },
+            { "RECORD", [this] { press (control (*editor, "record")); play (1.0); } },
+            { "STOP REC", [this] { press (control (*editor, "record")); } },
+            { "LOOP", [this] { press (control (*editor, "loop")); } },
             { "loop end dragged", [&] {
                   view.mouseDown (mouseEventAt (view, { view.getWidth() - 1, 10 }));
                   view.mouseDrag (mouseEventAt (view, { 300, 10 }));
@@ -108,13 +108,13 @@ protected:
             { "loop end let go", [&] { view.mouseUp (mouseEventAt (view, { 300, 10 })); } },
             { "START held: its 9xx shows", [&] { start.mouseDown (mouseEventAt (start, { 60, 4 })); } },
             { "START let go", [&] { start.mouseUp (mouseEventAt (start, { 60, 4 })); } },
-            { "SNAP", [this] { press (editor->sampleTools.snapButton); } },
-            { "NORM", [this] { press (editor->sampleTools.normaliseButton); } },
-            { "NORM again", [this] { press (editor->sampleTools.normaliseButton); } },
+            { "SNAP", [this] { press (control (*editor, "snap")); } },
+            { "NORM", [this] { press (control (*editor, "norm")); } },
+            { "NORM again", [this] { press (control (*editor, "norm")); } },
             { "loop set by the engine's owner", [this] { processor().engine().setTakeLoop ({ 100, 400 }); } },
-            { "LOOP off", [this] { press (editor->sampleTools.loopButton); } },
-            { "SNAP off", [this] { press (editor->sampleTools.snapButton); } },
-            { "CLEAR", [this] { press (editor->clearButton); } },
+            { "LOOP off", [this] { press (control (*editor, "loop")); } },
+            { "SNAP off", [this] { press (control (*editor, "snap")); } },
+            { "CLEAR", [this] { press (control (*editor, "clear")); } },
         });
     }
 };
@@ -150,7 +150,7 @@ TEST_F (PartialRepaint, ASteadyPanelAsksForNothingButTheMovingScope)
         return recorder.paintRequestedAreas (1);
     };
     tickAndPaint();
-    press (editor->monitorButton);
+    press (control (*editor, "monitor"));
     tickAndPaint();
 
     // Silence: after one tick that shows it, nothing on the panel changes any more.
@@ -161,16 +161,16 @@ TEST_F (PartialRepaint, ASteadyPanelAsksForNothingButTheMovingScope)
 
     // A moving signal: only the scope's area.
     play (0.05);
-    EXPECT_EQ (tickAndPaint().getBounds(), editor->scope.getBounds());
+    EXPECT_EQ (tickAndPaint().getBounds(), control<AmigaScope> (*editor, "scope").getBounds());
     play (0.05);
-    EXPECT_EQ (tickAndPaint().getBounds(), editor->scope.getBounds());
+    EXPECT_EQ (tickAndPaint().getBounds(), control<AmigaScope> (*editor, "scope").getBounds());
 
     // Recording: the scope and, as the seconds count up, the status line.
-    press (editor->recordButton);
+    press (control (*editor, "record"));
     tickAndPaint();
     play (0.2);
     const auto whileRecording = tickAndPaint();
-    EXPECT_TRUE (whileRecording.containsRectangle (editor->scope.getBounds()));
+    EXPECT_TRUE (whileRecording.containsRectangle (control<AmigaScope> (*editor, "scope").getBounds()));
     EXPECT_TRUE (whileRecording.containsRectangle ({ 50, 122, 550, 10 }));
     EXPECT_LE (RepaintRecorder::pixelsIn (whileRecording, 1), 500 * 70 + 550 * 10);
 }

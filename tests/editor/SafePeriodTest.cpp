@@ -40,7 +40,7 @@ TEST_F (SafePeriodTest, AnUnsafeNoteIsShownInAmberAndNamedWhenChosen)
         int note, fineTune;
     };
     tick();
-    const auto readyStatus = editor->statusText;
+    const auto readyStatus = editor->statusLine();
     for (const auto& c : { Case { 12, 0 }, Case { 35, 0 }, Case { 34, 0 }, Case { 33, 0 }, Case { 33, 7 }, Case { 12, 7 } })
     {
         const int period = ProTrackerPeriods::periodOf (c.note, c.fineTune);
@@ -48,11 +48,11 @@ TEST_F (SafePeriodTest, AnUnsafeNoteIsShownInAmberAndNamedWhenChosen)
         SCOPED_TRACE ("note " + juce::String (c.note) + " finetune " + juce::String (c.fineTune) + " period " + juce::String (period));
         editor->setStatus ("SYSTEM READY.", false);
         h.setParameter ("fineTune", (float) c.fineTune);
-        press (*editor->noteButtons[c.note]);
+        press (*noteButton (*editor, c.note));
         tick();
 
-        EXPECT_EQ (editor->statusText, unsafe ? PanelTexts::unsafePeriod (period) : juce::String ("SYSTEM READY."));
-        EXPECT_EQ (editor->statusAlert, unsafe);
+        EXPECT_EQ (editor->statusLine(), unsafe ? PanelTexts::unsafePeriod (period) : juce::String ("SYSTEM READY."));
+        EXPECT_EQ (editor->statusIsAlert(), unsafe);
         const auto panel = renderComponent (*editor);
         EXPECT_EQ (pixelsOf (panel, Palette::meterAmber) > 0, unsafe);
         EXPECT_EQ (pixelsOf (panel, Palette::captionCream) > 0, ! unsafe);
@@ -61,10 +61,10 @@ TEST_F (SafePeriodTest, AnUnsafeNoteIsShownInAmberAndNamedWhenChosen)
 
     // Recording at B-3 works all the same.
     h.setParameter ("fineTune", 0.0f);
-    press (*editor->noteButtons[35]);
-    press (editor->recordButton);
+    press (*noteButton (*editor, 35));
+    press (control (*editor, "record"));
     play (0.2);
-    press (editor->recordButton);
+    press (control (*editor, "record"));
     tick();
     EXPECT_GT (h.processor.engine().getTake().size(), 0);
     EXPECT_EQ (h.processor.engine().getTakeRate(), AmigaRate::palClock / 113.0f);
@@ -97,10 +97,10 @@ TEST_F (SafePeriodTest, TheWarningGoesWhenItsCauseGoesAndOtherMessagesStay)
         if (step.statusBefore != nullptr)
             editor->setStatus (step.statusBefore, false);
         h.setParameter ("fineTune", (float) step.fineTune);
-        press (*editor->noteButtons[step.note]);
+        press (*noteButton (*editor, step.note));
         tick();
-        EXPECT_EQ (editor->statusText, step.expected);
-        EXPECT_EQ (editor->statusAlert, step.alert);
+        EXPECT_EQ (editor->statusLine(), step.expected);
+        EXPECT_EQ (editor->statusIsAlert(), step.alert);
     }
 }
 

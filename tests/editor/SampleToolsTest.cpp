@@ -38,11 +38,11 @@ protected:
     {
         h.setParameter ("micGain", inputGainDb);
         tick();
-        press (editor->recordButton);
+        press (control (*editor, "record"));
         play (1.5);
-        press (editor->recordButton);
+        press (control (*editor, "record"));
         tick();
-        ASSERT_TRUE (editor->sampleViewVisible);
+        ASSERT_TRUE (editor->isSampleViewOpen());
     }
 
     int takeSize() { return processor().engine().getTake().size(); }
@@ -51,27 +51,26 @@ protected:
 TEST_F (SampleTools, LoopIsSetWithTheButtonMovedWithTheMouseAndPlayedUntilStopped)
 {
     recordATake();
-    auto& tools = editor->sampleTools;
-    EXPECT_TRUE (tools.loopButton.isVisible());
+    EXPECT_TRUE (control (*editor, "loop").isVisible());
     const auto takesClicks = [&] {
         bool self = false, children = false;
-        editor->waveform.getInterceptsMouseClicks (self, children);
+        control<WaveformPlayer> (*editor, "waveform").getInterceptsMouseClicks (self, children);
         return self;
     };
     EXPECT_FALSE (takesClicks()) << "no loop: the view ignores the mouse";
 
     // LOOP: over everything saved.
-    press (tools.loopButton);
+    press (control (*editor, "loop"));
     const int size = takeSize();
     EXPECT_EQ (processor().engine().getTakeLoop(), (TakeLoop { 0, size - (size & 1) }));
-    EXPECT_TRUE (tools.loopButton.isOn);
-    EXPECT_EQ (editor->sampleToolText, PanelTexts::loopInfo (0, size - (size & 1)));
+    EXPECT_TRUE (control (*editor, "loop").isOn);
+    EXPECT_EQ (editor->sampleToolLine(), PanelTexts::loopInfo (0, size - (size & 1)));
     tick();
     EXPECT_TRUE (takesClicks());
 
     // The end marker (at the right edge) dragged to the middle of the view, the start marker to
     // a quarter: the nearer marker follows, on even offsets.
-    auto& view = editor->waveform;
+    auto& view = control<WaveformPlayer> (*editor, "waveform");
     drag (view, { view.getWidth() - 1, 20 }, { view.getWidth() / 2, 20 });
     drag (view, { 2, 20 }, { view.getWidth() / 4, 20 });
     const auto loop = processor().engine().getTakeLoop();
@@ -79,74 +78,73 @@ TEST_F (SampleTools, LoopIsSetWithTheButtonMovedWithTheMouseAndPlayedUntilStoppe
     EXPECT_NEAR (loop.start, size / 4, size / 100);
     EXPECT_EQ (loop.start % 2, 0);
     EXPECT_EQ (loop.end % 2, 0);
-    EXPECT_EQ (editor->sampleToolText, PanelTexts::loopInfo (loop.start, loop.length()));
+    EXPECT_EQ (editor->sampleToolLine(), PanelTexts::loopInfo (loop.start, loop.length()));
 
     // PLAY goes on past the take's length, inside the loop, until STOP.
-    press (editor->playButton);
+    press (control (*editor, "play"));
     play (3.0);
     tick();
     EXPECT_TRUE (processor().engine().isPlaying());
     EXPECT_GE (EngineProbe::playPosition (processor().engine()), loop.start);
     EXPECT_LE (EngineProbe::playPosition (processor().engine()), loop.end);
-    press (editor->playButton);
+    press (control (*editor, "play"));
     EXPECT_FALSE (processor().engine().isPlaying());
 
-    press (tools.loopButton);
+    press (control (*editor, "loop"));
     EXPECT_FALSE (processor().engine().getTakeLoop().isOn());
-    EXPECT_EQ (editor->sampleToolText, "LOOP OFF");
+    EXPECT_EQ (editor->sampleToolLine(), "LOOP OFF");
     tick();
-    EXPECT_FALSE (tools.loopButton.isOn);
+    EXPECT_FALSE (control (*editor, "loop").isOn);
 
     // A new take brings no loop along.
-    press (tools.loopButton);
+    press (control (*editor, "loop"));
     recordATake();
     EXPECT_FALSE (processor().engine().getTakeLoop().isOn());
-    EXPECT_FALSE (tools.loopButton.isOn);
+    EXPECT_FALSE (control (*editor, "loop").isOn);
 }
 
 TEST_F (SampleTools, NormaliseTellsTheGainAndUndoes)
 {
     recordATake (-12.0f);
     const std::vector<int8_t> asRecorded (processor().engine().getTake().begin(), processor().engine().getTake().end());
-    auto& tools = editor->sampleTools;
 
-    press (tools.normaliseButton);
+    press (control (*editor, "norm"));
     ASSERT_TRUE (processor().engine().isTakeNormalised());
-    EXPECT_TRUE (tools.normaliseButton.isOn);
-    EXPECT_TRUE (editor->sampleToolText.startsWith ("NORMALISED: +")) << editor->sampleToolText;
+    EXPECT_TRUE (control (*editor, "norm").isOn);
+    EXPECT_TRUE (editor->sampleToolLine().startsWith ("NORMALISED: +")) << editor->sampleToolLine();
     EXPECT_EQ (*std::max_element (processor().engine().getTake().begin(), processor().engine().getTake().end()), 127);
     // The view shows the new bytes: the overview is built again.
-    EXPECT_EQ (*std::max_element (editor->waveform.overview.begin(), editor->waveform.overview.end()),
+    EXPECT_EQ (*std::max_element (control<WaveformPlayer> (*editor, "waveform").overview.begin(), control<WaveformPlayer> (*editor, "waveform").overview.end()),
                (float) *std::max_element (processor().engine().getTake().begin(), processor().engine().getTake().end()) / 127.0f);
 
     // The message is drawn in the upper bar, which is blank in the sample view otherwise.
     tick();
-    EXPECT_TRUE (imagesEqual (upperBarOf (renderComponent (*editor)), upperBarReference (editor->smallFont, editor->sampleToolText)));
+    EXPECT_TRUE (imagesEqual (upperBarOf (renderComponent (*editor)), upperBarReference (editor->captionFont(), editor->sampleToolLine())));
 
-    press (tools.normaliseButton);
+    press (control (*editor, "norm"));
     EXPECT_FALSE (processor().engine().isTakeNormalised());
-    EXPECT_EQ (editor->sampleToolText, "TAKE AS RECORDED");
+    EXPECT_EQ (editor->sampleToolLine(), "TAKE AS RECORDED");
     EXPECT_EQ (std::vector<int8_t> (processor().engine().getTake().begin(), processor().engine().getTake().end()), asRecorded);
 }
 
 TEST_F (SampleTools, ASilentTakeIsLeftAloneWithAMessage)
 {
     tick();
-    press (editor->recordButton);
+    press (control (*editor, "record"));
     h.feed (44100, 512, [] (long long) { return 0.0f; });
-    press (editor->recordButton);
+    press (control (*editor, "record"));
     tick();
-    press (editor->sampleTools.normaliseButton);
+    press (control (*editor, "norm"));
     EXPECT_FALSE (processor().engine().isTakeNormalised());
-    EXPECT_FALSE (editor->sampleTools.normaliseButton.isOn);
-    EXPECT_EQ (editor->sampleToolText, "SILENT TAKE: NOTHING TO NORMALISE");
+    EXPECT_FALSE (control (*editor, "norm").isOn);
+    EXPECT_EQ (editor->sampleToolLine(), "SILENT TAKE: NOTHING TO NORMALISE");
 }
 
 TEST_F (SampleTools, TheStartShowsAs9xxWhileItMovesAndSnapMakesItReachable)
 {
     recordATake();
     ASSERT_GT (takeSize(), 10000);
-    auto& start = editor->startSlider;
+    auto& start = control<PixelSlider> (*editor, "start");
     const auto pointerFor = [&] (int offset) {
         // The slider's pixel whose value lands on this offset or just after.
         for (int x = 0; x < start.getWidth(); ++x)
@@ -163,25 +161,25 @@ TEST_F (SampleTools, TheStartShowsAs9xxWhileItMovesAndSnapMakesItReachable)
     // While the pointer holds the slider, the upper bar shows the start as 9xx; released, the
     // bar is blank again.
     start.mouseDown (mouseEventAt (start, { x, 4 }));
-    EXPECT_EQ (editor->sampleToolText, PanelTexts::sampleOffset (offset));
-    EXPECT_TRUE (editor->sampleToolText.startsWith ("START " + juce::String (offset) + " = 90A")) << editor->sampleToolText;
+    EXPECT_EQ (editor->sampleToolLine(), PanelTexts::sampleOffset (offset));
+    EXPECT_TRUE (editor->sampleToolLine().startsWith ("START " + juce::String (offset) + " = 90A")) << editor->sampleToolLine();
     start.mouseUp (mouseEventAt (start, { x, 4 }));
-    EXPECT_TRUE (editor->sampleToolText.isEmpty());
+    EXPECT_TRUE (editor->sampleToolLine().isEmpty());
 
     // SNAP: the start point takes whole 256-byte steps, at once and as the slider moves, and the
     // sample information shows its 9xx.
-    press (editor->sampleTools.snapButton);
-    EXPECT_TRUE (editor->sampleTools.snapButton.isOn);
+    press (control (*editor, "snap"));
+    EXPECT_TRUE (control (*editor, "snap").isOn);
     EXPECT_EQ (processor().engine().getStartPoint(), 2560);
-    EXPECT_TRUE (editor->sampleInfoText.endsWith (" | START 2560 = 90A")) << editor->sampleInfoText;
+    EXPECT_TRUE (editor->sampleInfoLine().endsWith (" | START 2560 = 90A")) << editor->sampleInfoLine();
     for (int px = 0; px < start.getWidth(); px += 37)
     {
         press (start, { px, 4 });
         EXPECT_EQ (processor().engine().getStartPoint() % 256, 0) << px;
-        EXPECT_TRUE (editor->sampleInfoText.endsWith (PanelTexts::sampleOffset (processor().engine().getStartPoint())));
+        EXPECT_TRUE (editor->sampleInfoLine().endsWith (PanelTexts::sampleOffset (processor().engine().getStartPoint())));
     }
-    press (editor->sampleTools.snapButton);
-    EXPECT_FALSE (editor->sampleInfoText.contains ("START"));
+    press (control (*editor, "snap"));
+    EXPECT_FALSE (editor->sampleInfoLine().contains ("START"));
 }
 
 TEST (PanelTexts, SampleOffsetsAs9xx)
@@ -202,7 +200,7 @@ TEST (PanelTexts, SampleOffsetsAs9xx)
 TEST_F (SampleTools, TheLoopIsDrawnOverTheWaveform)
 {
     recordATake();
-    auto& view = editor->waveform;
+    auto& view = control<WaveformPlayer> (*editor, "waveform");
     const auto plain = renderComponent (view);
 
     const int size = takeSize();
@@ -237,9 +235,9 @@ TEST_F (SampleTools, GoldenPicturesWithALoopAndAfterNormalise)
 {
     recordATake (-9.0f);
     const int size = takeSize();
-    press (editor->startSlider, { 40, 4 });
-    press (editor->sampleTools.loopButton); // LOOP lit, its length in the upper bar
-    auto& view = editor->waveform;
+    press (control<PixelSlider> (*editor, "start"), { 40, 4 });
+    press (control (*editor, "loop")); // LOOP lit, its length in the upper bar
+    auto& view = control<WaveformPlayer> (*editor, "waveform");
     const int w = view.getWidth();
     const int startColumn = (int) ((float) w * (float) processor().engine().getStartPoint() / (float) size);
     drag (view, { w - 1, 20 }, { (w * 3) / 4, 20 });
@@ -250,7 +248,7 @@ TEST_F (SampleTools, GoldenPicturesWithALoopAndAfterNormalise)
     EXPECT_TRUE (matchesGolden (renderComponent (*editor), "sample-loop"));
     EXPECT_TRUE (matchesGolden (renderComponent (*editor, 2), "sample-loop-double-size"));
 
-    press (editor->sampleTools.normaliseButton); // NORMALISED in the upper bar, NORM lit
+    press (control (*editor, "norm")); // NORMALISED in the upper bar, NORM lit
     tick();
     EXPECT_TRUE (matchesGolden (renderComponent (*editor), "sample-loop-normalised"));
     EXPECT_TRUE (matchesGolden (renderComponent (*editor, 2), "sample-loop-normalised-double-size"));

@@ -45,21 +45,21 @@ TEST_F (EditorFixture, SaveDialogClosesWithThePanel)
     tick();
     h.installRecording (std::vector<int8_t> (500, 7));
     tick();
-    ASSERT_TRUE (editor->saveIffButton.isActive);
+    ASSERT_TRUE (control (*editor, "save_iff").isActive);
 
-    press (editor->saveIffButton);
-    ASSERT_NE (editor->fileChooser, nullptr);
+    press (control (*editor, "save_iff"));
+    ASSERT_NE (editor->saveDialog(), nullptr);
     auto* dialog = desktopWindowNamed ("Salva IFF");
     ASSERT_NE (dialog, nullptr);
     EXPECT_TRUE (dialog->isShowing());
 
     // A second save replaces the chooser the first one left.
-    editor->fileChooser.reset();
+    editor->closeSaveDialog();
     EXPECT_EQ (desktopWindowNamed ("Salva IFF"), nullptr);
-    press (editor->saveRawButton);
+    press (control (*editor, "save_raw"));
     ASSERT_NE (desktopWindowNamed ("Salva RAW"), nullptr);
 
-    const auto status = editor->statusText;
+    const auto status = editor->statusLine();
     editor.reset(); // the host closes the panel with the dialog open
     EXPECT_EQ (desktopWindowNamed ("Salva RAW"), nullptr);
     pumpMessages (400); // any callback the dialog's end queued runs now, and must find no panel

@@ -14,9 +14,9 @@ protected:
     void recordATake (double seconds)
     {
         tick();
-        press (editor->recordButton);
+        press (control (*editor, "record"));
         play (seconds);
-        press (editor->recordButton);
+        press (control (*editor, "record"));
         tick();
     }
 };
@@ -54,8 +54,8 @@ TEST_F (SaveFailureTest, EachKindOfFailureIsNamedWithItsFolderAndTheOldFileStays
             editor->setStatus ("SYSTEM READY.", false);
             const auto file = c.folder.getChildFile ("take");
             editor->saveChosenFile (file, kind);
-            EXPECT_EQ (editor->statusText, ("CANNOT SAVE IN " + c.folder.getFullPathName() + ": " + c.reason).toUpperCase());
-            EXPECT_TRUE (editor->statusAlert);
+            EXPECT_EQ (editor->statusLine(), ("CANNOT SAVE IN " + c.folder.getFullPathName() + ": " + c.reason).toUpperCase());
+            EXPECT_TRUE (editor->statusIsAlert());
             if (file.existsAsFile())
             {
                 EXPECT_EQ (file.loadFileAsString(), "earlier take");
@@ -71,26 +71,26 @@ TEST_F (SaveFailureTest, EachKindOfFailureIsNamedWithItsFolderAndTheOldFileStays
 TEST_F (SaveFailureTest, TheAlertIsInSightInTheSampleViewAndStaysUntilTheNextAction)
 {
     recordATake (0.3);
-    ASSERT_TRUE (editor->sampleViewVisible);
-    press (editor->sampleTools.loopButton); // the upper bar now speaks of the loop
-    ASSERT_TRUE (editor->sampleToolText.isNotEmpty());
+    ASSERT_TRUE (editor->isSampleViewOpen());
+    press (control (*editor, "loop")); // the upper bar now speaks of the loop
+    ASSERT_TRUE (editor->sampleToolLine().isNotEmpty());
 
     const TempFolder temp;
     editor->saveChosenFile ((temp / "gone").getChildFile ("take.iff"), SampleFormat::iff);
-    EXPECT_TRUE (editor->sampleToolText.isEmpty());
-    const auto shown = editor->statusText;
+    EXPECT_TRUE (editor->sampleToolLine().isEmpty());
+    const auto shown = editor->statusLine();
     EXPECT_TRUE (shown.startsWith ("CANNOT SAVE IN ")) << shown;
 
     // Drawn in red in the upper bar, and still there many ticks later.
     tick (200);
-    EXPECT_EQ (editor->statusText, shown);
+    EXPECT_EQ (editor->statusLine(), shown);
     const auto panel = renderComponent (*editor);
     auto expected = blankImage (200, 8, juce::Colours::black);
     {
         juce::Graphics g (expected);
-        editor->smallFont.drawText (g, shown, 0, 0, juce::Colour (Palette::alertRed));
+        editor->captionFont().drawText (g, shown, 0, 0, juce::Colour (Palette::alertRed));
     }
-    EXPECT_TRUE (imagesEqual (panel.getClippedImage ({ 54, editor->statusLineY + 1, 200, 8 }).createCopy(), expected));
+    EXPECT_TRUE (imagesEqual (panel.getClippedImage ({ 54, editor->statusLineTop() + 1, 200, 8 }).createCopy(), expected));
 }
 
 TEST (SaveFailureTexts, NameTheFolderShortlyAndTheReasonInTheMusiciansWords)

@@ -28,7 +28,7 @@ juce::Image paintedFrame (juce::Component& window)
 /** What the message loop does after the panel moved. */
 void follow (juce::AudioProcessorEditor& editor)
 {
-    dynamic_cast<QuillbeckAudioProcessorEditor&> (editor).windowLook.handleUpdateNowIfNeeded();
+    dynamic_cast<QuillbeckAudioProcessorEditor&> (editor).followWindowNow();
 }
 
 int pixelsOfColour (const juce::Image& frame, juce::Rectangle<int> area, juce::Colour colour)

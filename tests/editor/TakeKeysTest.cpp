@@ -15,24 +15,24 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        editor->takeKeys.isKeyDown = [this] (int code) { return keysDown.count (code) > 0; };
+        editor->takeKeyboard().isKeyDown = [this] (int code) { return keysDown.count (code) > 0; };
     }
 
     void recordATake()
     {
         tick();
-        press (editor->recordButton);
+        press (control (*editor, "record"));
         play (1.0);
-        press (editor->recordButton);
+        press (control (*editor, "record"));
         tick();
-        ASSERT_TRUE (editor->sampleViewVisible);
+        ASSERT_TRUE (editor->isSampleViewOpen());
     }
 
     /** Tab: the letter keys play the take from now on. */
     void giveTheTakeTheKeys()
     {
         ASSERT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::tabKey)));
-        ASSERT_TRUE (editor->keysPlayTheTake);
+        ASSERT_TRUE (editor->keysPlayTheTake());
     }
 
     /** The host's next audio block, where the keys' notes are played. */
@@ -58,26 +58,26 @@ protected:
 TEST_F (TakeKeysTest, AKeyPlaysTheTakeAtItsNoteUntilLetGoWithALoop)
 {
     recordATake();
-    press (editor->sampleTools.loopButton);
+    press (control (*editor, "loop"));
     ASSERT_TRUE (processor().engine().getTakeLoop().isOn());
     const auto& engine = processor().engine();
     giveTheTakeTheKeys();
-    EXPECT_EQ (editor->sampleToolText, "KEYS: C1 TO B2");
+    EXPECT_EQ (editor->sampleToolLine(), "KEYS: C1 TO B2");
 
     EXPECT_TRUE (keyDown ('e')); // upper row, fifth key: E of the octave above C-1
     tick();
     EXPECT_EQ (engine.getPlayingNote(), 16);
     EXPECT_TRUE (engine.isPlaying());
-    EXPECT_EQ (editor->sampleToolText, "PLAYING E2");
+    EXPECT_EQ (editor->sampleToolLine(), "PLAYING E2");
     // Drawn in the sample view's upper bar, in the status font and colour.
     {
         const auto panel = renderComponent (*editor);
         auto expected = blankImage (120, 8, juce::Colours::black);
         juce::Graphics g (expected);
-        editor->smallFont.drawText (g, "PLAYING E2", 0, 0, juce::Colour (Palette::statusGreen));
-        EXPECT_TRUE (imagesEqual (panel.getClippedImage ({ 54, editor->statusLineY + 1, 120, 8 }).createCopy(), expected));
+        editor->captionFont().drawText (g, "PLAYING E2", 0, 0, juce::Colour (Palette::statusGreen));
+        EXPECT_TRUE (imagesEqual (panel.getClippedImage ({ 54, editor->statusLineTop() + 1, 120, 8 }).createCopy(), expected));
     }
-    EXPECT_EQ (editor->playButton.caption, "STOP");
+    EXPECT_EQ (control (*editor, "play").caption, "STOP");
 
     // The system repeats a held key: the note does not start again.
     const auto started = engine.notesStarted();
@@ -88,7 +88,7 @@ TEST_F (TakeKeysTest, AKeyPlaysTheTakeAtItsNoteUntilLetGoWithALoop)
     EXPECT_TRUE (keyDown ('D'));
     tick();
     EXPECT_EQ (engine.getPlayingNote(), 3);
-    EXPECT_EQ (editor->sampleToolText, "PLAYING D#1");
+    EXPECT_EQ (editor->sampleToolLine(), "PLAYING D#1");
     keyUp ('e');
     EXPECT_TRUE (engine.isPlaying());
     keyUp ('d');
@@ -96,7 +96,7 @@ TEST_F (TakeKeysTest, AKeyPlaysTheTakeAtItsNoteUntilLetGoWithALoop)
 
     // F3: the lower row plays the third octave.
     EXPECT_TRUE (keyDown (juce::KeyPress::F3Key));
-    EXPECT_EQ (editor->sampleToolText, "KEYS: C3 TO B3");
+    EXPECT_EQ (editor->sampleToolLine(), "KEYS: C3 TO B3");
     EXPECT_TRUE (keyDown ('m'));
     EXPECT_EQ (engine.getPlayingNote(), 35);
     EXPECT_FALSE (keyDown ('q')) << "past B-3";
@@ -141,5 +141,5 @@ TEST_F (TakeKeysTest, KeysAreLeftAloneWithoutTheSampleViewOrWithModifiers)
     editor->hideSampleView();
     nextBlock();
     EXPECT_FALSE (processor().engine().isPlaying());
-    EXPECT_FALSE (editor->keysPlayTheTake);
+    EXPECT_FALSE (editor->keysPlayTheTake());
 }

@@ -13,9 +13,9 @@ protected:
     void recordThroughThePanel (double seconds, float gainDb)
     {
         h.setParameter ("micGain", gainDb);
-        press (editor->recordButton);
+        press (control (*editor, "record"));
         play (seconds);
-        press (editor->recordButton);
+        press (control (*editor, "record"));
         tick();
     }
 
@@ -24,65 +24,64 @@ protected:
 
 TEST_F (TakeStepperTest, StepsThroughTheTakesAndTheViewFollows)
 {
-    auto& stepper = editor->takeStepper;
     tick();
-    EXPECT_FALSE (stepper.numberButton.isVisible()); // no take yet: the strip is as it was
+    EXPECT_FALSE (control (*editor, "take_number").isVisible()); // no take yet: the strip is as it was
 
     recordThroughThePanel (0.1, 0.0f);
     const int first = takeSize();
     recordThroughThePanel (0.2, -6.0f);
     tick();
-    EXPECT_TRUE (stepper.numberButton.isVisible());
-    EXPECT_EQ (stepper.numberButton.caption, "TAKE 2/2");
-    EXPECT_FALSE (stepper.forwardButton.isActive);
-    EXPECT_TRUE (stepper.backButton.isActive);
+    EXPECT_TRUE (control (*editor, "take_number").isVisible());
+    EXPECT_EQ (control (*editor, "take_number").caption, "TAKE 2/2");
+    EXPECT_FALSE (control (*editor, "take_forward").isActive);
+    EXPECT_TRUE (control (*editor, "take_back").isActive);
 
-    editor->startSlider.setValue (0.5);
-    editor->startSlider.onValueChange();
+    control<PixelSlider> (*editor, "start").setValue (0.5);
+    control<PixelSlider> (*editor, "start").onValueChange();
     const int startOfSecond = h.processor.engine().getStartPoint();
     ASSERT_GT (startOfSecond, 0);
 
-    press (stepper.backButton);
+    press (control (*editor, "take_back"));
     tick();
     EXPECT_EQ (takeSize(), first);
-    EXPECT_EQ (stepper.numberButton.caption, "TAKE 1/2");
-    EXPECT_EQ (editor->statusText, "TAKE 1/2");
-    EXPECT_FALSE (stepper.backButton.isActive);
-    EXPECT_DOUBLE_EQ (editor->startSlider.value, 0.0);
-    EXPECT_TRUE (editor->sampleInfoText.isNotEmpty());
+    EXPECT_EQ (control (*editor, "take_number").caption, "TAKE 1/2");
+    EXPECT_EQ (editor->statusLine(), "TAKE 1/2");
+    EXPECT_FALSE (control (*editor, "take_back").isActive);
+    EXPECT_DOUBLE_EQ (control<PixelSlider> (*editor, "start").value, 0.0);
+    EXPECT_TRUE (editor->sampleInfoLine().isNotEmpty());
 
-    press (stepper.forwardButton);
+    press (control (*editor, "take_forward"));
     tick();
     EXPECT_EQ (h.processor.engine().getStartPoint(), startOfSecond);
-    EXPECT_NEAR (editor->startSlider.value, 0.5, 0.01);
+    EXPECT_NEAR (control<PixelSlider> (*editor, "start").value, 0.5, 0.01);
 }
 
 TEST_F (TakeStepperTest, AClearedTakeIsOneStepBack)
 {
     recordThroughThePanel (0.1, 0.0f);
     const int size = takeSize();
-    press (editor->clearButton);
+    press (control (*editor, "clear"));
     tick();
     EXPECT_EQ (editor->getHeight(), QuillbeckAudioProcessorEditor::compactHeight);
-    EXPECT_EQ (editor->takeStepper.numberButton.caption, "TAKE -/1");
-    EXPECT_FALSE (editor->takeStepper.forwardButton.isActive);
+    EXPECT_EQ (control (*editor, "take_number").caption, "TAKE -/1");
+    EXPECT_FALSE (control (*editor, "take_forward").isActive);
 
-    press (editor->takeStepper.backButton);
+    press (control (*editor, "take_back"));
     tick();
     EXPECT_EQ (takeSize(), size);
     EXPECT_EQ (editor->getHeight(), QuillbeckAudioProcessorEditor::sampleViewHeight);
-    EXPECT_TRUE (editor->saveIffButton.isActive);
+    EXPECT_TRUE (control (*editor, "save_iff").isActive);
 }
 
 TEST_F (TakeStepperTest, TheArrowsRestWhileRecording)
 {
     recordThroughThePanel (0.1, 0.0f);
-    press (editor->recordButton);
+    press (control (*editor, "record"));
     tick();
-    EXPECT_FALSE (editor->takeStepper.backButton.isActive);
-    press (editor->takeStepper.backButton);
+    EXPECT_FALSE (control (*editor, "take_back").isActive);
+    press (control (*editor, "take_back"));
     EXPECT_EQ (h.processor.engine().getMode(), TransportMode::recording);
-    press (editor->recordButton);
+    press (control (*editor, "record"));
 }
 
 TEST_F (TakeStepperTest, APanelOpenedOnARestoredTakeShowsIt)
@@ -98,8 +97,8 @@ TEST_F (TakeStepperTest, APanelOpenedOnARestoredTakeShowsIt)
     openEditor();
     tick();
     EXPECT_EQ (editor->getHeight(), QuillbeckAudioProcessorEditor::sampleViewHeight);
-    EXPECT_NEAR (editor->startSlider.value, 0.5, 1e-9);
-    EXPECT_EQ (editor->takeStepper.numberButton.caption, "TAKE 1/1");
+    EXPECT_NEAR (control<PixelSlider> (*editor, "start").value, 0.5, 1e-9);
+    EXPECT_EQ (control (*editor, "take_number").caption, "TAKE 1/1");
 }
 
 TEST_F (TakeStepperTest, ATakesFolderProblemShowsInTheStatusBar)
@@ -110,8 +109,8 @@ TEST_F (TakeStepperTest, ATakesFolderProblemShowsInTheStatusBar)
     recordThroughThePanel (0.1, 0.0f);
     h.processor.takesFolder()->flush();
     tick();
-    EXPECT_TRUE (editor->statusText.startsWith ("TAKE NOT KEPT")) << editor->statusText;
-    EXPECT_TRUE (editor->statusAlert);
+    EXPECT_TRUE (editor->statusLine().startsWith ("TAKE NOT KEPT")) << editor->statusLine();
+    EXPECT_TRUE (editor->statusIsAlert());
 }
 
 TEST_F (TakeStepperTest, GoldenPictureAfterClear)
@@ -119,7 +118,7 @@ TEST_F (TakeStepperTest, GoldenPictureAfterClear)
     h.makeRecording (3000);
     h.makeRecording (2000);
     tick();
-    press (editor->clearButton);
+    press (control (*editor, "clear"));
     tick();
     EXPECT_TRUE (matchesGolden (renderComponent (*editor), "take-history-after-clear"));
 }
