@@ -73,12 +73,6 @@ inline constexpr PanelControl table[] {
 
 inline constexpr int count = (int) std::size (table);
 
-/** The row of a command. */
-constexpr const PanelControl& of (PanelCommand command) noexcept
-{
-    return table[(size_t) command];
-}
-
 // The table is in the order of the commands, so a command is its row's index.
 constexpr bool inCommandOrder() noexcept
 {

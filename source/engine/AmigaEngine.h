@@ -100,7 +100,7 @@ public:
         note at the take's finetune, so the note it was recorded at gives its own rate. */
     float rateOfNote (int noteIndex) const noexcept;
     /** The note playback plays the take at, or -1 for PLAY (the take's own rate). Any thread. */
-    int getPlayingNote() const noexcept { return playingVoice().note; }
+    int getPlayingNote() const noexcept { return PlayingVoice::noteOf (playbackVoice.load (std::memory_order_relaxed)); }
     /** The rate, note and velocity playback plays at now, read as one. Any thread. */
     PlayingVoice playingVoice() const noexcept { return PlayingVoice::unpacked (playbackVoice.load (std::memory_order_relaxed)); }
     /** Counts the notes started (keyboard and MIDI), so a panel polling now and then sees each. */
