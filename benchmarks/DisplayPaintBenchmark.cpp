@@ -71,12 +71,12 @@ int main()
         inspect (processor).captureBytes()[(size_t) i] = (int8_t) (100.0 * std::sin (i * 0.013) * std::sin (i * 0.0007));
     inspect (processor).setCaptureLength (130560);
     processor.finishRecording();
-    processor.engine().setStartPoint (20000);
+    processor.session().moveStartPoint (20000);
 
     EngineScopeFeed scopeFeed (processor.engine());
     AmigaScope scope (scopeFeed);
     scope.setSize (500, 70);
-    EngineTakeView takeView (processor.engine());
+    EngineTakeView takeView (processor.engine(), processor.session().take());
     WaveformPlayer waveform (takeView);
     waveform.setSize (498, 40);
     waveform.loadOverview();

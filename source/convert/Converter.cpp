@@ -2,6 +2,7 @@
 
 #include "convert/ShownName.h"
 #include "engine/OfflineCapture.h"
+#include "takes/EditedTake.h"
 #include "files/AudioFileReader.h"
 #include "files/SafeFileWrite.h"
 #include "files/SampleFileWriter.h"
@@ -339,8 +340,9 @@ Outcome convert (const Job& job, const ConvertOptions& options, OfflineCapture& 
     if (made.neverTriggered)
         return { "never reaches the trigger level: no take" };
 
-    auto& engine = capture.engine();
-    const int size = engine.getTake().size();
+    EditedTake edited (AmigaEngine::captureBufferBytes);
+    edited.install (made.take);
+    const int size = edited.size();
     if (size == 0)
         return { "too short for one byte at this note" };
     const auto takeLength = " (the take is " + std::to_string (size) + " bytes)";
@@ -351,16 +353,16 @@ Outcome convert (const Job& job, const ConvertOptions& options, OfflineCapture& 
                  + " runs past the take's end" + takeLength };
 
     // The take tools in the order the panel offers them: start, loop, normalise.
-    engine.setStartPoint (options.startPoint);
-    engine.setTakeLoop (options.loop.value_or (TakeLoop {}));
+    edited.setStartPoint (options.startPoint);
+    edited.setLoop (options.loop.value_or (TakeLoop {}));
     if (options.normalise)
-        engine.normaliseTake();
-    capture.settings().set (Setting::ptSafe, options.protrackerSafe);
+        edited.normalise();
 
     // Every writer writes whole or not at all (a temporary file beside it, renamed). The output's
     // folder is made when the first write into it finds none (other workers may be making it at
     // the same moment: that is no failure), and the write tried once more.
-    auto take = engine.takeFromStartPoint();
+    auto take = edited.fromStartPoint();
+    take.protrackerSafe = options.protrackerSafe;
     take.flushToDisk = false;
     int error = 0;
     const SampleFileWriter::Destination destination (job.output, options.force ? SafeFileWrite::Existing::replace

@@ -97,7 +97,7 @@ void QuillbeckAudioProcessorEditor::installSampleTools()
         audioProcessor.session().moveLoop ({ loopStart, loopEnd });
     };
     waveform.onLoopMoved = [this] {
-        const auto loop = engine.getTakeLoop();
+        const auto loop = audioProcessor.session().take().loop();
         showSampleToolText (PanelTexts::loopInfo (loop.start - engine.getStartPoint(), loop.length()));
         sampleTools.refresh();
     };

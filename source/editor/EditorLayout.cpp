@@ -32,7 +32,7 @@ void setRange (PixelSlider& slider, double minimum, double maximum, double inter
 
 QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProcessor& p)
     : juce::AudioProcessorEditor (p), audioProcessor (p), engine (std::as_const (p).engine()), scopeFeed (engine),
-      takeView (engine)
+      takeView (engine, p.session().take())
 {
     setPanelHeight (compactHeight);
     setConstrainer (&panelSize);

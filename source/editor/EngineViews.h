@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AmigaEngine.h"
+#include "takes/EditedTake.h"
 #include "widgets/ScopeFeed.h"
 #include "widgets/TakeView.h"
 
@@ -25,21 +26,26 @@ private:
     const AmigaEngine& engine;
 };
 
-/** The engine's take as the waveform view reads it. Message thread. */
+/** The take the engine plays, from where it plays it, with the loop the session gave it, as the
+    waveform view reads it. Message thread. */
 class EngineTakeView final : public TakeView
 {
 public:
-    explicit EngineTakeView (const AmigaEngine& engineToShow) : engine (engineToShow) {}
+    EngineTakeView (const AmigaEngine& engineToShow, const EditedTake& takeWithEdits)
+        : engine (engineToShow), edited (takeWithEdits)
+    {
+    }
 
     int size() const noexcept override { return engine.getTake().size(); }
     const int8_t* bytes() const noexcept override { return engine.getTake().data(); }
     int startPoint() const noexcept override { return engine.getStartPoint(); }
     Loop loop() const noexcept override
     {
-        const auto loop = engine.getTakeLoop();
+        const auto loop = edited.loop();
         return { loop.start, loop.end };
     }
 
 private:
     const AmigaEngine& engine;
+    const EditedTake& edited;
 };

@@ -59,8 +59,8 @@ void SampleViewTools::refresh()
         button.isOn = on;
         button.refresh();
     };
-    show (loopButton, std::as_const (processor).engine().getTakeLoop().isOn());
-    show (normaliseButton, std::as_const (processor).engine().isTakeNormalised());
+    show (loopButton, processor.session().take().loop().isOn());
+    show (normaliseButton, processor.session().take().isNormalised());
     show (snapButton, processor.session().snapsToSteps());
 }
 

@@ -8,8 +8,8 @@
 #include "engine/TransportTypes.h"
 #include "amiga/AmigaRate.h"
 #include "amiga/KeptTake.h"
-#include "amiga/SavedTake.h"
 #include "amiga/TakeLoop.h"
+#include "amiga/TakeTuning.h"
 #include "dsp/AmigaOutputFilter.h"
 #include "settings/Settings.h"
 
@@ -19,7 +19,6 @@
 #include <atomic>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <vector>
 
 /** Turns the live input into what an Amiga plays for the chosen tracker note: the sample-and-hold
@@ -137,41 +136,35 @@ public:
     float peakLevel() const noexcept { return peakHeld.load (std::memory_order_relaxed); }
 
     // ---- the take (message thread) ---------------------------------------------------------
+    /** The take playback plays, as last published. */
     const TakeHandover& getTake() const noexcept { return recordedSample; }
+    /** What the take published last was recorded at (after a recording, what it was finished at,
+        even when it made no take). */
+    TakeTuning getTakeTuning() const noexcept;
     float getTakeRate() const noexcept { return recordedRate.load (std::memory_order_relaxed); }
     bool isTakePal() const noexcept { return recordedPal.load (std::memory_order_relaxed); }
 
-    /** Where playback and saved files begin. Any thread. */
+    /** The capture a recording just finished with (see finishRecording), as a recording of its
+        own: its bytes and levels copied, labelled with what it was finished at. Empty when the
+        capture is. */
+    KeptTake capturedTake() const;
+
+    /** Makes bytes the take playback plays, recorded at tuning, saved from startPoint on with
+        loop (already usable: see TakeLoop). The old loop goes before the new bytes are
+        published, so no playback block reads the new bytes with it. A playback that is running
+        goes on over the new bytes. */
+    void publishTake (const int8_t* bytes, int size, const TakeTuning&, int startPoint, TakeLoop loop) noexcept;
+    /** The same take's bytes made anew (normalised, or put back as recorded): the loop, the
+        start point and the tuning stay. */
+    void publishTakeBytes (const int8_t* bytes, int size) noexcept { recordedSample.replace (bytes, size); }
+    /** The loop playback repeats from its next block on (already usable for the take). */
+    void publishLoop (TakeLoop loop) noexcept { playbackLoop.store (loop.packed()); }
+
+    /** Where playback begins. Any thread. */
     int getStartPoint() const noexcept { return startPoint.load(); }
-    void setStartPoint (int index) noexcept { startPoint.exchange (index); }
-
-    /** The loop of the take; off after every new take and after clearRecording. */
-    TakeLoop getTakeLoop() const noexcept { return takeLoop; }
-    /** Sets the loop, moved to the nearest usable place for the take and the start point (see
-        TakeLoop); playback repeats it from its next block on. */
-    void setTakeLoop (TakeLoop requested) noexcept;
-    /** Keeps the loop usable after the start point moved. */
-    void keepTakeLoopInsideSavedPart() noexcept { setTakeLoop (takeLoop); }
-
-    /** Scales the whole take so that its largest unquantised level reaches full scale (127),
-        quantising again from the levels kept beside the bytes while recording, so no rounding
-        is added. Returns the gain in decibels, or nothing for an empty or silent take (every
-        byte zero), which is left alone. The loop and the start point stay. */
-    std::optional<float> normaliseTake();
-    /** Puts back the take as it was recorded. */
-    void restoreTakeAsRecorded();
-    bool isTakeNormalised() const noexcept { return takeNormalised; }
-
-    /** The take as recorded with the start point, loop and normalising it has now; empty when
-        there is no take. Copies the bytes and levels. */
-    KeptTake keepTake() const;
-    /** Makes a kept take the take, as it was kept: playback stops, the bytes are published
-        through the lock-free hand-over, then start point, loop and normalising follow. A take
-        longer than the capture is not installed (there is then no take). */
-    void installTake (const KeptTake&);
-
-    /** What a sample file holds: the take from the start point on, its loop, rate and note. */
-    SavedTake takeFromStartPoint() const noexcept;
+    /** Playback begins at index from the next PLAY or note on (not clamped here: a start point
+        outside the take ends playback at once). */
+    void publishStartPoint (int index) noexcept { startPoint.exchange (index); }
 
 private:
     friend class EngineProbe; // the tests' view of the audio thread's state
@@ -200,7 +193,7 @@ private:
     std::atomic<double> recordPhase { 0.0 };
 
     TakeHandover recordedSample { recordingReserveBytes };
-    int recordedNote = AmigaRate::defaultNote;
+    int recordedNote = AmigaRate::defaultNote; // message thread
     // The take's finetune and clock are read by the audio thread too, for the rate of a MIDI note.
     std::atomic<int32_t> recordedFineTune { 0 };
     std::atomic<float> recordedRate { 0.0f };
@@ -341,22 +334,13 @@ private:
     bool appendToCapture (int8_t byte, float level) noexcept;
     int recorderStopLength = 0; // audio thread: the capture length at which this piece's recording stops
     void bumpCommandGeneration() noexcept { commandGeneration.fetch_add (1); }
-    int clampedStartPoint() const noexcept;
 
     // Every command that resets a phase or the playback position bumps this. The audio thread works
     // on copies during a block and writes them back only if no command intervened, so a reset made
     // during a block is not overwritten by the block's own progress.
     std::atomic<uint32_t> commandGeneration { 0 };
 
-    TakeLoop takeLoop;                            // message thread
-    std::atomic<uint64_t> playbackLoop { 0 };     // the same, packed, for the audio thread
-
-    // The take as recorded and the unquantised level of each of its bytes; reserved at
-    // construction, so finishing a recording copies them without allocating. Message thread.
-    std::vector<int8_t> takeAsRecorded;
-    std::vector<float> takeLevels;
-    std::vector<int8_t> normalisedBytes; // where normalising quantises the take again
-    bool takeNormalised = false;
+    std::atomic<uint64_t> playbackLoop { 0 }; // the take's loop, packed, for the audio thread
 
     // Non-zero while a triggered recording waits: a number new for every arming, set by
     // startRecording and cleared by whichever comes first, the trigger (audio thread) or

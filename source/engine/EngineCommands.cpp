@@ -1,5 +1,5 @@
-// The engine's commands and its take tools, on the message thread. Each command writes atomics
-// that the audio thread picks up at the start of its next block.
+// The engine's commands and the take's publication, on the message thread. Each command writes
+// atomics that the audio thread picks up at the start of its next block.
 
 #include "engine/AmigaEngine.h"
 
@@ -13,9 +13,6 @@ AmigaEngine::AmigaEngine (const EngineParameters& parameterValues, const Setting
 {
     for (auto& entry : scopeBuffer)
         entry.store (0.0f, std::memory_order_relaxed);
-    takeAsRecorded.reserve ((size_t) recordingReserveBytes);
-    takeLevels.reserve ((size_t) recordingReserveBytes);
-    normalisedBytes.reserve ((size_t) recordingReserveBytes);
 }
 
 AmigaEngine::~AmigaEngine() = default;
@@ -25,13 +22,6 @@ void AmigaEngine::touchTakeStorage()
     recordedSample.touchStorage();
     std::memset (captureBuffer.get(), 0, (size_t) captureBufferBytes);
     std::memset (captureLevels.get(), 0, sizeof (float) * (size_t) captureBufferBytes);
-    for (auto* bytes : { &takeAsRecorded, &normalisedBytes })
-    {
-        bytes->assign ((size_t) recordingReserveBytes, 0);
-        bytes->clear();
-    }
-    takeLevels.assign ((size_t) recordingReserveBytes, 0.0f);
-    takeLevels.clear();
 }
 
 float AmigaEngine::getAmigaRate() const noexcept
@@ -117,15 +107,49 @@ bool AmigaEngine::finishRecording()
 
     // The loop belonged to the previous take. It goes before the new take is published, so no
     // playback block reads the new take with the old loop.
-    setTakeLoop ({});
+    publishLoop ({});
 
     // Every byte below the published length is complete (the recorder releases after storing).
     const int length = captureBuffer != nullptr ? captureLength.load (std::memory_order_acquire) : 0;
     recordedSample.replace (captureBuffer.get(), length);
-    takeAsRecorded.assign (captureBuffer.get(), captureBuffer.get() + length);
-    takeLevels.assign (captureLevels.get(), captureLevels.get() + length);
-    takeNormalised = false;
     return true;
+}
+
+TakeTuning AmigaEngine::getTakeTuning() const noexcept
+{
+    return { recordedRate.load (std::memory_order_relaxed), recordedNote, recordedFineTune.load(),
+             recordedPal.load (std::memory_order_relaxed) };
+}
+
+KeptTake AmigaEngine::capturedTake() const
+{
+    KeptTake kept;
+    const int length = captureBuffer != nullptr ? captureLength.load (std::memory_order_acquire) : 0;
+    if (length == 0)
+        return kept;
+
+    auto recording = std::make_shared<TakeAsRecorded>();
+    recording->bytes.assign (captureBuffer.get(), captureBuffer.get() + length);
+    recording->levels.assign (captureLevels.get(), captureLevels.get() + length);
+    const auto tuning = getTakeTuning();
+    recording->rate = tuning.rate;
+    recording->note = tuning.note;
+    recording->fineTune = tuning.fineTune;
+    recording->pal = tuning.pal;
+    kept.recording = std::move (recording);
+    return kept;
+}
+
+void AmigaEngine::publishTake (const int8_t* bytes, int size, const TakeTuning& tuning, int start, TakeLoop loop) noexcept
+{
+    publishLoop ({});
+    recordedNote = tuning.note;
+    recordedFineTune.store (tuning.fineTune);
+    recordedRate.store (tuning.rate, std::memory_order_relaxed);
+    recordedPal.store (tuning.pal);
+    recordedSample.replace (bytes, size);
+    startPoint.exchange (start);
+    publishLoop (loop);
 }
 
 void AmigaEngine::startPlayback()
@@ -164,37 +188,7 @@ void AmigaEngine::clearRecording()
     playPosition.exchange (0);
     playPhase.store (0.0, std::memory_order_relaxed);
     bumpCommandGeneration();
-    setTakeLoop ({});
+    publishLoop ({});
     recordedSample.clear();
-    takeAsRecorded.clear();
-    takeLevels.clear();
-    takeNormalised = false;
     captureLength.exchange (0);
-}
-
-void AmigaEngine::setTakeLoop (TakeLoop requested) noexcept
-{
-    takeLoop = requested.constrainedTo (startPoint.load(), recordedSample.size());
-    playbackLoop.store (takeLoop.packed());
-}
-
-int AmigaEngine::clampedStartPoint() const noexcept
-{
-    // The editor keeps startPoint inside the recording; a value left over from a longer take
-    // must still never index outside this one.
-    const int size = recordedSample.size();
-    return size > 0 ? juce::jlimit (0, size - 1, startPoint.load()) : 0;
-}
-
-SavedTake AmigaEngine::takeFromStartPoint() const noexcept
-{
-    const int start = clampedStartPoint();
-    SavedTake take { recordedSample.data() + start, recordedSample.size() - start,
-                                  recordedRate.load (std::memory_order_relaxed), recordedNote };
-    const auto loop = takeLoop.constrainedTo (start, recordedSample.size());
-    take.loopStart = loop.isOn() ? loop.start - start : 0;
-    take.loopLength = loop.length();
-    take.fineTune = recordedFineTune;
-    take.protrackerSafe = settings.isOn (Setting::ptSafe);
-    return take;
 }

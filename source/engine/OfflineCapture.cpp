@@ -60,7 +60,6 @@ OfflineCapture::Result OfflineCapture::run (AudioFileReader& reader, const Setup
     captureSettings.set (Setting::recordLimit, setup.recordLimit);
 
     captureEngine.clearRecording();
-    captureEngine.setStartPoint (0);
     return setup.trigger ? runThroughEngine (reader, progress, shouldStop)
                          : runOnSchedule (reader, setup, progress, shouldStop);
 }
@@ -110,7 +109,8 @@ OfflineCapture::Result OfflineCapture::runThroughEngine (AudioFileReader& reader
     }
     result.neverTriggered = captureEngine.isWaitingForTrigger();
     captureEngine.takeStopAtLimit();
-    captureEngine.finishRecording();
+    if (captureEngine.finishRecording())
+        result.take = captureEngine.capturedTake();
     return result;
 }
 
@@ -180,8 +180,7 @@ OfflineCapture::Result OfflineCapture::runOnSchedule (AudioFileReader& reader, c
         result.cutShort = true; // half a file is not the take the musician asked for
         return result;
     }
-    KeptTake take;
-    take.recording = std::move (recording);
-    captureEngine.installTake (take); // an empty one leaves no take, as an empty recording
+    if (! bytes.empty()) // an empty one leaves no take, as an empty recording
+        result.take.recording = std::move (recording);
     return result;
 }

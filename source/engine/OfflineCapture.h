@@ -19,8 +19,7 @@ class AudioFileReader;
     therefore byte for byte what the processor records when the file is played into its input at
     the file's rate. Reading stops once the take reaches the tracker limit.
 
-    One object serves any number of files one after the other (a converter's worker keeps one),
-    and its engine then holds the take with its tools and file writers. */
+    One object serves any number of files one after the other (a converter's worker keeps one). */
 class OfflineCapture
 {
 public:
@@ -46,6 +45,7 @@ public:
         bool notANumber = false;     // the file holds samples that are not numbers: no take
         bool cutShort = false;       // decoding ended before the file's length: no take
         juce::int64 framesRead = 0;
+        KeptTake take;               // empty without a take, or when the file was too short for a byte
     };
 
     static constexpr int blockSize = 4096;
@@ -56,11 +56,6 @@ public:
         asked between blocks. */
     Result run (AudioFileReader&, const Setup&, const std::function<void (double)>& progress = {},
                 const std::function<bool()>& shouldStop = {});
-
-    /** The engine with the take just made (its start point, loop, normalising and writers). */
-    AmigaEngine& engine() noexcept { return captureEngine; }
-    /** Its settings (PT SAFE is read when a file is written). */
-    Settings& settings() noexcept { return captureSettings; }
 
 private:
     /** Through the engine itself: the trigger, its level and its pre-roll. */

@@ -95,7 +95,9 @@ void clearStaleTemporariesBeside (const juce::File& file)
 bool QuillbeckAudioProcessor::writeSampleFile (SampleFormat format, const juce::File& file, int* error) const
 {
     clearStaleTemporariesBeside (file);
-    return SampleFormats::write (format, file, audioEngine.takeFromStartPoint(), error);
+    auto take = transport.take().fromStartPoint();
+    take.protrackerSafe = storedSettings.isOn (Setting::ptSafe);
+    return SampleFormats::write (format, file, take, error);
 }
 
 bool QuillbeckAudioProcessor::writeIffFile (const juce::File& file, int* error) const

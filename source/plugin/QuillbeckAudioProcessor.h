@@ -88,6 +88,7 @@ public:
     const AmigaEngine& engine() const noexcept { return audioEngine; }
     /** Message thread. */
     TransportSession& session() noexcept { return transport; }
+    const TransportSession& session() const noexcept { return transport; }
     /** Any thread; lock-free. */
     Settings& settings() noexcept { return storedSettings; }
     const Settings& settings() const noexcept { return storedSettings; }

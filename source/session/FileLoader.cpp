@@ -62,7 +62,7 @@ void FileLoader::run()
     {
         if (capture == nullptr)
             capture = std::make_unique<OfflineCapture>();
-        const auto made = capture->run (
+        auto made = capture->run (
             *reader, setup, [this] (double done) { fraction = done; }, [this] { return threadShouldExit(); });
         if (made.stopped)
         {
@@ -75,9 +75,9 @@ void FileLoader::run()
             result.problem = "CANNOT READ " + name + ": THE FILE IS CUT SHORT";
         else if (made.neverTriggered)
             result.problem = "NO TAKE: " + name + " NEVER REACHED THE TRIGGER LEVEL";
-        else if (capture->engine().getTake().empty())
+        else if (made.take.empty())
             result.problem = "NO TAKE: " + name + " IS TOO SHORT FOR ONE BYTE";
-        result.take = capture->engine().keepTake();
+        result.take = std::move (made.take);
     }
     else
     {

@@ -7,7 +7,8 @@
 #include <cstring>
 
 TransportSession::TransportSession (AmigaEngine& engineToControl, Settings& storedSettings)
-    : engine (engineToControl), settings (storedSettings), inputWatch (engineToControl)
+    : engine (engineToControl), settings (storedSettings), inputWatch (engineToControl),
+      editedTake (AmigaEngine::captureBufferBytes)
 {
     startTimer (tickMilliseconds);
 }
@@ -68,8 +69,11 @@ TransportSession::RecordOutcome TransportSession::toggleRecording()
         if (engine.disarmRecording())
         {
             // The recorder never heard its trigger: the previous take keeps its start point.
-            if (! engine.getTake().empty())
-                engine.setStartPoint (startPointBeforeRecording);
+            if (! editedTake.empty())
+            {
+                editedTake.setStartPoint (startPointBeforeRecording);
+                engine.publishStartPoint (startPointBeforeRecording);
+            }
             keepEdits();
             resumeMonitoringIfPaused();
             return RecordOutcome::disarmed;
@@ -83,8 +87,9 @@ TransportSession::RecordOutcome TransportSession::toggleRecording()
         return RecordOutcome::noAudioInput;
 
     pauseMonitoring();
-    startPointBeforeRecording = engine.getStartPoint();
-    engine.setStartPoint (0);
+    startPointBeforeRecording = editedTake.startPoint();
+    editedTake.setStartPoint (0);
+    engine.publishStartPoint (0);
     engine.startRecording();
     return engine.isWaitingForTrigger() ? RecordOutcome::waitingForSignal : RecordOutcome::started;
 }
@@ -99,7 +104,7 @@ void TransportSession::togglePlayback()
         return;
     }
 
-    if (engine.getTake().empty())
+    if (editedTake.empty())
         return;
 
     pauseMonitoring();
@@ -109,7 +114,7 @@ void TransportSession::togglePlayback()
 bool TransportSession::playNote (int noteIndex)
 {
     const std::lock_guard lock (takeLock);
-    if (engine.getTake().empty() || engine.getMode() == TransportMode::recording
+    if (editedTake.empty() || engine.getMode() == TransportMode::recording
         || noteIndex < 0 || noteIndex >= AmigaRate::numNotes)
         return false;
 
@@ -125,7 +130,7 @@ void TransportSession::releaseNote (int noteIndex)
 void TransportSession::clearTake()
 {
     const std::lock_guard lock (takeLock);
-    engine.clearRecording();
+    clearEngineTake();
     history.select (-1);
     announceCurrent();
 }
@@ -141,7 +146,11 @@ void TransportSession::finishAndKeep()
     if (! engine.finishRecording())
         return; // a disarmed recorder: the previous take stays
 
-    auto kept = engine.keepTake();
+    // The engine published the capture as it finished, without a loop, from the start point set
+    // when the recording began (0 after RECORD).
+    auto kept = engine.capturedTake();
+    kept.startPoint = engine.getStartPoint();
+    editedTake.install (kept);
     if (kept.empty())
     {
         history.select (-1);
@@ -156,10 +165,7 @@ void TransportSession::finishAndKeep()
 
 void TransportSession::keepEdits()
 {
-    KeptTake now;
-    now.startPoint = engine.getTake().empty() ? 0 : juce::jlimit (0, engine.getTake().size() - 1, engine.getStartPoint());
-    now.loop = engine.getTakeLoop();
-    now.normalised = engine.isTakeNormalised();
+    const auto now = editedTake.keep();
     if (history.keepEdits (now) && keeper != nullptr)
         keeper->keep (*history.currentEntry());
 }
@@ -210,26 +216,41 @@ bool TransportSession::showTake (int index)
 void TransportSession::install (int index)
 {
     history.select (index);
-    engine.installTake (history.at (index).take);
+    installTake (history.at (index).take);
     announceCurrent();
+}
+
+void TransportSession::installTake (const KeptTake& take)
+{
+    engine.stopPlayback();
+    if (! editedTake.install (take))
+    {
+        clearEngineTake();
+        return;
+    }
+    const auto& recording = *editedTake.recording();
+    engine.publishTake (editedTake.bytes(), editedTake.size(), TakeTuning::of (recording), editedTake.startPoint(),
+                        editedTake.loop());
+}
+
+void TransportSession::clearEngineTake()
+{
+    engine.clearRecording();
+    editedTake.clear();
 }
 
 KeptTake TransportSession::takeForState() const
 {
     const std::lock_guard lock (takeLock);
     const auto* entry = history.currentEntry();
-    if (entry == nullptr || engine.getTake().empty() || entry->take.size() != engine.getTake().size())
-        return engine.keepTake();
+    if (entry == nullptr || editedTake.empty() || entry->take.size() != editedTake.size())
+        return editedTake.keep();
 
-    // While recording, the engine's start point belongs to the recording under way: the take
-    // keeps the edits it had.
-    KeptTake now = entry->take; // shares the recording
+    // While recording, the start point belongs to the recording under way: the take keeps the
+    // edits it had.
     if (engine.getMode() == TransportMode::recording)
-        return now;
-    now.startPoint = juce::jlimit (0, now.size() - 1, engine.getStartPoint());
-    now.loop = engine.getTakeLoop();
-    now.normalised = engine.isTakeNormalised();
-    return now;
+        return entry->take; // shares the recording
+    return editedTake.keep();
 }
 
 void TransportSession::restoreTakeFromState (const KeptTake& take)
@@ -237,7 +258,7 @@ void TransportSession::restoreTakeFromState (const KeptTake& take)
     const std::lock_guard lock (takeLock);
     if (take.empty())
     {
-        engine.clearRecording();
+        clearEngineTake();
         history.select (-1);
         announceCurrent();
         return;
@@ -255,7 +276,7 @@ void TransportSession::restoreTakeFromState (const KeptTake& take)
         if (history.at (i).take.size() == take.size() && sameRecording (*history.at (i).take.recording))
         {
             history.select (i);
-            engine.installTake (take);
+            installTake (take);
             keepEdits();
             announceCurrent();
             return;
@@ -268,8 +289,8 @@ void TransportSession::restoreTakeFromState (const KeptTake& take)
 void TransportSession::keepNewTake (const KeptTake& take)
 {
     const auto& entry = history.add (take);
-    engine.installTake (take);
-    keepEdits(); // the installed edits, as the engine made them usable
+    installTake (take);
+    keepEdits(); // the installed edits, as they were made usable
     if (keeper != nullptr)
         keeper->keep (entry);
     announceCurrent();
@@ -318,9 +339,9 @@ void TransportSession::restoreHistory (std::vector<TakeHistory::Entry> entries, 
     const std::lock_guard lock (takeLock);
     history.restore (std::move (entries), currentNumber, firstFreeNumber);
     if (history.currentIndex() >= 0)
-        engine.installTake (history.currentEntry()->take);
+        installTake (history.currentEntry()->take);
     else
-        engine.clearRecording();
+        clearEngineTake();
 }
 
 void TransportSession::pauseMonitoring()
@@ -344,33 +365,37 @@ void TransportSession::resumeMonitoringIfPaused()
 TakeLoop TransportSession::toggleLoop()
 {
     const std::lock_guard lock (takeLock);
-    if (engine.getTakeLoop().isOn())
-        engine.setTakeLoop ({});
+    if (editedTake.loop().isOn())
+        editedTake.setLoop ({});
     else
-        engine.setTakeLoop ({ engine.getStartPoint(), engine.getTake().size() }); // everything saved
+        editedTake.setLoop ({ editedTake.startPoint(), editedTake.size() }); // everything saved
+    engine.publishLoop (editedTake.loop());
     keepEdits();
-    return engine.getTakeLoop();
+    return editedTake.loop();
 }
 
 TakeLoop TransportSession::moveLoop (TakeLoop requested)
 {
     const std::lock_guard lock (takeLock);
-    engine.setTakeLoop (requested);
+    editedTake.setLoop (requested);
+    engine.publishLoop (editedTake.loop());
     keepEdits();
-    return engine.getTakeLoop();
+    return editedTake.loop();
 }
 
 TransportSession::NormaliseResult TransportSession::toggleNormalise()
 {
     const std::lock_guard lock (takeLock);
-    if (engine.isTakeNormalised())
+    if (editedTake.isNormalised())
     {
-        engine.restoreTakeAsRecorded();
+        editedTake.restoreAsRecorded();
+        engine.publishTakeBytes (editedTake.bytes(), editedTake.size());
         keepEdits();
         return { NormaliseOutcome::restored };
     }
-    if (const auto gain = engine.normaliseTake())
+    if (const auto gain = editedTake.normalise())
     {
+        engine.publishTakeBytes (editedTake.bytes(), editedTake.size());
         keepEdits();
         return { NormaliseOutcome::normalised, *gain };
     }
@@ -389,20 +414,22 @@ int TransportSession::startPointFor (int position) const noexcept
 
 std::optional<int> TransportSession::stepStartPoint (int direction, bool wholeStep)
 {
-    const int size = engine.getTake().size();
+    const int size = editedTake.size();
     if (size <= 0 || engine.getMode() == TransportMode::recording)
         return {};
     const int step = wholeStep || snapToSteps ? snapStepBytes : 1;
-    return moveStartPoint (engine.getStartPoint() + direction * step);
+    return moveStartPoint (editedTake.startPoint() + direction * step);
 }
 
 int TransportSession::moveStartPoint (int position)
 {
     const std::lock_guard lock (takeLock);
-    const int n = engine.getTake().size();
+    const int n = editedTake.size();
     const int start = n > 0 ? startPointFor (juce::jlimit (0, n - 1, position)) : 0;
-    engine.setStartPoint (start);
-    engine.keepTakeLoopInsideSavedPart();
+    editedTake.setStartPoint (start);
+    editedTake.keepLoopInsideSavedPart();
+    engine.publishStartPoint (start);
+    engine.publishLoop (editedTake.loop());
     keepEdits();
     return start;
 }

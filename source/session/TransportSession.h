@@ -5,6 +5,7 @@
 #include "session/TrackerKeyboard.h"
 #include "amiga/KeptTake.h"
 #include "amiga/TakeLoop.h"
+#include "takes/EditedTake.h"
 #include "takes/TakeHistory.h"
 
 #include <juce_events/juce_events.h>
@@ -20,10 +21,11 @@ class TakeKeeper;
 /** What the user's transport presses and the take tools do, whether or not a panel is open:
     finishing a recording the engine stopped at the tracker limit, monitoring paused for a
     recording or a playback and resumed after it, the monitoring switch restored from the
-    state, the start point before a triggered recording that was disarmed, and the take's
-    loop, normalising and start point, and the history of the last takes: every finished take
-    joins it, CLEAR only leaves it, and stepping through it makes an earlier take the take again.
-    The panel forwards presses here and shows the outcome.
+    state, the start point before a triggered recording that was disarmed, the take with its
+    loop, normalising and start point (an EditedTake, published to the engine after every
+    change: the engine never edits a take), and the history of the last takes: every finished
+    take joins it, CLEAR only leaves it, and stepping through it makes an earlier take the take
+    again. The panel forwards presses here and shows the outcome.
 
     Owned by the processor; message thread, except takeForState and restoreTakeFromState, which a
     host may call on a thread of its own: every take-changing call holds the session's lock (the
@@ -124,6 +126,9 @@ public:
     uint32_t recordingsFinishedAtTheLimit() const noexcept { return finishedAtTheLimit; }
 
     // ---- the take tools ------------------------------------------------------------------
+    /** The take with its edits (what the engine plays is published from it). Message thread. */
+    const EditedTake& take() const noexcept { return editedTake; }
+
     /** LOOP: a loop over everything saved, or none. Returns the loop now. */
     TakeLoop toggleLoop();
     /** A loop dragged to new ends; kept usable for the take. Returns the loop now. */
@@ -161,6 +166,7 @@ private:
     AudioInputWatch inputWatch;
     uint32_t finishedAtTheLimit = 0;
 
+    EditedTake editedTake;
     TakeHistory history;
     TakeKeeper* keeper = nullptr;
     FileLoader loader;
@@ -175,6 +181,8 @@ private:
     void finishAndKeep();
     void keepEdits();
     void install (int index);
+    void installTake (const KeptTake&);
+    void clearEngineTake();
     void announceCurrent();
     void keepNewTake (const KeptTake&);
     void collectLoad();

@@ -111,7 +111,7 @@ protected:
             { "SNAP", [this] { press (control (*editor, "snap")); } },
             { "NORM", [this] { press (control (*editor, "norm")); } },
             { "NORM again", [this] { press (control (*editor, "norm")); } },
-            { "loop set by the engine's owner", [this] { processor().engine().setTakeLoop ({ 100, 400 }); } },
+            { "loop set by the engine's owner", [this] { processor().session().moveLoop ({ 100, 400 }); } },
             { "LOOP off", [this] { press (control (*editor, "loop")); } },
             { "SNAP off", [this] { press (control (*editor, "snap")); } },
             { "CLEAR", [this] { press (control (*editor, "clear")); } },

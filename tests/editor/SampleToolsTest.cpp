@@ -62,7 +62,7 @@ TEST_F (SampleTools, LoopIsSetWithTheButtonMovedWithTheMouseAndPlayedUntilStoppe
     // LOOP: over everything saved.
     press (control (*editor, "loop"));
     const int size = takeSize();
-    EXPECT_EQ (processor().engine().getTakeLoop(), (TakeLoop { 0, size - (size & 1) }));
+    EXPECT_EQ (processor().session().take().loop(), (TakeLoop { 0, size - (size & 1) }));
     EXPECT_TRUE (control (*editor, "loop").isOn);
     EXPECT_EQ (editor->sampleToolLine(), PanelTexts::loopInfo (0, size - (size & 1)));
     tick();
@@ -73,7 +73,7 @@ TEST_F (SampleTools, LoopIsSetWithTheButtonMovedWithTheMouseAndPlayedUntilStoppe
     auto& view = control<WaveformPlayer> (*editor, "waveform");
     drag (view, { view.getWidth() - 1, 20 }, { view.getWidth() / 2, 20 });
     drag (view, { 2, 20 }, { view.getWidth() / 4, 20 });
-    const auto loop = processor().engine().getTakeLoop();
+    const auto loop = processor().session().take().loop();
     EXPECT_NEAR (loop.end, size / 2, size / 100);
     EXPECT_NEAR (loop.start, size / 4, size / 100);
     EXPECT_EQ (loop.start % 2, 0);
@@ -91,7 +91,7 @@ TEST_F (SampleTools, LoopIsSetWithTheButtonMovedWithTheMouseAndPlayedUntilStoppe
     EXPECT_FALSE (processor().engine().isPlaying());
 
     press (control (*editor, "loop"));
-    EXPECT_FALSE (processor().engine().getTakeLoop().isOn());
+    EXPECT_FALSE (processor().session().take().loop().isOn());
     EXPECT_EQ (editor->sampleToolLine(), "LOOP OFF");
     tick();
     EXPECT_FALSE (control (*editor, "loop").isOn);
@@ -99,7 +99,7 @@ TEST_F (SampleTools, LoopIsSetWithTheButtonMovedWithTheMouseAndPlayedUntilStoppe
     // A new take brings no loop along.
     press (control (*editor, "loop"));
     recordATake();
-    EXPECT_FALSE (processor().engine().getTakeLoop().isOn());
+    EXPECT_FALSE (processor().session().take().loop().isOn());
     EXPECT_FALSE (control (*editor, "loop").isOn);
 }
 
@@ -109,7 +109,7 @@ TEST_F (SampleTools, NormaliseTellsTheGainAndUndoes)
     const std::vector<int8_t> asRecorded (processor().engine().getTake().begin(), processor().engine().getTake().end());
 
     press (control (*editor, "norm"));
-    ASSERT_TRUE (processor().engine().isTakeNormalised());
+    ASSERT_TRUE (processor().session().take().isNormalised());
     EXPECT_TRUE (control (*editor, "norm").isOn);
     EXPECT_TRUE (editor->sampleToolLine().startsWith ("NORMALISED: +")) << editor->sampleToolLine();
     EXPECT_EQ (*std::max_element (processor().engine().getTake().begin(), processor().engine().getTake().end()), 127);
@@ -122,7 +122,7 @@ TEST_F (SampleTools, NormaliseTellsTheGainAndUndoes)
     EXPECT_TRUE (imagesEqual (upperBarOf (renderComponent (*editor)), upperBarReference (editor->captionFont(), editor->sampleToolLine())));
 
     press (control (*editor, "norm"));
-    EXPECT_FALSE (processor().engine().isTakeNormalised());
+    EXPECT_FALSE (processor().session().take().isNormalised());
     EXPECT_EQ (editor->sampleToolLine(), "TAKE AS RECORDED");
     EXPECT_EQ (std::vector<int8_t> (processor().engine().getTake().begin(), processor().engine().getTake().end()), asRecorded);
 }
@@ -135,7 +135,7 @@ TEST_F (SampleTools, ASilentTakeIsLeftAloneWithAMessage)
     press (control (*editor, "record"));
     tick();
     press (control (*editor, "norm"));
-    EXPECT_FALSE (processor().engine().isTakeNormalised());
+    EXPECT_FALSE (processor().session().take().isNormalised());
     EXPECT_FALSE (control (*editor, "norm").isOn);
     EXPECT_EQ (editor->sampleToolLine(), "SILENT TAKE: NOTHING TO NORMALISE");
 }
@@ -204,8 +204,8 @@ TEST_F (SampleTools, TheLoopIsDrawnOverTheWaveform)
     const auto plain = renderComponent (view);
 
     const int size = takeSize();
-    processor().engine().setTakeLoop ({ size / 5, size / 2 });
-    const auto loop = processor().engine().getTakeLoop();
+    processor().session().moveLoop ({ size / 5, size / 2 });
+    const auto loop = processor().session().take().loop();
     const auto marked = renderComponent (view);
 
     const int w = view.getWidth(), height = view.getHeight();
@@ -242,8 +242,8 @@ TEST_F (SampleTools, GoldenPicturesWithALoopAndAfterNormalise)
     const int startColumn = (int) ((float) w * (float) processor().engine().getStartPoint() / (float) size);
     drag (view, { w - 1, 20 }, { (w * 3) / 4, 20 });
     drag (view, { startColumn, 20 }, { w / 3, 20 });
-    ASSERT_NEAR (processor().engine().getTakeLoop().start, size / 3, size / 100);
-    ASSERT_NEAR (processor().engine().getTakeLoop().end, (size * 3) / 4, size / 100);
+    ASSERT_NEAR (processor().session().take().loop().start, size / 3, size / 100);
+    ASSERT_NEAR (processor().session().take().loop().end, (size * 3) / 4, size / 100);
     tick();
     EXPECT_TRUE (matchesGolden (renderComponent (*editor), "sample-loop"));
     EXPECT_TRUE (matchesGolden (renderComponent (*editor, 2), "sample-loop-double-size"));

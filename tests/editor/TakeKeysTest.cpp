@@ -59,7 +59,7 @@ TEST_F (TakeKeysTest, AKeyPlaysTheTakeAtItsNoteUntilLetGoWithALoop)
 {
     recordATake();
     press (control (*editor, "loop"));
-    ASSERT_TRUE (processor().engine().getTakeLoop().isOn());
+    ASSERT_TRUE (processor().session().take().loop().isOn());
     const auto& engine = processor().engine();
     giveTheTakeTheKeys();
     EXPECT_EQ (editor->sampleToolLine(), "KEYS: C1 TO B2");

@@ -51,7 +51,7 @@ TEST (FineTune, ATakeRecordedAtAFineTuneKeepsItInItsFilesBlockAndState)
     auto& engine = h.processor.engine();
     const float rate = AmigaRate::palClock / 419.0f; // C-2 at +3
     EXPECT_EQ (engine.getTakeRate(), rate);
-    EXPECT_EQ (EngineProbe::takeFineTune (engine), 3);
+    EXPECT_EQ (engine.getTakeTuning().fineTune, 3);
     // 40 blocks of 512 samples at 44.1 kHz, one byte each time the phase passes 1.
     EXPECT_NEAR (engine.getTake().size(), 40 * 512 * (double) rate / 44100.0, 1.0);
 
@@ -75,14 +75,14 @@ TEST (FineTune, ATakeRecordedAtAFineTuneKeepsItInItsFilesBlockAndState)
     ProcessorHarness second;
     restore (second.processor, first);
     EXPECT_FLOAT_EQ (second.rawParameter ("fineTune"), 3.0f);
-    EXPECT_EQ (EngineProbe::takeFineTune (second.processor.engine()), 3);
+    EXPECT_EQ (second.processor.engine().getTakeTuning().fineTune, 3);
     EXPECT_EQ (second.processor.engine().getTakeRate(), rate);
     second.setParameter ("fineTune", -5.0f);
     const auto changed = stateOf (second.processor);
     ProcessorHarness third;
     restore (third.processor, changed);
     EXPECT_FLOAT_EQ (third.rawParameter ("fineTune"), -5.0f);
-    EXPECT_EQ (EngineProbe::takeFineTune (third.processor.engine()), 3); // the take keeps what it was recorded at
+    EXPECT_EQ (third.processor.engine().getTakeTuning().fineTune, 3); // the take keeps what it was recorded at
     ASSERT_TRUE (third.processor.writeIffFile (temp / "again.iff"));
     EXPECT_EQ (readFileBytes (temp / "again.iff"), readFileBytes (temp / "take.iff"));
 }
@@ -107,7 +107,7 @@ TEST (FineTune, AtZeroATakesBlockIsWhatItWasBefore)
 {
     ProcessorHarness h;
     h.makeRecording (1000);
-    const auto kept = h.processor.engine().keepTake();
+    const auto kept = h.processor.session().take().keep();
     juce::MemoryBlock block;
     TakeBlock::appendTo (block, kept);
     EXPECT_EQ (static_cast<const uint8_t*> (block.getData())[26], 0); // the byte a finetune takes

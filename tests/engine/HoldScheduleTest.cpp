@@ -35,9 +35,10 @@ std::vector<int64_t> samplesTheEngineTakes (int note, bool pal, double deviceRat
         engine.process (buffer);
     }
     engine.finishRecording();
+    const auto recording = engine.capturedTake().recording;
 
     std::vector<int64_t> samples;
-    for (float level : EngineProbe::takeLevels (engine))
+    for (float level : recording->levels)
         samples.push_back (std::llround (level / levelStep) - 1);
     return samples;
 }

@@ -83,9 +83,9 @@ TEST (LoopedPlayback, RepeatsTheLoopUntilStoppedAtEveryRateAndBlockSize)
         h.setParameter ("palMode", c.pal ? 1.0f : 0.0f);
         const auto bytes = pattern (c.takeSize);
         h.installRecording (bytes);
-        h.processor.engine().setStartPoint (c.startPoint);
-        h.processor.engine().setTakeLoop ({ c.loopStart, c.loopEnd });
-        ASSERT_EQ (h.processor.engine().getTakeLoop(), (TakeLoop { c.loopStart, c.loopEnd }));
+        h.processor.session().moveStartPoint (c.startPoint);
+        h.processor.session().moveLoop ({ c.loopStart, c.loopEnd });
+        ASSERT_EQ (h.processor.session().take().loop(), (TakeLoop { c.loopStart, c.loopEnd }));
         h.processor.startPlayback();
 
         const double step = (double) h.processor.getAmigaRate() / c.deviceRate;
@@ -117,7 +117,7 @@ TEST (LoopedPlayback, ALoopSetDuringPlaybackBehindThePositionTakesItBackIntoTheL
     h.run (std::vector<float> (256 * 20, 0.0f)); // about 960 bytes in
     ASSERT_GT (inspect (h.processor).playPhase(), 600.0);
 
-    h.processor.engine().setTakeLoop ({ 100, 200 });
+    h.processor.session().moveLoop ({ 100, 200 });
     for (int block = 0; block < 50; ++block)
     {
         const auto out = h.run (std::vector<float> (256, 3.0f));
@@ -134,15 +134,15 @@ TEST (LoopedPlayback, TheLoopBelongsToTheTakeAndGoesWithIt)
 {
     ProcessorHarness h;
     h.installRecording (pattern (1000));
-    h.processor.engine().setTakeLoop ({ 100, 500 });
-    ASSERT_TRUE (h.processor.engine().getTakeLoop().isOn());
+    h.processor.session().moveLoop ({ 100, 500 });
+    ASSERT_TRUE (h.processor.session().take().loop().isOn());
 
     h.installRecording (pattern (1000)); // a new take, same length
-    EXPECT_FALSE (h.processor.engine().getTakeLoop().isOn());
+    EXPECT_FALSE (h.processor.session().take().loop().isOn());
 
-    h.processor.engine().setTakeLoop ({ 100, 500 });
+    h.processor.session().moveLoop ({ 100, 500 });
     h.processor.clearRecording();
-    EXPECT_FALSE (h.processor.engine().getTakeLoop().isOn());
+    EXPECT_FALSE (h.processor.session().take().loop().isOn());
 
     // Without a loop, playback ends at the take's end as always.
     h.installRecording (pattern (100));
@@ -151,8 +151,7 @@ TEST (LoopedPlayback, TheLoopBelongsToTheTakeAndGoesWithIt)
     EXPECT_FALSE (h.processor.engine().isPlaying());
 
     // A start point moved past the loop's start takes the loop along.
-    h.processor.engine().setTakeLoop ({ 10, 60 });
-    h.processor.engine().setStartPoint (31);
-    h.processor.engine().keepTakeLoopInsideSavedPart();
-    EXPECT_EQ (h.processor.engine().getTakeLoop(), (TakeLoop { 31, 61 }));
+    h.processor.session().moveLoop ({ 10, 60 });
+    h.processor.session().moveStartPoint (31);
+    EXPECT_EQ (h.processor.session().take().loop(), (TakeLoop { 31, 61 }));
 }

@@ -33,6 +33,15 @@ std::vector<int8_t> record (ProcessorHarness& h, int numSamples, const std::func
     h.processor.finishRecording();
     return { h.processor.engine().getTake().begin(), h.processor.engine().getTake().end() };
 }
+
+/** NORM pressed on a take that is not normalised: the gain it applied, or nothing. */
+std::optional<float> normalise (QuillbeckAudioProcessor& p)
+{
+    const auto result = p.session().toggleNormalise();
+    if (result.outcome != TransportSession::NormaliseOutcome::normalised)
+        return {};
+    return result.gainDecibels;
+}
 } // namespace
 
 TEST (Normalise, EqualsARecordingAtTheGainThatBringsThePeakToFullScale)
@@ -47,12 +56,12 @@ TEST (Normalise, EqualsARecordingAtTheGainThatBringsThePeakToFullScale)
     ASSERT_EQ (asRecorded.size(), reference.size());
     ASSERT_GT (asRecorded.size(), 18000u);
 
-    const auto gainDb = quiet.processor.engine().normaliseTake();
+    const auto gainDb = normalise (quiet.processor);
     ASSERT_TRUE (gainDb.has_value());
     EXPECT_NEAR (*gainDb, 12.0f, 1e-4f);
-    EXPECT_TRUE (quiet.processor.engine().isTakeNormalised());
+    EXPECT_TRUE (quiet.processor.session().take().isNormalised());
 
-    const auto& levels = EngineProbe::takeLevels (quiet.processor.engine());
+    const auto& levels = takeLevelsOf (quiet.processor);
     const std::vector<int8_t> normalised (quiet.processor.engine().getTake().begin(), quiet.processor.engine().getTake().end());
     int exact = 0, atTies = 0;
     for (size_t i = 0; i < normalised.size(); ++i)
@@ -71,10 +80,10 @@ TEST (Normalise, EqualsARecordingAtTheGainThatBringsThePeakToFullScale)
     EXPECT_EQ (*std::max_element (normalised.begin(), normalised.end()), 127);
 
     // Undone, the take is the bytes as recorded again; normalising twice gives the same take.
-    quiet.processor.engine().restoreTakeAsRecorded();
-    EXPECT_FALSE (quiet.processor.engine().isTakeNormalised());
+    quiet.processor.session().toggleNormalise(); // back as recorded
+    EXPECT_FALSE (quiet.processor.session().take().isNormalised());
     EXPECT_EQ (std::vector<int8_t> (quiet.processor.engine().getTake().begin(), quiet.processor.engine().getTake().end()), asRecorded);
-    quiet.processor.engine().normaliseTake();
+    normalise (quiet.processor);
     EXPECT_EQ (std::vector<int8_t> (quiet.processor.engine().getTake().begin(), quiet.processor.engine().getTake().end()), normalised);
 }
 
@@ -84,24 +93,25 @@ TEST (Normalise, ATakeThatClippedIsScaledDownAndASilentOneIsLeftAlone)
     ProcessorHarness h;
     h.setParameter ("micGain", 6.0f);
     record (h, 50000, steadyRuns (5, 1.0f));
-    const auto gainDb = h.processor.engine().normaliseTake();
+    const auto gainDb = normalise (h.processor);
     ASSERT_TRUE (gainDb.has_value());
     EXPECT_NEAR (*gainDb, -6.0f, 1e-4f);
-    for (size_t i = 0; i < EngineProbe::takeLevels (h.processor.engine()).size(); ++i)
+    const auto levels = takeLevelsOf (h.processor);
+    for (size_t i = 0; i < levels.size(); ++i)
         ASSERT_EQ (h.processor.engine().getTake()[(int) i],
-                   (int8_t) Quantiser::toByte (EngineProbe::takeLevels (h.processor.engine())[i] * std::pow (10.0f, -6.0f * 0.05f)))
+                   (int8_t) Quantiser::toByte (levels[i] * std::pow (10.0f, -6.0f * 0.05f)))
             << i;
 
     // Levels below half a step quantise to silence: every byte zero, nothing to scale.
     ProcessorHarness silent;
     const auto bytes = record (silent, 20000, [] (long long i) { return 0.003f * (float) std::sin ((double) i * 0.1); });
     ASSERT_FALSE (bytes.empty());
-    EXPECT_FALSE (silent.processor.engine().normaliseTake().has_value());
-    EXPECT_FALSE (silent.processor.engine().isTakeNormalised());
+    EXPECT_FALSE (normalise (silent.processor).has_value());
+    EXPECT_FALSE (silent.processor.session().take().isNormalised());
     EXPECT_EQ (std::vector<int8_t> (silent.processor.engine().getTake().begin(), silent.processor.engine().getTake().end()), bytes);
 
     ProcessorHarness empty;
-    EXPECT_FALSE (empty.processor.engine().normaliseTake().has_value());
+    EXPECT_FALSE (normalise (empty.processor).has_value());
 }
 
 // Every way a byte reaches the capture keeps the level it was quantised from beside it: with
@@ -134,7 +144,7 @@ TEST (Normalise, EveryByteOfATakeIsItsKeptLevelQuantised)
         h.feed (50000, 256, input);
         h.processor.finishRecording();
 
-        const auto& levels = EngineProbe::takeLevels (h.processor.engine());
+        const auto& levels = takeLevelsOf (h.processor);
         ASSERT_EQ ((int) levels.size(), h.processor.engine().getTake().size());
         ASSERT_GT (levels.size(), 1000u);
         for (size_t i = 0; i < levels.size(); ++i)

@@ -40,9 +40,9 @@ struct TakeFixture
         h.setParameter ("fineTune", (float) fineTune);
         h.setParameter ("palMode", pal ? 1.0f : 0.0f);
         h.installRecording (bytes);
-        h.processor.engine().setStartPoint (startPoint);
+        h.processor.session().moveStartPoint (startPoint);
         h.processor.session().moveLoop (requestedLoop);
-        this->loop = h.processor.engine().getTakeLoop();
+        this->loop = h.processor.session().take().loop();
     }
 
     /** Runs blocks of silence, a MIDI message at (block, sample) for each event; all the output. */

@@ -25,7 +25,7 @@ TEST (Playback, InterpolatesAtTheRecordedRateFromTheStartPoint)
     const auto bytes = ramp (400);
     h.installRecording (bytes);
     h.setParameter ("noteIdx", 30.0f); // the note selected now does not change the pitch
-    h.processor.engine().setStartPoint (100);
+    h.processor.session().moveStartPoint (100);
     h.processor.startPlayback();
 
     const auto out = h.run (std::vector<float> (512, 9.0f));
@@ -70,7 +70,7 @@ TEST (Playback, EndsMidBlockAndLeavesTheRestOfTheBlockUntouched)
     ProcessorHarness h;
     const auto bytes = ramp (30);
     h.installRecording (bytes);
-    h.processor.engine().setStartPoint (20);
+    h.processor.session().moveStartPoint (20);
     h.processor.startPlayback();
 
     std::vector<float> input (512);
@@ -96,7 +96,7 @@ TEST (Playback, StopRewindsButTheNextStartUsesTheStartPoint)
     ProcessorHarness h;
     const auto bytes = ramp (1000);
     h.installRecording (bytes);
-    h.processor.engine().setStartPoint (250);
+    h.processor.session().moveStartPoint (250);
     h.processor.startPlayback();
     h.run (std::vector<float> (100, 0.0f));
 
@@ -164,7 +164,7 @@ TEST (Playback, EndsAtOnceWhenThePositionIsBeyondAShorterNewTake)
 {
     ProcessorHarness h;
     h.installRecording (ramp (3000));
-    h.processor.engine().setStartPoint (2500);
+    h.processor.session().moveStartPoint (2500);
     h.processor.startPlayback();
     h.run (std::vector<float> (16, 0.0f));
 
@@ -238,7 +238,7 @@ TEST (Playback, MatchesTheSampleBySampleModelAtEveryRateAndBlockSize)
         for (int i = 0; i < c.takeSize; ++i)
             bytes[(size_t) i] = (int8_t) ((i * 97 + i / 7) % 256 - 128);
         h.installRecording (bytes);
-        h.processor.engine().setStartPoint (c.startPoint);
+        h.processor.session().moveStartPoint (c.startPoint);
         h.processor.startPlayback();
 
         const double step = (double) h.processor.getAmigaRate() / c.deviceRate;

@@ -32,7 +32,7 @@ TEST (ProcessorShell, FreshProcessorEngineState)
     EXPECT_EQ (p.settings().integer (Setting::recordLimit), RecordLimit::oktalyzer);
     EXPECT_TRUE (p.engine().getTake().empty());
     EXPECT_GE (p.engine().getTake().capacity(), 1048576);
-    EXPECT_EQ (EngineProbe::takeNote (p.engine()), 12);
+    EXPECT_EQ (p.engine().getTakeTuning().note, 12);
     EXPECT_TRUE (p.engine().isTakePal());
     EXPECT_FALSE (p.settings().isOn (Setting::zoomed));
     EXPECT_FALSE (p.settings().isOn (Setting::monitor));

@@ -169,7 +169,7 @@ TEST (Recorder, FinishLabelsTheTakeWithTheNoteAndClockCurrentThen)
     h.processor.finishRecording();
 
     EXPECT_EQ (h.processor.engine().getMode(), TransportMode::idle);
-    EXPECT_EQ (EngineProbe::takeNote (h.processor.engine()), 13);
+    EXPECT_EQ (h.processor.engine().getTakeTuning().note, 13);
     EXPECT_FALSE (h.processor.engine().isTakePal());
     EXPECT_EQ (h.processor.engine().getTakeRate(), 3579545.0f / 404.0f);
     EXPECT_EQ (h.processor.engine().getTake().size(), h.processor.engine().getCaptureLength());
@@ -185,7 +185,7 @@ TEST (Recorder, FinishBeforeTheFirstTickGivesAnEmptyTake)
     h.run (std::vector<float> (3, 0.5f));
     h.processor.finishRecording();
     EXPECT_TRUE (h.processor.engine().getTake().empty());
-    EXPECT_EQ (EngineProbe::takeNote (h.processor.engine()), 0);
+    EXPECT_EQ (h.processor.engine().getTakeTuning().note, 0);
     EXPECT_EQ (h.processor.engine().getTakeRate(), 3546895.0f / 856.0f);
 }
 

@@ -105,7 +105,7 @@ std::vector<int8_t> recordLive (const FileCase& c, const juce::File& file, std::
     }
     if (h.processor.engine().getMode() == TransportMode::recording)
         h.processor.session().toggleRecording();
-    levels = EngineProbe::takeLevels (h.processor.engine());
+    levels = takeLevelsOf (h.processor);
     return { h.processor.engine().getTake().begin(), h.processor.engine().getTake().end() };
 }
 
@@ -125,7 +125,7 @@ void expectLoadedAsRecordedLive (const FileCase& c, const juce::File& file, std:
     const auto& take = h.processor.engine().getTake();
     ASSERT_EQ (take.size(), (int) live.size());
     EXPECT_TRUE (std::equal (take.begin(), take.end(), live.begin()));
-    EXPECT_EQ (EngineProbe::takeLevels (h.processor.engine()), liveLevels);
+    EXPECT_EQ (takeLevelsOf (h.processor), liveLevels);
     EXPECT_EQ (h.processor.session().takeCount(), 1);
     size = take.size();
 }

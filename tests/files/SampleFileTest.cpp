@@ -72,7 +72,7 @@ TEST (IffFile, LayoutForEvenAndOddLengthsNamesClocksAndStartPoints)
         h.installRecording (bytes);
         EXPECT_EQ ((int) h.processor.engine().getTakeRate(), c.rate);
         h.setParameter ("noteIdx", 5.0f); // the name follows the note of the recording
-        h.processor.engine().setStartPoint (c.startPoint);
+        h.processor.session().moveStartPoint (c.startPoint);
 
         TempFolder temp;
         const auto file = temp / "x.iff";
@@ -141,7 +141,7 @@ TEST (SampleFiles, RawIsTheBytesFromTheStartPoint)
     ASSERT_EQ (raw.size(), 1000u);
     EXPECT_EQ (0, std::memcmp (raw.data(), bytes.data(), 1000));
 
-    h.processor.engine().setStartPoint (250);
+    h.processor.session().moveStartPoint (250);
     ASSERT_TRUE (h.processor.writeRawFile (temp / "a.raw")); // replaces the first
     raw = readFileBytes (temp / "a.raw");
     ASSERT_EQ (raw.size(), 750u);
@@ -178,11 +178,11 @@ TEST (SampleFiles, AStartPointOutsideTheTakeNeverReadsOutsideIt)
     h.installRecording (bytes);
     TempFolder temp;
 
-    h.processor.engine().setStartPoint (5000);
+    h.processor.session().moveStartPoint (5000);
     ASSERT_TRUE (h.processor.writeRawFile (temp / "late.raw"));
     EXPECT_EQ (readFileBytes (temp / "late.raw"), std::vector<uint8_t> { (uint8_t) bytes[99] });
 
-    h.processor.engine().setStartPoint (-20);
+    h.processor.session().moveStartPoint (-20);
     ASSERT_TRUE (h.processor.writeRawFile (temp / "early.raw"));
     EXPECT_EQ (readFileBytes (temp / "early.raw").size(), 100u);
 }
@@ -219,9 +219,9 @@ TEST (SampleFiles, LoopsAndProtrackerSafeFiles)
         ProcessorHarness h;
         const auto bytes = patternBytes (c.count);
         h.installRecording (bytes);
-        h.processor.engine().setStartPoint (c.startPoint);
-        h.processor.engine().setTakeLoop (c.loop);
-        ASSERT_EQ (h.processor.engine().getTakeLoop(), c.loop);
+        h.processor.session().moveStartPoint (c.startPoint);
+        h.processor.session().moveLoop (c.loop);
+        ASSERT_EQ (h.processor.session().take().loop(), c.loop);
         h.processor.settings().set (Setting::ptSafe, c.ptSafe);
 
         std::vector<int8_t> expected (bytes.begin() + c.startPoint, bytes.begin() + c.startPoint

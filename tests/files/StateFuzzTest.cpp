@@ -170,7 +170,7 @@ TEST (StateFuzz, HundredThousandRandomAndMutatedBlocks)
             {
                 ++takesRestored;
                 ASSERT_TRUE (std::equal (take.begin(), take.end(), baselineTake.begin(), baselineTake.end())) << "case " << i;
-                ASSERT_EQ (h.processor.engine().getTakeLoop(), (TakeLoop { 100, 700 })) << "case " << i;
+                ASSERT_EQ (h.processor.session().take().loop(), (TakeLoop { 100, 700 })) << "case " << i;
             }
             h.processor.setStateInformation (baseline.getData(), (int) baseline.getSize());
         }

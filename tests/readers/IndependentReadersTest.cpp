@@ -52,9 +52,9 @@ protected:
         for (int i = 0; i < c.count; ++i)
             take[(size_t) i] = (int8_t) (std::lround (127.0 * std::sin (i * 0.07)) ^ (i % 3));
         h.installRecording (take);
-        h.processor.engine().setStartPoint (c.startPoint);
-        h.processor.engine().setTakeLoop ({ c.loopStart, c.loopEnd });
-        ASSERT_EQ (h.processor.engine().getTakeLoop().end, c.loopEnd);
+        h.processor.session().moveStartPoint (c.startPoint);
+        h.processor.session().moveLoop ({ c.loopStart, c.loopEnd });
+        ASSERT_EQ (h.processor.session().take().loop().end, c.loopEnd);
         h.processor.settings().set (Setting::ptSafe, c.ptSafe);
 
         iff = folder.getChildFile ("take.iff");

@@ -139,7 +139,7 @@ TEST (TrackerPlayback, ATakeSoundsAtItsRecordedPitchAndItsLoopRepeatsInOpenmpt)
     for (const auto& c : { Case { "looped, ProTracker-safe", { 3000, 5000 }, true }, Case { "one-shot", {}, false } })
     {
         SCOPED_TRACE (c.label);
-        h.processor.engine().setTakeLoop (c.loop);
+        h.processor.session().moveLoop (c.loop);
         h.processor.settings().set (Setting::ptSafe, c.ptSafe);
         TempFolder temp;
         ASSERT_TRUE (h.processor.writeIffFile (temp / "take.iff"));

@@ -82,7 +82,7 @@ TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocksInAnyMode)
         { "looped playback, round a short loop many times",
           [] (ProcessorHarness& h) {
               h.makeRecording (20000);
-              h.processor.engine().setTakeLoop ({ 1000, 1400 });
+              h.processor.session().moveLoop ({ 1000, 1400 });
               h.processor.startPlayback();
           },
           30 },
@@ -157,7 +157,7 @@ TEST (RealtimeSafety, MidiNotesNeitherAllocateNorLock)
         h.processor.settings().set (Setting::amigaModel, model);
         h.makeRecording (20000);
         if (looped)
-            h.processor.engine().setTakeLoop ({ 1000, 1400 });
+            h.processor.session().moveLoop ({ 1000, 1400 });
         if (monitoring)
             h.processor.startMonitoring();
 

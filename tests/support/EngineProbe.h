@@ -32,9 +32,6 @@ public:
     // What the engine keeps to itself, read from a const engine too.
     static int captureCapacity (const AmigaEngine& e) { return e.captureCapacity; }
     static int playPosition (const AmigaEngine& e) { return e.playPosition.load(); }
-    static const std::vector<float>& takeLevels (const AmigaEngine& e) { return e.takeLevels; }
-    static int takeNote (const AmigaEngine& e) { return e.recordedNote; }
-    static int takeFineTune (const AmigaEngine& e) { return e.recordedFineTune.load(); }
 
 private:
     AmigaEngine& engine;

@@ -83,3 +83,11 @@ public:
     const int channels;
     long long fedSoFar = 0;
 };
+
+/** The unquantised level of each byte of the take now (a copy), or none without a take. */
+inline std::vector<float> takeLevelsOf (const QuillbeckAudioProcessor& p)
+{
+    const auto* recording = p.session().take().recording();
+    return recording != nullptr ? std::vector<float> (recording->levels.begin(), recording->levels.end())
+                                : std::vector<float> {};
+}

@@ -64,7 +64,7 @@ TEST (TakeFolder, TheHistoryAndTheTakeComeBackInANewProcessor)
     EXPECT_EQ (session.currentTakeIndex(), 1);
     EXPECT_EQ (takeBytes (h.processor), second);
     EXPECT_EQ (h.processor.engine().getStartPoint(), 512);
-    EXPECT_EQ (h.processor.engine().getTakeLoop(), (TakeLoop { 600, 1800 }));
+    EXPECT_EQ (h.processor.session().take().loop(), (TakeLoop { 600, 1800 }));
     EXPECT_EQ (h.processor.takesFolder()->lastProblem().serial, 0u);
 
     // The numbering goes on after the kept takes.

@@ -78,14 +78,14 @@ TEST (TakeHistory, EachTakeComesBackWithTheEditsItWasLeftWith)
     const std::vector<int8_t> normalised (h.processor.engine().getTake().begin(), h.processor.engine().getTake().end());
 
     recordTagged (h, 500, 9);
-    EXPECT_FALSE (h.processor.engine().getTakeLoop().isOn());
-    EXPECT_FALSE (h.processor.engine().isTakeNormalised());
+    EXPECT_FALSE (h.processor.session().take().loop().isOn());
+    EXPECT_FALSE (h.processor.session().take().isNormalised());
 
     ASSERT_TRUE (session.stepTake (-1));
     const auto& engine = h.processor.engine();
     EXPECT_EQ (engine.getStartPoint(), 600);
-    EXPECT_EQ (engine.getTakeLoop(), (TakeLoop { 1000, 3000 }));
-    EXPECT_TRUE (engine.isTakeNormalised());
+    EXPECT_EQ (h.processor.session().take().loop(), (TakeLoop { 1000, 3000 }));
+    EXPECT_TRUE (h.processor.session().take().isNormalised());
     EXPECT_EQ (std::vector<int8_t> (engine.getTake().begin(), engine.getTake().end()), normalised);
 }
 

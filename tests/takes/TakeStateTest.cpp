@@ -67,12 +67,12 @@ TEST (TakeState, ALoopedNormalisedTakeSurvivesTheTripExactly)
     const auto& original = source.processor.engine();
 
     EXPECT_EQ (takeBytes (target.processor), takeBytes (source.processor));
-    EXPECT_EQ (EngineProbe::takeLevels (restored), EngineProbe::takeLevels (original));
+    EXPECT_EQ (takeLevelsOf (target.processor), takeLevelsOf (source.processor));
     EXPECT_EQ (restored.getStartPoint(), 1000);
-    EXPECT_EQ (restored.getTakeLoop(), original.getTakeLoop());
-    EXPECT_TRUE (restored.isTakeNormalised());
+    EXPECT_EQ (target.processor.session().take().loop(), source.processor.session().take().loop());
+    EXPECT_TRUE (target.processor.session().take().isNormalised());
     EXPECT_EQ (restored.getTakeRate(), original.getTakeRate());
-    EXPECT_EQ (EngineProbe::takeNote (restored), EngineProbe::takeNote (original));
+    EXPECT_EQ (restored.getTakeTuning().note, original.getTakeTuning().note);
     EXPECT_EQ (restored.isTakePal(), original.isTakePal());
     EXPECT_EQ (stateOf (target.processor), state);
 
@@ -96,7 +96,7 @@ TEST (TakeState, ALoopedNormalisedTakeSurvivesTheTripExactly)
     // Undo and normalise again give the same bytes on both sides.
     source.processor.session().toggleNormalise();
     target.processor.session().toggleNormalise();
-    EXPECT_FALSE (restored.isTakeNormalised());
+    EXPECT_FALSE (target.processor.session().take().isNormalised());
     EXPECT_EQ (takeBytes (target.processor), takeBytes (source.processor));
     source.processor.session().toggleNormalise();
     target.processor.session().toggleNormalise();
@@ -131,8 +131,8 @@ TEST (TakeState, LivesThroughRestoreChangeStoreRestore)
     ProcessorHarness third;
     restore (third.processor, changed);
     EXPECT_EQ (third.processor.engine().getStartPoint(), 2048);
-    EXPECT_TRUE (third.processor.engine().isTakeNormalised());
-    EXPECT_EQ (third.processor.engine().getTakeLoop(), second.processor.engine().getTakeLoop());
+    EXPECT_TRUE (third.processor.session().take().isNormalised());
+    EXPECT_EQ (third.processor.session().take().loop(), second.processor.session().take().loop());
     EXPECT_EQ (takeBytes (third.processor), takeBytes (second.processor));
     EXPECT_EQ (stateOf (third.processor), changed);
 }
@@ -172,7 +172,7 @@ TEST_P (DamagedTake, RestoresTheParametersAndNoTake)
     EXPECT_FLOAT_EQ (target.rawParameter ("noteIdx"), 30.0f);
     EXPECT_NEAR (target.rawParameter ("outGain"), -7.0f, 1e-5);
     EXPECT_TRUE (target.processor.engine().getTake().empty());
-    EXPECT_FALSE (target.processor.engine().getTakeLoop().isOn());
+    EXPECT_FALSE (target.processor.session().take().loop().isOn());
 
     // The engine goes on: a new take is recorded and stored whole.
     target.makeRecording (64);

@@ -13,7 +13,7 @@ class WaveformFixture : public testing::Test
 {
 protected:
     ProcessorHarness h;
-    EngineTakeView takeView { h.processor.engine() };
+    EngineTakeView takeView { h.processor.engine(), h.processor.session().take() };
     WaveformPlayer view { takeView };
 
     void SetUp() override { view.setSize (498, 40); }
@@ -113,10 +113,10 @@ TEST_F (WaveformFixture, StartMarkerAndShade)
 {
     record (std::vector<int8_t> (10000, 0));
 
-    h.processor.engine().setStartPoint (0);
+    h.processor.session().moveStartPoint (0);
     EXPECT_TRUE (imagesEqual (renderComponent (view), flatWave (20)));
 
-    h.processor.engine().setStartPoint (2500);
+    h.processor.session().moveStartPoint (2500);
     auto expected = flatWave (20);
     addMarker (expected, 124);
     EXPECT_TRUE (imagesEqual (renderComponent (view), expected));
@@ -139,7 +139,7 @@ TEST_F (WaveformFixture, ZoomFollowsTheStartPoint)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.label);
-        h.processor.engine().setStartPoint (c.startPoint);
+        h.processor.session().moveStartPoint (c.startPoint);
         renderComponent (view);
 
         for (int y = 6; y < 40; ++y)
@@ -189,7 +189,7 @@ TEST_F (WaveformFixture, DoubleSizeDoublesEveryPixel)
     for (int i = 0; i < 3000; ++i)
         take[(size_t) i] = (int8_t) (100.0 * std::sin (i * 0.01));
     record (take);
-    h.processor.engine().setStartPoint (700);
+    h.processor.session().moveStartPoint (700);
     view.zoom = 3.0f;
     EXPECT_TRUE (isDoubledExactly (renderComponent (view, 1), renderComponent (view, 2)));
 }
