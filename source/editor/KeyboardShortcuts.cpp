@@ -13,14 +13,16 @@ bool QuillbeckAudioProcessorEditor::runShortcut (const juce::KeyPress& key)
 
     using PanelKeys::Command;
     const auto command = PanelKeys::commandFor (key);
+    if (const auto* shortcut = PanelKeys::shortcutOf (command); shortcut != nullptr && shortcut->button.has_value())
+        return press (*shortcut->button);
     switch (command)
     {
-        case Command::playStop: return press (PanelCommand::play);
-        case Command::record: return press (PanelCommand::record);
-        case Command::monitor: return press (PanelCommand::monitor);
-        case Command::saveIff: return press (PanelCommand::saveIff);
-        case Command::saveRaw: return press (PanelCommand::saveRaw);
-        case Command::clear: return press (PanelCommand::clear);
+        case Command::playStop:
+        case Command::record:
+        case Command::monitor:
+        case Command::saveIff:
+        case Command::saveRaw:
+        case Command::clear: break; // buttons, above
         case Command::startBack: return moveStartByKey (-1, key.getModifiers().isShiftDown());
         case Command::startForward: return moveStartByKey (1, key.getModifiers().isShiftDown());
         case Command::noteUp:

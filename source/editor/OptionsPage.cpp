@@ -24,33 +24,8 @@ OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
 {
     setOpaque (true);
 
-    auto& settings = processor.settings();
-    modelOffButton.onClick = [this, &settings] { settings.set (Setting::amigaModel, AmigaOutputFilter::off); refresh(); };
-    a500Button.onClick = [this, &settings] { settings.set (Setting::amigaModel, AmigaOutputFilter::a500); refresh(); };
-    a1200Button.onClick = [this, &settings] { settings.set (Setting::amigaModel, AmigaOutputFilter::a1200); refresh(); };
-    ledButton.onClick = [this, &settings] { settings.toggle (Setting::ledFilter); refresh(); };
-    triggerButton.onClick = [this, &settings] { settings.toggle (Setting::trigger); refresh(); };
-    ptSafeButton.onClick = [this, &settings] { settings.toggle (Setting::ptSafe); refresh(); };
-    saveWavButton.onClick = [this, &settings] { settings.toggle (Setting::saveWav); refresh(); };
-    const auto stepMidi = [this, &settings] (int by) {
-        const auto& declaration = declarationOf (Setting::midiBaseNote);
-        settings.set (Setting::midiBaseNote, by == 0 ? declaration.defaultValue
-                                                     : juce::jlimit (declaration.minimum, declaration.maximum,
-                                                                     (double) (settings.integer (Setting::midiBaseNote) + by)));
-        refresh();
-    };
-    midiDownButton.onClick = [stepMidi] { stepMidi (-1); };
-    midiUpButton.onClick = [stepMidi] { stepMidi (1); };
-    midiValueButton.onClick = [stepMidi] { stepMidi (0); };
-    keysButton.onClick = [this] {
-        showingKeys = ! showingKeys;
-        refresh();
-        repaint();
-    };
-    loadButton.onClick = [this] {
-        if (onLoad != nullptr)
-            onLoad();
-    };
+    for (const auto& control : OptionControls::table)
+        button (control.command).onClick = [this, command = control.command] { run (command); };
 
     for (auto* slider : { &triggerLevelSlider, &preRollSlider })
     {
@@ -77,28 +52,74 @@ OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
         refresh();
     };
 
-    for (auto* button : { &modelOffButton, &a500Button, &a1200Button, &ledButton, &triggerButton, &ptSafeButton, &loadButton,
-                          &saveWavButton, &midiDownButton, &midiValueButton, &midiUpButton, &keysButton })
-        addAndMakeVisible (button);
+    for (auto& shown : buttons)
+        addAndMakeVisible (shown);
     addAndMakeVisible (triggerLevelSlider);
     addAndMakeVisible (preRollSlider);
+}
+
+void OptionsPage::run (OptionCommand command)
+{
+    auto& settings = processor.settings();
+    const auto stepMidi = [&settings] (int by) {
+        const auto& declaration = declarationOf (Setting::midiBaseNote);
+        settings.set (Setting::midiBaseNote, by == 0 ? declaration.defaultValue
+                                                     : juce::jlimit (declaration.minimum, declaration.maximum,
+                                                                     (double) (settings.integer (Setting::midiBaseNote) + by)));
+    };
+    switch (command)
+    {
+        case OptionCommand::amigaOff: settings.set (Setting::amigaModel, AmigaOutputFilter::off); break;
+        case OptionCommand::a500: settings.set (Setting::amigaModel, AmigaOutputFilter::a500); break;
+        case OptionCommand::a1200: settings.set (Setting::amigaModel, AmigaOutputFilter::a1200); break;
+        case OptionCommand::led: settings.toggle (Setting::ledFilter); break;
+        case OptionCommand::midiDown: stepMidi (-1); break;
+        case OptionCommand::midiValue: stepMidi (0); break;
+        case OptionCommand::midiUp: stepMidi (1); break;
+        case OptionCommand::keys:
+            showingKeys = ! showingKeys;
+            repaint();
+            break;
+        case OptionCommand::trigger: settings.toggle (Setting::trigger); break;
+        case OptionCommand::ptSafe: settings.toggle (Setting::ptSafe); break;
+        case OptionCommand::load:
+            if (onLoad != nullptr)
+                onLoad();
+            return;
+        case OptionCommand::saveWav: settings.toggle (Setting::saveWav); break;
+    }
+    refresh();
+}
+
+bool OptionsPage::isLit (OptionCommand command) const
+{
+    const auto& settings = std::as_const (processor).settings();
+    const int model = settings.integer (Setting::amigaModel);
+    switch (command)
+    {
+        case OptionCommand::amigaOff: return ! AmigaOutputFilter::isModel (model);
+        case OptionCommand::a500: return model == AmigaOutputFilter::a500;
+        case OptionCommand::a1200: return model == AmigaOutputFilter::a1200;
+        case OptionCommand::led: return settings.isOn (Setting::ledFilter);
+        case OptionCommand::midiDown:
+        case OptionCommand::midiUp: return false;
+        case OptionCommand::midiValue: // lit when moved from its default
+            return settings.integer (Setting::midiBaseNote) != (int) declarationOf (Setting::midiBaseNote).defaultValue;
+        case OptionCommand::keys: return showingKeys;
+        case OptionCommand::trigger: return settings.isOn (Setting::trigger);
+        case OptionCommand::ptSafe: return settings.isOn (Setting::ptSafe);
+        case OptionCommand::load: return processor.session().isLoading();
+        case OptionCommand::saveWav: return settings.isOn (Setting::saveWav);
+    }
+    return false;
 }
 
 void OptionsPage::setFonts (PixelFont* labels, PixelFont* captions)
 {
     labelFont = labels;
-    modelOffButton.setup (captions, "OFF", labelCream, litBlue);
-    a500Button.setup (captions, "A500", labelCream, litBlue);
-    a1200Button.setup (captions, "A1200", labelCream, litBlue);
-    ledButton.setup (captions, "LED", labelCream, litBlue);
-    triggerButton.setup (captions, "ON", labelCream, litBlue);
-    ptSafeButton.setup (captions, "PT SAFE", labelCream, litBlue);
-    loadButton.setup (captions, "LOAD", labelCream, litBlue);
-    saveWavButton.setup (captions, "8-BIT WAV", labelCream, litBlue);
-    midiDownButton.setup (captions, "<", labelCream, litBlue);
-    midiValueButton.setup (captions, "48", labelCream, litBlue);
-    midiUpButton.setup (captions, ">", labelCream, litBlue);
-    keysButton.setup (captions, "KEYS", labelCream, litBlue);
+    for (const auto& control : OptionControls::table)
+        button (control.command).setup (control.font == CaptionFont::small ? labels : captions, control.caption,
+                                        juce::Colour (control.captionColour), juce::Colour (control.litColour));
     for (auto* slider : { &triggerLevelSlider, &preRollSlider })
         slider->loadKnobImage();
     repaint();
@@ -117,38 +138,25 @@ juce::String OptionsPage::preRollText (int milliseconds)
 void OptionsPage::refresh()
 {
     const auto& settings = processor.settings();
-    const int model = settings.integer (Setting::amigaModel);
-    const auto show = [] (PixelButton& button, bool on) {
-        button.isOn = on;
-        button.refresh();
-    };
-    show (modelOffButton, ! AmigaOutputFilter::isModel (model));
-    show (a500Button, model == AmigaOutputFilter::a500);
-    show (a1200Button, model == AmigaOutputFilter::a1200);
-    show (ledButton, settings.isOn (Setting::ledFilter));
-    show (triggerButton, settings.isOn (Setting::trigger));
-    show (saveWavButton, settings.isOn (Setting::saveWav));
-    loadButton.isActive = std::as_const (processor).engine().getMode() != TransportMode::recording;
-    show (loadButton, processor.session().isLoading());
-    show (ptSafeButton, settings.isOn (Setting::ptSafe));
-
     const auto& midi = declarationOf (Setting::midiBaseNote);
     const int lowestMidiNote = settings.integer (Setting::midiBaseNote);
-    midiDownButton.isActive = lowestMidiNote > (int) midi.minimum;
-    midiUpButton.isActive = lowestMidiNote < (int) midi.maximum;
-    midiValueButton.caption = juce::String (lowestMidiNote);
-    show (midiDownButton, false);
-    show (midiUpButton, false);
-    show (midiValueButton, lowestMidiNote != (int) midi.defaultValue); // lit when moved from 48
+    button (OptionCommand::midiValue).caption = juce::String (lowestMidiNote);
 
-    // The key list takes the rows' place: every other control hides meanwhile.
-    show (keysButton, showingKeys);
-    for (auto* control : { (juce::Component*) &modelOffButton, (juce::Component*) &a500Button, (juce::Component*) &a1200Button,
-                           (juce::Component*) &ledButton, (juce::Component*) &triggerButton, (juce::Component*) &ptSafeButton,
-                           (juce::Component*) &loadButton, (juce::Component*) &saveWavButton, (juce::Component*) &midiDownButton,
-                           (juce::Component*) &midiValueButton, (juce::Component*) &midiUpButton,
-                           (juce::Component*) &triggerLevelSlider, (juce::Component*) &preRollSlider })
-        control->setVisible (! showingKeys);
+    PanelActivity activity;
+    activity.recording = std::as_const (processor).engine().getMode() == TransportMode::recording;
+    activity.midiAtLowest = lowestMidiNote <= (int) midi.minimum;
+    activity.midiAtHighest = lowestMidiNote >= (int) midi.maximum;
+    for (const auto& control : OptionControls::table)
+    {
+        auto& shown = button (control.command);
+        shown.isActive = activity.allows (control.active);
+        shown.isOn = isLit (control.command);
+        shown.refresh();
+        // The key list takes the rows' place: every other control hides meanwhile.
+        shown.setVisible (control.command == OptionCommand::keys || ! showingKeys);
+    }
+    triggerLevelSlider.setVisible (! showingKeys);
+    preRollSlider.setVisible (! showingKeys);
 
     const float level = settings.level (Setting::triggerLevel);
     const int preRoll = settings.integer (Setting::preRollMs);
@@ -187,21 +195,10 @@ juce::Rectangle<int> OptionsPage::preRollTextArea() const
 
 void OptionsPage::resized()
 {
-    namespace Rows = PanelLayout::OptionsPageRows;
-    placeAt (modelOffButton, Rows::modelOff);
-    placeAt (a500Button, Rows::a500);
-    placeAt (a1200Button, Rows::a1200);
-    placeAt (ledButton, Rows::led);
-    placeAt (triggerButton, Rows::trigger);
-    placeAt (triggerLevelSlider, Rows::triggerLevel);
-    placeAt (preRollSlider, Rows::preRoll);
-    placeAt (ptSafeButton, Rows::ptSafe);
-    placeAt (loadButton, Rows::load);
-    placeAt (saveWavButton, Rows::saveWav);
-    placeAt (midiDownButton, Rows::midiDown);
-    placeAt (midiValueButton, Rows::midiValue);
-    placeAt (midiUpButton, Rows::midiUp);
-    placeAt (keysButton, Rows::keys);
+    for (const auto& control : OptionControls::table)
+        placeAt (button (control.command), control.place);
+    placeAt (triggerLevelSlider, PanelLayout::OptionsPageRows::triggerLevel);
+    placeAt (preRollSlider, PanelLayout::OptionsPageRows::preRoll);
 }
 
 void OptionsPage::paint (juce::Graphics& g)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/PanelControls.h"
 #include "editor/PanelLayout.h"
 #include "widgets/PixelButton.h"
 #include "widgets/PixelFont.h"
@@ -7,6 +8,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 #include <limits>
 
@@ -19,8 +21,9 @@ class QuillbeckAudioProcessor;
     - TRIGGER: ON, the level in dBFS and the pre-roll in milliseconds, each a slider with its value.
     - FILES: PT SAFE, ProTracker-safe sample files; LOAD, an audio file as a take (onLoad);
       8-BIT WAV, the second save button writes 8-bit WAV instead of raw bytes.
-    It writes the settings straight to the processor and follows them on every tick, so a state
-    restored by the host shows at once. Message thread. */
+    Its buttons are the rows of OptionControls (PanelControls.h); every control is named after
+    its place. It writes the settings straight to the processor and follows them on every tick,
+    so a state restored by the host shows at once. Message thread. */
 class OptionsPage : public juce::Component
 {
 public:
@@ -39,17 +42,23 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
 
-    PixelButton modelOffButton, a500Button, a1200Button, ledButton, triggerButton, ptSafeButton, loadButton, saveWavButton,
-        midiDownButton, midiValueButton, midiUpButton, keysButton;
-    bool showingKeys = false;
     std::function<void()> onLoad; // LOAD pressed: the panel opens the file dialog
-    PixelSlider triggerLevelSlider, preRollSlider;
 
     static juce::String levelText (float decibels);
     static juce::String preRollText (int milliseconds);
 
 private:
     QuillbeckAudioProcessor& processor;
+    std::array<PixelButton, OptionControls::count> buttons; // in the table's order
+    PixelSlider triggerLevelSlider, preRollSlider;
+    bool showingKeys = false;
+
+    PixelButton& button (OptionCommand command) noexcept { return buttons[(size_t) command]; }
+    /** What a click on the button of command does. */
+    void run (OptionCommand);
+    /** Whether the button of command is lit for the settings now. */
+    bool isLit (OptionCommand) const;
+
     PixelFont* labelFont = nullptr;
     juce::String shownLevel, shownPreRoll;
     // The settings the sliders were last moved to (a restored level need not lie on a step).

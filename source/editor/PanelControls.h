@@ -7,9 +7,9 @@
 
 // The panel's buttons, one row each: where it sits (its place's name is the name tests and
 // scripts find it by), its caption, font and colours, what a click does and when it can be
-// clicked. The panel builds its buttons from this table, in this order (the order they are
-// drawn in), and its shortcuts give the same commands. Adding a button is one row here and
-// one case in the panel's run().
+// clicked. The panel builds its buttons from the first table, in its order (the order they are
+// drawn in), the options page from the second; the shortcuts give the same commands. Adding a
+// button is one row here and one case in its page's run().
 
 /** What a click on a button of the table does. */
 enum class PanelCommand
@@ -37,7 +37,35 @@ enum class ActiveWhen
     always,
     notPlaying,       // MONITOR: playback pauses monitoring
     takeNotRecording, // PLAY
-    takeAtRest        // SAVE and CLEAR: a take, neither recording nor playing
+    takeAtRest,       // SAVE and CLEAR: a take, neither recording nor playing
+    notRecording,     // LOAD
+    midiAboveLowest,  // MIDI C1 "<"
+    midiBelowHighest  // MIDI C1 ">"
+};
+
+/** What the panel is doing, as far as a button's ActiveWhen asks. */
+struct PanelActivity
+{
+    bool hasTake = false;
+    bool recording = false;
+    bool playing = false;
+    bool midiAtLowest = false;
+    bool midiAtHighest = false;
+
+    constexpr bool allows (ActiveWhen when) const noexcept
+    {
+        switch (when)
+        {
+            case ActiveWhen::always: return true;
+            case ActiveWhen::notPlaying: return ! playing;
+            case ActiveWhen::takeNotRecording: return hasTake && ! recording;
+            case ActiveWhen::takeAtRest: return hasTake && ! recording && ! playing;
+            case ActiveWhen::notRecording: return ! recording;
+            case ActiveWhen::midiAboveLowest: return ! midiAtLowest;
+            case ActiveWhen::midiBelowHighest: return ! midiAtHighest;
+        }
+        return true;
+    }
 };
 
 struct PanelControl
@@ -83,3 +111,62 @@ constexpr bool inCommandOrder() noexcept
 }
 static_assert (inCommandOrder());
 } // namespace PanelControls
+
+/** What a click on a button of the options page does. */
+enum class OptionCommand
+{
+    amigaOff,
+    a500,
+    a1200,
+    led,
+    midiDown,
+    midiValue, // back to the default MIDI note for C-1
+    midiUp,
+    keys,      // the shortcuts listed in place of the rows
+    trigger,
+    ptSafe,
+    load,
+    saveWav
+};
+
+struct OptionControl
+{
+    OptionCommand command;
+    PanelPlace place;
+    const char* caption;
+    CaptionFont font;
+    juce::uint32 captionColour;
+    juce::uint32 litColour;
+    ActiveWhen active;
+};
+
+namespace OptionControls
+{
+using namespace Palette;
+namespace Rows = PanelLayout::OptionsPageRows;
+inline constexpr OptionControl table[] {
+    { OptionCommand::amigaOff, Rows::modelOff, "OFF", CaptionFont::large, captionCream, litBlue, ActiveWhen::always },
+    { OptionCommand::a500, Rows::a500, "A500", CaptionFont::large, captionCream, litBlue, ActiveWhen::always },
+    { OptionCommand::a1200, Rows::a1200, "A1200", CaptionFont::large, captionCream, litBlue, ActiveWhen::always },
+    { OptionCommand::led, Rows::led, "LED", CaptionFont::large, captionCream, litBlue, ActiveWhen::always },
+    { OptionCommand::midiDown, Rows::midiDown, "<", CaptionFont::large, captionCream, litBlue, ActiveWhen::midiAboveLowest },
+    { OptionCommand::midiValue, Rows::midiValue, "48", CaptionFont::large, captionCream, litBlue, ActiveWhen::always },
+    { OptionCommand::midiUp, Rows::midiUp, ">", CaptionFont::large, captionCream, litBlue, ActiveWhen::midiBelowHighest },
+    { OptionCommand::keys, Rows::keys, "KEYS", CaptionFont::large, captionCream, litBlue, ActiveWhen::always },
+    { OptionCommand::trigger, Rows::trigger, "ON", CaptionFont::large, captionCream, litBlue, ActiveWhen::always },
+    { OptionCommand::ptSafe, Rows::ptSafe, "PT SAFE", CaptionFont::large, captionCream, litBlue, ActiveWhen::always },
+    { OptionCommand::load, Rows::load, "LOAD", CaptionFont::large, captionCream, litBlue, ActiveWhen::notRecording },
+    { OptionCommand::saveWav, Rows::saveWav, "8-BIT WAV", CaptionFont::large, captionCream, litBlue, ActiveWhen::always },
+};
+
+inline constexpr int count = (int) std::size (table);
+
+constexpr bool inCommandOrder() noexcept
+{
+    for (int i = 0; i < count; ++i)
+        if ((int) table[i].command != i)
+            return false;
+    return true;
+}
+static_assert (inCommandOrder());
+} // namespace OptionControls

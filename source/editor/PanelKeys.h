@@ -1,6 +1,10 @@
 #pragma once
 
+#include "editor/PanelControls.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
 
 /** The panel's keyboard shortcuts: one table, which the panel follows and the options page and
     the guide list. With the take's keys on (Tab, in the sample view) the letter keys play the
@@ -28,23 +32,37 @@ struct Shortcut
 {
     Command command;
     const char* keys; // as the options page shows them
-    const char* what;
+    /** The panel button it presses (a press of that button, only while the button is active). */
+    std::optional<PanelCommand> button;
+    /** What the options page lists it as; nullptr: the button's caption. */
+    const char* what = nullptr;
+
+    juce::String listedAs() const { return what != nullptr ? what : PanelControls::table[(size_t) *button].caption; }
 };
 
 inline constexpr Shortcut shortcuts[] {
-    { Command::playStop, "SPACE", "PLAY/STOP" },
-    { Command::record, "R", "RECORD" },
-    { Command::monitor, "M", "MONITOR" },
-    { Command::saveIff, "CTRL+S", "SAVE IFF" },
-    { Command::saveRaw, "CTRL+SHIFT+S", "SAVE RAW" },
-    { Command::startBack, "LEFT", "START -1/-256" },
-    { Command::startForward, "RIGHT", "START +1/+256" },
-    { Command::noteUp, "UP", "NOTE +1" },
-    { Command::noteDown, "DOWN", "NOTE -1" },
-    { Command::clear, "DEL", "CLEAR" },
-    { Command::takeKeys, "TAB", "KEYS PLAY THE TAKE" },
-    { Command::guide, "F1", "GUIDE" },
+    { Command::playStop, "SPACE", PanelCommand::play, "PLAY/STOP" },
+    { Command::record, "R", PanelCommand::record },
+    { Command::monitor, "M", PanelCommand::monitor },
+    { Command::saveIff, "CTRL+S", PanelCommand::saveIff },
+    { Command::saveRaw, "CTRL+SHIFT+S", PanelCommand::saveRaw },
+    { Command::startBack, "LEFT", {}, "START -1/-256" },
+    { Command::startForward, "RIGHT", {}, "START +1/+256" },
+    { Command::noteUp, "UP", {}, "NOTE +1" },
+    { Command::noteDown, "DOWN", {}, "NOTE -1" },
+    { Command::clear, "DEL", PanelCommand::clear },
+    { Command::takeKeys, "TAB", {}, "KEYS PLAY THE TAKE" },
+    { Command::guide, "F1", {}, "GUIDE" },
 };
+
+/** The table's row of a command (none has no row: nullptr). */
+inline const Shortcut* shortcutOf (Command command) noexcept
+{
+    for (const auto& shortcut : shortcuts)
+        if (shortcut.command == command)
+            return &shortcut;
+    return nullptr;
+}
 
 /** The list as lines of at most maxCharacters: "SPACE PLAY/STOP  R RECORD  ...", entries two
     spaces apart, never split. */
@@ -54,7 +72,7 @@ inline juce::StringArray listedInLines (int maxCharacters)
     juce::String line;
     for (const auto& shortcut : shortcuts)
     {
-        const auto entry = juce::String (shortcut.keys) + " " + shortcut.what;
+        const auto entry = juce::String (shortcut.keys) + " " + shortcut.listedAs();
         if (line.isNotEmpty() && line.length() + 2 + entry.length() > maxCharacters)
         {
             lines.add (line);

@@ -137,20 +137,14 @@ void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode)
     playButton.caption = playing ? "STOP" : "PLAY";
     playButton.isOn = playing;
 
-    const auto activeNow = [&] (ActiveWhen when) {
-        switch (when)
-        {
-            case ActiveWhen::always: return true;
-            case ActiveWhen::notPlaying: return ! playing;
-            case ActiveWhen::takeNotRecording: return hasTake && ! recording;
-            case ActiveWhen::takeAtRest: return hasTake && ! recording && ! playing;
-        }
-        return true;
-    };
+    PanelActivity activity;
+    activity.hasTake = hasTake;
+    activity.recording = recording;
+    activity.playing = playing;
     for (const auto& control : PanelControls::table)
     {
         auto& shown = button (control.command);
-        shown.isActive = activeNow (control.active);
+        shown.isActive = activity.allows (control.active);
         shown.refresh();
     }
 }

@@ -56,13 +56,13 @@ TEST_F (EditorFixture, EverySettingIsReachableWithTheMouse)
         bool led, trigger;
     };
     const Step steps[] = {
-        { "A500", &page.a500Button, AmigaOutputFilter::a500, false, false },
-        { "LED", &page.ledButton, AmigaOutputFilter::a500, true, false },
-        { "A1200", &page.a1200Button, AmigaOutputFilter::a1200, true, false },
-        { "ON", &page.triggerButton, AmigaOutputFilter::a1200, true, true },
-        { "LED again", &page.ledButton, AmigaOutputFilter::a1200, false, true },
-        { "OFF", &page.modelOffButton, AmigaOutputFilter::off, false, true },
-        { "ON again", &page.triggerButton, AmigaOutputFilter::off, false, false },
+        { "A500", &control (page, "amiga_a500"), AmigaOutputFilter::a500, false, false },
+        { "LED", &control (page, "led"), AmigaOutputFilter::a500, true, false },
+        { "A1200", &control (page, "amiga_a1200"), AmigaOutputFilter::a1200, true, false },
+        { "ON", &control (page, "trigger"), AmigaOutputFilter::a1200, true, true },
+        { "LED again", &control (page, "led"), AmigaOutputFilter::a1200, false, true },
+        { "OFF", &control (page, "amiga_off"), AmigaOutputFilter::off, false, true },
+        { "ON again", &control (page, "trigger"), AmigaOutputFilter::off, false, false },
     };
     for (const auto& step : steps)
     {
@@ -71,21 +71,21 @@ TEST_F (EditorFixture, EverySettingIsReachableWithTheMouse)
         EXPECT_EQ (processor().settings().integer (Setting::amigaModel), step.model) << step.name;
         EXPECT_EQ (processor().settings().isOn (Setting::ledFilter), step.led) << step.name;
         EXPECT_EQ (processor().settings().isOn (Setting::trigger), step.trigger) << step.name;
-        EXPECT_EQ (page.modelOffButton.isOn, step.model == AmigaOutputFilter::off) << step.name;
-        EXPECT_EQ (page.a500Button.isOn, step.model == AmigaOutputFilter::a500) << step.name;
-        EXPECT_EQ (page.a1200Button.isOn, step.model == AmigaOutputFilter::a1200) << step.name;
-        EXPECT_EQ (page.ledButton.isOn, step.led) << step.name;
-        EXPECT_EQ (page.triggerButton.isOn, step.trigger) << step.name;
+        EXPECT_EQ (control (page, "amiga_off").isOn, step.model == AmigaOutputFilter::off) << step.name;
+        EXPECT_EQ (control (page, "amiga_a500").isOn, step.model == AmigaOutputFilter::a500) << step.name;
+        EXPECT_EQ (control (page, "amiga_a1200").isOn, step.model == AmigaOutputFilter::a1200) << step.name;
+        EXPECT_EQ (control (page, "led").isOn, step.led) << step.name;
+        EXPECT_EQ (control (page, "trigger").isOn, step.trigger) << step.name;
     }
 
     // The sliders: the left end is the lowest value, the right end the highest, in steps.
-    press (page.triggerLevelSlider, { 0, 4 });
+    press (control<PixelSlider> (page, "trigger_level"), { 0, 4 });
     EXPECT_EQ (processor().settings().level (Setting::triggerLevel), -60.0f);
-    press (page.triggerLevelSlider, { page.triggerLevelSlider.getWidth() - 1, 4 });
+    press (control<PixelSlider> (page, "trigger_level"), { control<PixelSlider> (page, "trigger_level").getWidth() - 1, 4 });
     EXPECT_EQ (processor().settings().level (Setting::triggerLevel), 0.0f);
-    press (page.preRollSlider, { page.preRollSlider.getWidth() - 1, 4 });
+    press (control<PixelSlider> (page, "pre_roll"), { control<PixelSlider> (page, "pre_roll").getWidth() - 1, 4 });
     EXPECT_EQ (processor().settings().integer (Setting::preRollMs), 500);
-    press (page.preRollSlider, { page.preRollSlider.getWidth() / 2, 4 });
+    press (control<PixelSlider> (page, "pre_roll"), { control<PixelSlider> (page, "pre_roll").getWidth() / 2, 4 });
     EXPECT_EQ (processor().settings().integer (Setting::preRollMs) % 10, 0);
     EXPECT_GT (processor().settings().integer (Setting::preRollMs), 200);
     EXPECT_LT (processor().settings().integer (Setting::preRollMs), 300);
@@ -108,12 +108,12 @@ TEST_F (EditorFixture, ThePageShowsARestoredStateAndGoldenPictures)
     press (control (*editor, "options"));
     tick();
     auto& page = control<OptionsPage> (*editor, "options_page");
-    EXPECT_TRUE (page.a500Button.isOn);
-    EXPECT_TRUE (page.ledButton.isOn);
-    EXPECT_TRUE (page.triggerButton.isOn);
-    EXPECT_FALSE (page.a1200Button.isOn);
-    EXPECT_EQ (page.triggerLevelSlider.value, -24.0);
-    EXPECT_EQ (page.preRollSlider.value, 120.0);
+    EXPECT_TRUE (control (page, "amiga_a500").isOn);
+    EXPECT_TRUE (control (page, "led").isOn);
+    EXPECT_TRUE (control (page, "trigger").isOn);
+    EXPECT_FALSE (control (page, "amiga_a1200").isOn);
+    EXPECT_EQ (control<PixelSlider> (page, "trigger_level").value, -24.0);
+    EXPECT_EQ (control<PixelSlider> (page, "pre_roll").value, 120.0);
 
     // The value texts are drawn in the pixel font beside their sliders.
     const auto panel = renderComponent (*editor);
@@ -181,13 +181,13 @@ TEST_F (EditorFixture, PtSafeIsOnTheThirdRowAndShowsARestoredState)
     tick();
     press (control (*editor, "options"));
     auto& page = control<OptionsPage> (*editor, "options_page");
-    EXPECT_EQ (page.ptSafeButton.getBounds(), juce::Rectangle<int> (62, 34, 64, 16));
-    EXPECT_FALSE (page.ptSafeButton.isOn);
+    EXPECT_EQ (control (page, "pt_safe").getBounds(), juce::Rectangle<int> (62, 34, 64, 16));
+    EXPECT_FALSE (control (page, "pt_safe").isOn);
 
-    press (page.ptSafeButton);
+    press (control (page, "pt_safe"));
     EXPECT_TRUE (processor().settings().isOn (Setting::ptSafe));
-    EXPECT_TRUE (page.ptSafeButton.isOn);
-    press (page.ptSafeButton);
+    EXPECT_TRUE (control (page, "pt_safe").isOn);
+    press (control (page, "pt_safe"));
     EXPECT_FALSE (processor().settings().isOn (Setting::ptSafe));
 
     // Set by a restored state while the page is open: lit at the next tick.
@@ -197,7 +197,7 @@ TEST_F (EditorFixture, PtSafeIsOnTheThirdRowAndShowsARestoredState)
     source.getStateInformation (block);
     processor().setStateInformation (block.getData(), (int) block.getSize());
     tick();
-    EXPECT_TRUE (page.ptSafeButton.isOn);
+    EXPECT_TRUE (control (page, "pt_safe").isOn);
 }
 
 TEST_F (EditorFixture, EightBitWavMakesTheSecondSaveButtonWriteWav)
@@ -226,14 +226,14 @@ TEST_F (EditorFixture, TheMidiRowMovesTheNoteThatPlaysC1AndAMidiNoteFollowsIt)
     press (control (*editor, "options"));
     tick();
     auto& page = control<OptionsPage> (*editor, "options_page");
-    EXPECT_EQ (page.midiValueButton.caption, "48");
-    EXPECT_FALSE (page.midiValueButton.isOn);
+    EXPECT_EQ (control (page, "midi_value").caption, "48");
+    EXPECT_FALSE (control (page, "midi_value").isOn);
 
-    press (page.midiDownButton);
-    press (page.midiDownButton);
+    press (control (page, "midi_down"));
+    press (control (page, "midi_down"));
     EXPECT_EQ (processor().settings().integer (Setting::midiBaseNote), 46);
-    EXPECT_EQ (page.midiValueButton.caption, "46");
-    EXPECT_TRUE (page.midiValueButton.isOn);
+    EXPECT_EQ (control (page, "midi_value").caption, "46");
+    EXPECT_TRUE (control (page, "midi_value").isOn);
 
     // MIDI 46 now plays C-1 of a take.
     h.makeRecording (2000);
@@ -242,19 +242,19 @@ TEST_F (EditorFixture, TheMidiRowMovesTheNoteThatPlaysC1AndAMidiNoteFollowsIt)
     h.run (std::vector<float> (64, 0.0f), midi);
     EXPECT_EQ (processor().engine().getPlayingNote(), 0);
 
-    press (page.midiValueButton);
+    press (control (page, "midi_value"));
     EXPECT_EQ (processor().settings().integer (Setting::midiBaseNote), 48);
 
     // The ends: 0 and 92 (B-3 on MIDI 127); the arrow goes dark there.
     processor().settings().set (Setting::midiBaseNote, 92);
     tick();
-    EXPECT_FALSE (page.midiUpButton.isActive);
-    press (page.midiUpButton);
+    EXPECT_FALSE (control (page, "midi_up").isActive);
+    press (control (page, "midi_up"));
     EXPECT_EQ (processor().settings().integer (Setting::midiBaseNote), 92);
     processor().settings().set (Setting::midiBaseNote, 0);
     tick();
-    EXPECT_FALSE (page.midiDownButton.isActive);
-    EXPECT_TRUE (page.midiUpButton.isActive);
+    EXPECT_FALSE (control (page, "midi_down").isActive);
+    EXPECT_TRUE (control (page, "midi_up").isActive);
 }
 
 TEST_F (EditorFixture, KeysListsTheShortcutsInPlaceOfTheRowsAndGivesThemBack)
@@ -263,10 +263,10 @@ TEST_F (EditorFixture, KeysListsTheShortcutsInPlaceOfTheRowsAndGivesThemBack)
     press (control (*editor, "options"));
     tick();
     auto& page = control<OptionsPage> (*editor, "options_page");
-    press (page.keysButton);
-    EXPECT_TRUE (page.keysButton.isOn);
-    EXPECT_FALSE (page.a500Button.isVisible());
-    EXPECT_FALSE (page.triggerLevelSlider.isVisible());
+    press (control (page, "keys"));
+    EXPECT_TRUE (control (page, "keys").isOn);
+    EXPECT_FALSE (control (page, "amiga_a500").isVisible());
+    EXPECT_FALSE (control<PixelSlider> (page, "trigger_level").isVisible());
 
     // Three lines of the one table, each drawn in the label font where a row's label stands.
     const auto lines = PanelKeys::listedInLines (70);
@@ -286,8 +286,8 @@ TEST_F (EditorFixture, KeysListsTheShortcutsInPlaceOfTheRowsAndGivesThemBack)
     }
     EXPECT_TRUE (matchesGolden (panel, "options-keys"));
 
-    press (page.keysButton);
-    EXPECT_FALSE (page.keysButton.isOn);
-    EXPECT_TRUE (page.a500Button.isVisible());
-    EXPECT_TRUE (page.triggerLevelSlider.isVisible());
+    press (control (page, "keys"));
+    EXPECT_FALSE (control (page, "keys").isOn);
+    EXPECT_TRUE (control (page, "amiga_a500").isVisible());
+    EXPECT_TRUE (control<PixelSlider> (page, "trigger_level").isVisible());
 }
