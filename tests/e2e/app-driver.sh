@@ -23,6 +23,12 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; [[ -n "${DISPLAY:-}" ]] && import -window root "$shots/failure.png" 2>/dev/null; exit 1; }
 step() { echo "--- $*"; }
 
+# A JACK tool that meets a server busy removing a client (a quit or killed app, on a loaded
+# machine) may block: every call is bounded, so a wait that polls one stays bounded too.
+for jack_tool in jack_lsp jack_connect jack_disconnect; do
+    eval "$jack_tool() { timeout 10 $jack_tool \"\$@\"; }"
+done
+
 # Waits up to $1 seconds for the command in the remaining arguments to succeed.
 wait_for() {
     local limit=$1; shift
