@@ -95,6 +95,9 @@ public:
     bool queueKeyNote (int noteIndex) noexcept;
     /** The key of noteIndex was let go, as a MIDI note-off (see releaseNote). Message thread. */
     bool queueKeyRelease (int noteIndex) noexcept;
+    /** Whether keys pressed or let go still wait for the audio thread's next block: until then
+        isPlaying does not show what they do. Message thread. */
+    bool hasKeyNotesWaiting() const noexcept { return keyNotes.hasWaiting(); }
     /** The rate the take plays at for a note: the take's clock over ProTracker's period for the
         note at the take's finetune, so the note it was recorded at gives its own rate. */
     float rateOfNote (int noteIndex) const noexcept;
@@ -145,8 +148,8 @@ public:
     bool isTakePal() const noexcept { return recordedPal.load (std::memory_order_relaxed); }
 
     /** The capture a recording just finished with (see finishRecording), as a recording of its
-        own: its bytes and levels copied, labelled with what it was finished at. Empty when the
-        capture is. */
+        own: the bytes finishRecording published and their levels, copied, labelled with what it
+        was finished at. Empty when the capture was. */
     KeptTake capturedTake() const;
 
     /** Makes bytes the take playback plays, recorded at tuning, saved from startPoint on with
@@ -189,6 +192,7 @@ private:
     std::unique_ptr<int8_t[]> captureBuffer;
     std::unique_ptr<float[]> captureLevels; // beside each byte, the mono level it was quantised from
     std::atomic<int32_t> captureLength { 0 };
+    int finishedCaptureLength = 0; // message thread: the capture's length when the recording finished
     int captureCapacity = 0;
     std::atomic<double> recordPhase { 0.0 };
 

@@ -110,8 +110,9 @@ bool AmigaEngine::finishRecording()
     publishLoop ({});
 
     // Every byte below the published length is complete (the recorder releases after storing).
-    const int length = captureBuffer != nullptr ? captureLength.load (std::memory_order_acquire) : 0;
-    recordedSample.replace (captureBuffer.get(), length);
+    // A block under way as the mode went idle may still add bytes: the take is what was there now.
+    finishedCaptureLength = captureBuffer != nullptr ? captureLength.load (std::memory_order_acquire) : 0;
+    recordedSample.replace (captureBuffer.get(), finishedCaptureLength);
     return true;
 }
 
@@ -124,7 +125,7 @@ TakeTuning AmigaEngine::getTakeTuning() const noexcept
 KeptTake AmigaEngine::capturedTake() const
 {
     KeptTake kept;
-    const int length = captureBuffer != nullptr ? captureLength.load (std::memory_order_acquire) : 0;
+    const int length = finishedCaptureLength;
     if (length == 0)
         return kept;
 
@@ -191,4 +192,5 @@ void AmigaEngine::clearRecording()
     publishLoop ({});
     recordedSample.clear();
     captureLength.exchange (0);
+    finishedCaptureLength = 0;
 }

@@ -26,6 +26,14 @@ public:
         return true;
     }
 
+    /** Message thread: whether messages pushed are still waiting for the audio thread. Once it
+        says no, whatever the handler did with them is seen (they are marked taken after they
+        were handled). */
+    bool hasWaiting() const noexcept
+    {
+        return written.load (std::memory_order_relaxed) != taken.load (std::memory_order_acquire);
+    }
+
     /** Audio thread: hands every queued message to handle, oldest first. */
     template <typename Handler>
     void drain (Handler&& handle) noexcept

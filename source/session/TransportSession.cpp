@@ -30,8 +30,10 @@ void TransportSession::update()
 
     collectLoad();
 
-    // Monitoring paused for a recording or a playback comes back once both are over.
-    if (resumeMonitoring && ! engine.isPlaying() && engine.getMode() != TransportMode::recording)
+    // Monitoring paused for a recording or a playback comes back once both are over; a key's
+    // note still on its way to the audio thread has not begun yet.
+    if (resumeMonitoring && ! engine.isPlaying() && ! engine.hasKeyNotesWaiting()
+        && engine.getMode() != TransportMode::recording)
         resumeMonitoringIfPaused();
 }
 
@@ -248,9 +250,14 @@ KeptTake TransportSession::takeForState() const
 
     // While recording, the start point belongs to the recording under way: the take keeps the
     // edits it had.
+    KeptTake now = entry->take; // shares the recording, as the history keeps it
     if (engine.getMode() == TransportMode::recording)
-        return entry->take; // shares the recording
-    return editedTake.keep();
+        return now;
+    const auto edits = editedTake.keep();
+    now.startPoint = edits.startPoint;
+    now.loop = edits.loop;
+    now.normalised = edits.normalised;
+    return now;
 }
 
 void TransportSession::restoreTakeFromState (const KeptTake& take)
@@ -268,7 +275,7 @@ void TransportSession::restoreTakeFromState (const KeptTake& take)
     // again rather than kept twice.
     const auto sameRecording = [&take] (const TakeAsRecorded& r) {
         const auto& t = *take.recording;
-        return r.rate == t.rate && r.note == t.note && r.pal == t.pal && r.bytes == t.bytes
+        return r.rate == t.rate && r.note == t.note && r.fineTune == t.fineTune && r.pal == t.pal && r.bytes == t.bytes
             && std::memcmp (r.levels.data(), t.levels.data(), r.levels.size() * sizeof (float)) == 0;
     };
     for (int i = history.size(); --i >= 0;)
@@ -276,7 +283,9 @@ void TransportSession::restoreTakeFromState (const KeptTake& take)
         if (history.at (i).take.size() == take.size() && sameRecording (*history.at (i).take.recording))
         {
             history.select (i);
-            installTake (take);
+            auto found = take;
+            found.recording = history.at (i).take.recording; // one copy of the recording, the history's
+            installTake (found);
             keepEdits();
             announceCurrent();
             return;

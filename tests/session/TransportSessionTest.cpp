@@ -141,6 +141,10 @@ TEST (TransportSession, AKeyPlaysTheTakeAtItsNotePausingMonitoringUntilItIsOver)
     ASSERT_EQ (session.toggleMonitoring(), TransportSession::MonitorOutcome::started);
     ASSERT_TRUE (session.playNote (15));
     EXPECT_EQ (h.processor.engine().getMode(), TransportMode::idle);
+    // The session's timer may tick before the audio thread plays the note: monitoring stays
+    // paused for the note on its way.
+    session.update();
+    EXPECT_EQ (h.processor.engine().getMode(), TransportMode::idle);
     h.run (std::vector<float> (512, 0.0f)); // the key's note is played at the block's start
     EXPECT_EQ (h.processor.engine().getPlayingNote(), 15);
     EXPECT_FLOAT_EQ (h.processor.engine().rateOfNote (15), 3546895.0f / 360.0f);
