@@ -200,7 +200,12 @@ private:
     std::unique_ptr<SliderBinding> inputGainBinding, outputGainBinding;
     std::unique_ptr<ChoiceBinding> clockBinding, noteBinding;
     void announceFinishedRecording();
+    // The timer's steps, in its order.
+    void followSession();
     void refreshButtons (int32_t mode);
+    void refreshInfoLine();
+    void refreshRecordingStatus (int32_t mode);
+    void refreshTakesFolderProblem();
     juce::Rectangle<int> statusLineArea() const;
     juce::Rectangle<int> infoLineArea() const;
 

@@ -14,15 +14,7 @@ void QuillbeckAudioProcessorEditor::timerCallback()
         pendingZoom = false;
         showAtScale (2.0f);
     }
-
-    // The session finishes a recording the engine stopped at the tracker limit; the panel shows it.
-    auto& session = audioProcessor.session();
-    session.update();
-    if (const auto finished = session.recordingsFinishedAtTheLimit(); finished != announcedLimitStops)
-    {
-        announcedLimitStops = finished;
-        announceFinishedRecording();
-    }
+    followSession();
 
     if (! smallFont.sheet.isValid())
     {
@@ -40,20 +32,43 @@ void QuillbeckAudioProcessorEditor::timerCallback()
         sampleTools.refresh();
     }
 
-    // One snapshot of the engine and the parameters serves the buttons and the info line.
+    // One snapshot of the engine's mode serves the buttons and the status line.
     const auto mode = engine.getMode();
-    const bool recording = mode == TransportMode::recording;
-    const bool pal = engine.isPalSelected();
-    const int note = engine.getSelectedNote();
-
     refreshButtons (mode);
     for (auto* binding : { inputGainBinding.get(), outputGainBinding.get() })
         binding->refresh();
     for (auto* binding : { clockBinding.get(), noteBinding.get() })
         binding->refresh();
+    refreshInfoLine();
+    refreshRecordingStatus (mode);
 
-    const float rate = engine.getAmigaRate();
-    const auto newInfo = PanelTexts::infoLine (pal, rate, note, engine.getSelectedFineTune());
+    if (optionsVisible)
+        optionsPage.refresh();
+    takeStepper.refresh();
+    fineTuneStepper.refresh();
+    refreshLoading();
+    keepTheKeyboardInTheApp();
+    refreshPlayedNotes();
+    refreshAudioInput();
+    refreshTakesFolderProblem();
+}
+
+void QuillbeckAudioProcessorEditor::followSession()
+{
+    // The session finishes a recording the engine stopped at the tracker limit; the panel shows it.
+    auto& session = audioProcessor.session();
+    session.update();
+    if (const auto finished = session.recordingsFinishedAtTheLimit(); finished != announcedLimitStops)
+    {
+        announcedLimitStops = finished;
+        announceFinishedRecording();
+    }
+}
+
+void QuillbeckAudioProcessorEditor::refreshInfoLine()
+{
+    const auto newInfo = PanelTexts::infoLine (engine.isPalSelected(), engine.getAmigaRate(), engine.getSelectedNote(),
+                                               engine.getSelectedFineTune());
     const int period = engine.getSelectedPeriod();
     const bool unsafe = ! AmigaRate::isSafePeriod (period);
     if (newInfo != infoText || unsafe != infoUnsafe)
@@ -73,21 +88,21 @@ void QuillbeckAudioProcessorEditor::timerCallback()
         else if (warnedOfTheLastOne)
             setStatus (PanelTexts::systemReady, false);
     }
+}
 
-    if (recording && engine.isWaitingForTrigger())
+void QuillbeckAudioProcessorEditor::refreshRecordingStatus (int32_t mode)
+{
+    if (mode != TransportMode::recording)
+        return;
+    const float rate = engine.getAmigaRate();
+    if (engine.isWaitingForTrigger())
         setStatus (PanelTexts::waitingForSignal, true);
-    else if (recording && rate > 0.0f)
+    else if (rate > 0.0f)
         setStatus (PanelTexts::recordingElapsed (engine.getCaptureLength(), rate), true);
+}
 
-    if (optionsVisible)
-        optionsPage.refresh();
-    takeStepper.refresh();
-    fineTuneStepper.refresh();
-    refreshLoading();
-    keepTheKeyboardInTheApp();
-    refreshPlayedNotes();
-    refreshAudioInput();
-
+void QuillbeckAudioProcessorEditor::refreshTakesFolderProblem()
+{
     // What went wrong keeping the takes on disk, once for each new problem.
     if (auto* folder = audioProcessor.takesFolder())
     {
