@@ -569,9 +569,23 @@ TEST_P (HostedPanel, TheOpenPanelShowsWhatTheHostSets)
     parameterNamed (*plugin, "PAL Mode")->setValueNotifyingHost (0.0f);
     runOneBlock (*plugin);
     // The panel shows it at its next timer tick; JUCE's LV2 hosting then takes a round or two of
-    // its UI's idle calls to bring the picture to the screen.
+    // its UI's idle calls to bring the picture to the screen. JUCE 7.0.5's LV2 UI may leave its
+    // messages (the panel's timer included) undispatched until an X event reaches its window:
+    // the pointer then moves over the scope, as a musician's does, which changes nothing.
+    bool movedThePointer = false;
     for (int wait = 0; wait < 80 && noteFill (30) != lit; ++wait)
+    {
+        if (wait == 40 && GetParam() == "LV2")
+        {
+            const auto over = editor->getScreenPosition() + juce::Point<int> (PanelLayout::scope.x + 100, PanelLayout::scope.y + 30);
+            const auto command = "xdotool mousemove " + std::to_string (over.x) + " " + std::to_string (over.y);
+            ASSERT_EQ (std::system (command.c_str()), 0) << command;
+            movedThePointer = true;
+        }
         pumpMessages (25);
+    }
+    if (movedThePointer)
+        std::printf ("the LV2 UI showed the host's change only after an X event reached it\n");
     EXPECT_EQ (noteFill (30), lit) << "F#3, set by the host, is not lit";
     EXPECT_EQ (noteFill (12), off);
     EXPECT_EQ (screenPixel (fillOf (*editor, PanelLayout::ntsc)), lit);
