@@ -157,6 +157,13 @@ void OptionsPage::refresh()
     }
     triggerLevelSlider.setVisible (! showingKeys);
     preRollSlider.setVisible (! showingKeys);
+    // The key list names the second save button as it is captioned now.
+    if (const bool saveWav = settings.isOn (Setting::saveWav); saveWav != listedSaveWav)
+    {
+        listedSaveWav = saveWav;
+        if (showingKeys)
+            repaint();
+    }
 
     const float level = settings.level (Setting::triggerLevel);
     const int preRoll = settings.integer (Setting::preRollMs);
@@ -212,7 +219,7 @@ void OptionsPage::paint (juce::Graphics& g)
     {
         // As many characters as fit left of KEYS.
         const int maxCharacters = (PanelLayout::OptionsPageRows::keys.x - 2 * labelX) / labelFont->glyphWidth;
-        const auto lines = PanelKeys::listedInLines (maxCharacters);
+        const auto lines = PanelKeys::listedInLines (maxCharacters, listedSaveWav);
         for (int row = 0; row < lines.size(); ++row)
             labelFont->drawText (g, lines[row], labelX, row * rowPitch + textOffset, labelCream);
         return;

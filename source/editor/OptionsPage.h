@@ -52,6 +52,7 @@ private:
     std::array<PixelButton, OptionControls::count> buttons; // in the table's order
     PixelSlider triggerLevelSlider, preRollSlider;
     bool showingKeys = false;
+    bool listedSaveWav = false; // what the key list calls the second save button
 
     PixelButton& button (OptionCommand command) noexcept { return buttons[(size_t) command]; }
     /** What a click on the button of command does. */

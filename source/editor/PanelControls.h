@@ -110,6 +110,15 @@ constexpr bool inCommandOrder() noexcept
     return true;
 }
 static_assert (inCommandOrder());
+
+/** The caption a button shows now: the second save button writes 8-bit WAV when that setting is
+    on, and says so. */
+inline juce::String captionNow (PanelCommand command, bool saveWavOn)
+{
+    if (command == PanelCommand::saveRaw && saveWavOn)
+        return "SAVE WAV";
+    return table[(size_t) command].caption;
+}
 } // namespace PanelControls
 
 /** What a click on a button of the options page does. */

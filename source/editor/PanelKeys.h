@@ -37,7 +37,11 @@ struct Shortcut
     /** What the options page lists it as; nullptr: the button's caption. */
     const char* what = nullptr;
 
-    juce::String listedAs() const { return what != nullptr ? what : PanelControls::table[(size_t) *button].caption; }
+    /** As listed, with the caption its button shows now (see PanelControls::captionNow). */
+    juce::String listedAs (bool saveWavOn) const
+    {
+        return what != nullptr ? juce::String (what) : PanelControls::captionNow (*button, saveWavOn);
+    }
 };
 
 inline constexpr Shortcut shortcuts[] {
@@ -65,14 +69,14 @@ inline const Shortcut* shortcutOf (Command command) noexcept
 }
 
 /** The list as lines of at most maxCharacters: "SPACE PLAY/STOP  R RECORD  ...", entries two
-    spaces apart, never split. */
-inline juce::StringArray listedInLines (int maxCharacters)
+    spaces apart, never split; CTRL+SHIFT+S is SAVE WAV while 8-BIT WAV is on. */
+inline juce::StringArray listedInLines (int maxCharacters, bool saveWavOn = false)
 {
     juce::StringArray lines;
     juce::String line;
     for (const auto& shortcut : shortcuts)
     {
-        const auto entry = juce::String (shortcut.keys) + " " + shortcut.listedAs();
+        const auto entry = juce::String (shortcut.keys) + " " + shortcut.listedAs (saveWavOn);
         if (line.isNotEmpty() && line.length() + 2 + entry.length() > maxCharacters)
         {
             lines.add (line);

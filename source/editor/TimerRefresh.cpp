@@ -148,7 +148,7 @@ void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode)
     monitorButton.isOn = monitoring;
     recordButton.caption = recording ? "STOP REC" : "RECORD";
     recordButton.isOn = recording;
-    saveRawButton.caption = audioProcessor.settings().isOn (Setting::saveWav) ? "SAVE WAV" : "SAVE RAW";
+    saveRawButton.caption = PanelControls::captionNow (PanelCommand::saveRaw, audioProcessor.settings().isOn (Setting::saveWav));
     playButton.caption = playing ? "STOP" : "PLAY";
     playButton.isOn = playing;
 

@@ -269,25 +269,39 @@ TEST_F (EditorFixture, KeysListsTheShortcutsInPlaceOfTheRowsAndGivesThemBack)
     EXPECT_FALSE (control<PixelSlider> (page, "trigger_level").isVisible());
 
     // Three lines of the one table, each drawn in the label font where a row's label stands.
+    const auto expectListed = [&] (const juce::StringArray& lines) {
+        const auto panel = renderComponent (*editor);
+        for (int row = 0; row < lines.size(); ++row)
+        {
+            auto expected = blankImage (420, 8, juce::Colours::black);
+            {
+                juce::Graphics g (expected);
+                editor->captionFont().drawText (g, lines[row], 0, 0, juce::Colour (Palette::captionCream));
+            }
+            const juce::Rectangle<int> area { PanelLayout::optionsPage.x + 4, PanelLayout::optionsPage.y + row * 17 + 4, 420, 8 };
+            EXPECT_TRUE (imagesEqual (panel.getClippedImage (area).createCopy(), expected)) << lines[row];
+        }
+        return panel;
+    };
     const auto lines = PanelKeys::listedInLines (70);
     ASSERT_EQ (lines.size(), 3);
     EXPECT_TRUE (lines[0].startsWith ("SPACE PLAY/STOP  R RECORD"));
+    EXPECT_TRUE (lines[1].contains ("CTRL+SHIFT+S SAVE RAW"));
     EXPECT_TRUE (lines[2].endsWith ("F1 GUIDE"));
-    const auto panel = renderComponent (*editor);
-    for (int row = 0; row < lines.size(); ++row)
-    {
-        auto expected = blankImage (420, 8, juce::Colours::black);
-        {
-            juce::Graphics g (expected);
-            editor->captionFont().drawText (g, lines[row], 0, 0, juce::Colour (Palette::captionCream));
-        }
-        const juce::Rectangle<int> area { PanelLayout::optionsPage.x + 4, PanelLayout::optionsPage.y + row * 17 + 4, 420, 8 };
-        EXPECT_TRUE (imagesEqual (panel.getClippedImage (area).createCopy(), expected)) << lines[row];
-    }
-    EXPECT_TRUE (matchesGolden (panel, "options-keys"));
+    EXPECT_TRUE (matchesGolden (expectListed (lines), "options-keys"));
 
     press (control (page, "keys"));
     EXPECT_FALSE (control (page, "keys").isOn);
     EXPECT_TRUE (control (page, "amiga_a500").isVisible());
     EXPECT_TRUE (control<PixelSlider> (page, "trigger_level").isVisible());
+
+    // With 8-BIT WAV on, the second save button says SAVE WAV, and so does the list.
+    press (control (page, "save_wav"));
+    press (control (page, "keys"));
+    tick();
+    const auto withWav = PanelKeys::listedInLines (70, true);
+    ASSERT_EQ (withWav.size(), 3);
+    EXPECT_TRUE (withWav[1].contains ("CTRL+SHIFT+S SAVE WAV"));
+    EXPECT_EQ (control (*editor, "save_raw").caption, "SAVE WAV");
+    expectListed (withWav);
 }
