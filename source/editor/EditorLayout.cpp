@@ -138,8 +138,7 @@ void QuillbeckAudioProcessorEditor::initialiseLook()
     panelImage = juce::ImageCache::getFromMemory (BinaryData::Quillbeck_png, BinaryData::Quillbeck_pngSize);
 
     for (const auto& control : PanelControls::table)
-        button (control.command).setup (control.font == CaptionFont::small ? &smallFont : &largeFont, control.caption,
-                                        juce::Colour (control.captionColour), juce::Colour (control.litColour));
+        ControlRows::styleButton (button (control.command), control, &smallFont, &largeFont);
     optionsPage.setFonts (&smallFont, &largeFont);
     sampleTools.setFont (&smallFont);
     takeStepper.setFont (&smallFont);

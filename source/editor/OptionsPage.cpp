@@ -118,8 +118,7 @@ void OptionsPage::setFonts (PixelFont* labels, PixelFont* captions)
 {
     labelFont = labels;
     for (const auto& control : OptionControls::table)
-        button (control.command).setup (control.font == CaptionFont::small ? labels : captions, control.caption,
-                                        juce::Colour (control.captionColour), juce::Colour (control.litColour));
+        ControlRows::styleButton (button (control.command), control, labels, captions);
     for (auto* slider : { &triggerLevelSlider, &preRollSlider })
         slider->loadKnobImage();
     repaint();

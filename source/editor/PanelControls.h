@@ -2,8 +2,11 @@
 
 #include "editor/PanelLayout.h"
 #include "widgets/Palette.h"
+#include "widgets/PixelButton.h"
 
 #include <juce_core/juce_core.h>
+
+#include <cstddef>
 
 // The panel's buttons, one row each: where it sits (its place's name is the name tests and
 // scripts find it by), its caption, font and colours, what a click does and when it can be
@@ -68,6 +71,28 @@ struct PanelActivity
     }
 };
 
+/** What both tables' rows have in common. */
+namespace ControlRows
+{
+/** A table in the order of its commands, so that a command is its row's index. */
+template <typename Row, std::size_t N>
+constexpr bool inCommandOrder (const Row (&rows)[N]) noexcept
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if ((std::size_t) rows[i].command != i)
+            return false;
+    return true;
+}
+
+/** Gives a button its row's caption, font and colours. */
+template <typename Row>
+void styleButton (PixelButton& button, const Row& row, PixelFont* smallFont, PixelFont* largeFont)
+{
+    button.setup (row.font == CaptionFont::small ? smallFont : largeFont, row.caption, juce::Colour (row.captionColour),
+                  juce::Colour (row.litColour));
+}
+} // namespace ControlRows
+
 struct PanelControl
 {
     PanelCommand command;
@@ -100,16 +125,7 @@ inline constexpr PanelControl table[] {
 };
 
 inline constexpr int count = (int) std::size (table);
-
-// The table is in the order of the commands, so a command is its row's index.
-constexpr bool inCommandOrder() noexcept
-{
-    for (int i = 0; i < count; ++i)
-        if ((int) table[i].command != i)
-            return false;
-    return true;
-}
-static_assert (inCommandOrder());
+static_assert (ControlRows::inCommandOrder (table));
 
 /** The caption a button shows now: the second save button writes 8-bit WAV when that setting is
     on, and says so. */
@@ -169,13 +185,5 @@ inline constexpr OptionControl table[] {
 };
 
 inline constexpr int count = (int) std::size (table);
-
-constexpr bool inCommandOrder() noexcept
-{
-    for (int i = 0; i < count; ++i)
-        if ((int) table[i].command != i)
-            return false;
-    return true;
-}
-static_assert (inCommandOrder());
+static_assert (ControlRows::inCommandOrder (table));
 } // namespace OptionControls
