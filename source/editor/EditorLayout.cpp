@@ -55,7 +55,8 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
     addChildComponent (startSlider);
 
     styleSlider (zoomSlider, false, juce::Colour (Palette::traceGreen));
-    setRange (zoomSlider, 1.0, 16.0, 1.0);
+    setRange (zoomSlider, 1.0, 16.0, 1.0); // the top follows the take's length (showSampleView)
+    zoomSlider.logarithmic = true;
     zoomSlider.setValue (1.0);
     addChildComponent (zoomSlider);
 

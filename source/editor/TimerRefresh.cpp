@@ -195,7 +195,10 @@ juce::Rectangle<int> QuillbeckAudioProcessorEditor::infoLineArea() const
 
 void QuillbeckAudioProcessorEditor::showSampleView()
 {
+    // Each take zooms from its whole length down to a few bytes across the view.
+    zoomSlider.maximum = WaveformPlayer::deepestZoom (engine.getTake().size(), PanelLayout::waveform.width);
     zoomSlider.setValue (1.0);
+    waveform.zoom = 1.0f;
     zoomSlider.setVisible (true);
     waveform.loadOverview();
     sampleViewVisible = true;

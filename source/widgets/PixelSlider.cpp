@@ -27,10 +27,22 @@ void PixelSlider::setValue (double newValue)
 void PixelSlider::setValueFromProportion (double proportion)
 {
     const double p = proportion < 0.0 ? 0.0 : juce::jmin (proportion, 1.0);
-    value = juce::jlimit (minimum, maximum, snapped (minimum + (maximum - minimum) * p));
+    const double v = logarithmic && minimum > 0.0 ? minimum * std::pow (maximum / minimum, p)
+                                                  : minimum + (maximum - minimum) * p;
+    value = juce::jlimit (minimum, maximum, snapped (v));
     repaint();
     if (onValueChange)
         onValueChange();
+}
+
+double PixelSlider::proportionOf (double v) const
+{
+    // An empty range has no proportion: it draws as at its minimum rather than dividing by zero.
+    if (! (maximum > minimum))
+        return 0.0;
+    if (logarithmic && minimum > 0.0)
+        return std::log (v / minimum) / std::log (maximum / minimum);
+    return (v - minimum) / (maximum - minimum);
 }
 
 void PixelSlider::setValueFromX (int x)
@@ -79,9 +91,7 @@ void PixelSlider::paint (juce::Graphics& g)
     const int w = getWidth();
     const int h = getHeight();
 
-    // An empty range has no proportion: it draws as at its minimum rather than dividing by zero.
-    const double range = maximum - minimum;
-    const auto p = range > 0.0 ? (float) ((value - minimum) / range) : 0.0f;
+    const auto p = (float) proportionOf (value);
 
     const bool hasKnob = knobImage.isValid();
     const int kw = hasKnob ? knobImage.getWidth() : 0;

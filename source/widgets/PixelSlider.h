@@ -43,12 +43,17 @@ public:
     double minimum = 0.0;
     double maximum = 1.0;
     double interval = 0.0; // 0 or less: no snapping
+    /** Equal distances along the track multiply the value by equal ratios (minimum above 0):
+        for a zoom, where each doubling deserves the same room. */
+    bool logarithmic = false;
     juce::Colour fillColour { Palette::sliderFill };
     juce::Colour trackColour { Palette::sliderTrackDefault };
 
 private:
     double snapped (double v) const;
     void setValueFromProportion (double proportion);
+    /** Where the value stands along the track, 0 to 1 (0 for an empty range). */
+    double proportionOf (double v) const;
     void followPointer (const juce::MouseEvent&);
     const juce::Image& turnedKnob();
 

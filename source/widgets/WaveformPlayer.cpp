@@ -2,6 +2,8 @@
 
 #include "widgets/DisplayPainting.h"
 
+#include <cmath>
+
 WaveformPlayer::WaveformPlayer (const TakeView& takeToShow) : take (takeToShow)
 {
     setInterceptsMouseClicks (false, false);
@@ -21,18 +23,29 @@ void WaveformPlayer::refresh()
         repaint();
 }
 
-WaveformPlayer::View WaveformPlayer::viewOf (const Shown& s) const noexcept
+int WaveformPlayer::deepestZoom (int takeSize, int width) noexcept
 {
-    const float fraction = s.takeSize > 0 ? (float) s.startPoint / (float) s.takeSize : 0.0f;
-    const float span = 1.0f / zoom;
-    const float m = fraction - span * 0.1f;
-    return { m < 0.0f ? 0.0f : juce::jmin (1.0f - span, m), span };
+    if (width <= 0)
+        return 16;
+    const double deepest = std::ceil ((double) takeSize * columnsPerByteAtDeepest / (double) width);
+    return deepest > 16.0 ? (int) deepest : 16;
 }
 
-float WaveformPlayer::positionOf (int offset, const Shown& s, const View& view) const noexcept
+int WaveformPlayer::ByteView::columnOf (int offset) const noexcept
 {
-    const float fraction = s.takeSize > 0 ? (float) offset / (float) s.takeSize : 0.0f;
-    return (fraction - view.start) / view.span;
+    // Limited well outside the picture, so a far-off marker cannot overflow.
+    const double column = std::floor (((double) offset - firstByte) / bytesPerColumn);
+    return (int) juce::jlimit (-2.0, 1.0e7, column);
+}
+
+WaveformPlayer::ByteView WaveformPlayer::byteViewOf (const Shown& s) const noexcept
+{
+    const double size = (double) juce::jmax (0, s.takeSize);
+    const double visible = size / juce::jmax (1.0, (double) s.zoom);
+    const double first = (double) s.startPoint - visible * 0.1;
+    const double firstByte = first < 0.0 ? 0.0 : juce::jmin (size - visible, first);
+    const double width = (double) juce::jmax (1, getWidth());
+    return { firstByte, visible > 0.0 ? visible / width : 1.0 };
 }
 
 void WaveformPlayer::mouseDown (const juce::MouseEvent& e)
@@ -41,11 +54,8 @@ void WaveformPlayer::mouseDown (const juce::MouseEvent& e)
     const auto loop = take.loop();
     if (! loop.isOn())
         return;
-    const auto now = shownNow();
-    const auto view = viewOf (now);
-    const float w = (float) getWidth();
-    const float startX = w * positionOf (loop.start, now, view), endX = w * positionOf (loop.end, now, view);
-    draggingLoopEnd = std::abs ((float) e.x - endX) < std::abs ((float) e.x - startX);
+    const auto view = byteView();
+    draggingLoopEnd = std::abs (e.x - view.columnOf (loop.end)) < std::abs (e.x - view.columnOf (loop.start));
     mouseDrag (e);
 }
 
@@ -54,10 +64,9 @@ void WaveformPlayer::mouseDrag (const juce::MouseEvent& e)
     auto loop = take.loop();
     if (! loop.isOn() || getWidth() <= 0)
         return;
-    const auto now = shownNow();
-    const auto view = viewOf (now);
-    const float fraction = view.start + juce::jlimit (0.0f, 1.0f, (float) e.x / (float) getWidth()) * view.span;
-    const int offset = (int) (fraction * (float) now.takeSize);
+    const auto view = byteView();
+    const int column = juce::jlimit (0, getWidth(), e.x);
+    const int offset = juce::jlimit (0, take.size(), (int) std::floor (view.firstByte + column * view.bytesPerColumn));
     (draggingLoopEnd ? loop.end : loop.start) = offset;
     // The owner keeps the loop usable: even offsets from the start point, two bytes at least.
     if (onLoopDragged != nullptr)
@@ -69,20 +78,56 @@ void WaveformPlayer::mouseDrag (const juce::MouseEvent& e)
 
 void WaveformPlayer::loadOverview()
 {
-    overview.resize ((size_t) overviewSize, 0.0f);
     repaint();
+}
 
+void WaveformPlayer::drawBytes (const ByteView& view, int w, int h)
+{
     const int size = take.size();
     const int8_t* const bytes = take.bytes();
-    if (size == 0)
-        return;
+    columns.assign ((size_t) w, {});
 
-    // A plain decimation, one sample every step; a short take repeats its last sample.
-    int step = size / overviewSize;
-    if (step < 2)
-        step = 1;
-    for (int k = 0; k < overviewSize; ++k)
-        overview[(size_t) k] = (float) bytes[juce::jmin (size - 1, step * k)] / 127.0f;
+    // Each byte lasts from its own column to the next byte's: the columns between show it, and
+    // the next byte's column reaches back to it, so steps and risers join into one line.
+    int previousColumn = -1;
+    int previous = 0;
+    bool hasPrevious = false;
+    const auto holdPreviousUpTo = [&] (int endColumn) {
+        for (int x = juce::jmax (0, previousColumn + 1); x < endColumn; ++x)
+            columns[(size_t) x] = { previous, previous };
+    };
+    for (int i = juce::jmax (0, (int) std::ceil (view.firstByte) - 1); i < size; ++i)
+    {
+        const int x = view.columnOf (i);
+        const int value = bytes[i];
+        if (x >= w)
+            break;
+        if (x >= 0 && x != previousColumn)
+        {
+            if (hasPrevious)
+                holdPreviousUpTo (x);
+            columns[(size_t) x] = hasPrevious ? ColumnExtent { juce::jmin (previous, value), juce::jmax (previous, value) }
+                                              : ColumnExtent { value, value };
+            previousColumn = x;
+        }
+        else if (x >= 0)
+        {
+            auto& column = columns[(size_t) x];
+            column = { juce::jmin (column.low, value), juce::jmax (column.high, value) };
+        }
+        previous = value;
+        hasPrevious = true;
+    }
+    holdPreviousUpTo (w); // the last byte in view lasts to the view's end
+
+    using namespace DisplayPainting;
+    const auto rowOf = [h] (int v) { return rowFor ((1.0f - ((float) v / 127.0f + 1.0f) * 0.5f) * (float) h, h); };
+    PixelWriter pixels (picture.image);
+    TraceExtent extent (w, h);
+    pixels.setColour (juce::Colour (traceGreen));
+    for (int x = 0; x < w; ++x)
+        drawTraceSegment (pixels, x, rowOf (columns[(size_t) x].high), x, rowOf (columns[(size_t) x].low), w, h, extent);
+    drawGlow (pixels, extent, h);
 }
 
 void WaveformPlayer::paint (juce::Graphics& g)
@@ -94,38 +139,19 @@ void WaveformPlayer::paint (juce::Graphics& g)
     shown = shownNow();
     beginPicture (picture, w, h);
 
-    if (! overview.empty())
+    const int size = shown.takeSize;
+    if (size > 0 && take.bytes() != nullptr)
     {
         const int sp = shown.startPoint;
-        const int size = shown.takeSize;
-        const auto view = viewOf (shown);
-        const float span = view.span;
-        const float viewStart = view.start;
+        const auto view = byteViewOf (shown);
+        drawBytes (view, picture.image.getWidth(), picture.image.getHeight());
 
-        const int n = (int) overview.size();
-        const auto indexAt = [&] (int x) {
-            const float position = ((float) x / (float) w * span + viewStart) * (float) n;
-            return ! (position >= 0.0f) ? 0 : (position >= (float) (n - 1) ? n - 1 : (int) position);
-        };
-        const auto rowOf = [&] (float v) { return rowFor ((1.0f - (v + 1.0f) * 0.5f) * (float) h, h); };
-
-        {
-            PixelWriter pixels (picture.image);
-            TraceExtent extent (w, h);
-            pixels.setColour (juce::Colour (traceGreen));
-            for (int x = 0; x <= w - 2; ++x)
-                drawTraceSegment (pixels, x, rowOf (overview[(size_t) indexAt (x)]), x + 1,
-                                  rowOf (overview[(size_t) indexAt (x + 1)]), w, h, extent);
-            drawGlow (pixels, extent, h);
-        }
-
-        if (sp > 0 && size > 0)
+        if (sp > 0)
         {
             juce::Graphics marks (picture.image);
-            const float pos = positionOf (sp, shown, view);
-            if (pos >= 0.0f && pos <= 1.0f)
+            const int mx = view.columnOf (sp);
+            if (mx >= 0 && mx <= w)
             {
-                const int mx = (int) ((float) w * pos);
                 marks.setColour (juce::Colour (Palette::shade));
                 marks.fillRect (0, 0, mx, h);
                 marks.setColour (juce::Colour (Palette::startYellow));
@@ -134,25 +160,23 @@ void WaveformPlayer::paint (juce::Graphics& g)
             }
         }
 
-        if (shown.loopEnd > shown.loopStart && size > 0)
+        if (shown.loopEnd > shown.loopStart)
         {
             // What lies after the loop's end is never saved nor played: shaded like the part
             // before the start point. The flags stand at the foot, clear of the start's.
             juce::Graphics marks (picture.image);
-            const float endPos = positionOf (shown.loopEnd, shown, view);
-            const float startPos = positionOf (shown.loopStart, shown, view);
-            const int endX = endPos < 0.0f ? -1 : (endPos > 1.0f ? w : (int) ((float) w * endPos));
+            const int startX = view.columnOf (shown.loopStart);
+            const int endX = juce::jlimit (-1, w, view.columnOf (shown.loopEnd));
             marks.setColour (juce::Colour (Palette::shade));
             if (endX + 1 < w)
                 marks.fillRect (endX + 1, 0, w - endX - 1, h);
             marks.setColour (juce::Colour (loopMarkerColour));
-            if (startPos >= 0.0f && startPos <= 1.0f)
+            if (startX >= 0 && startX <= w)
             {
-                const int x = (int) ((float) w * startPos);
-                marks.fillRect (x, 0, 1, h);
-                marks.fillRect (x, h - 6, 3, 6);
+                marks.fillRect (startX, 0, 1, h);
+                marks.fillRect (startX, h - 6, 3, 6);
             }
-            if (endPos >= 0.0f && endPos <= 1.0f)
+            if (view.columnOf (shown.loopEnd) >= 0 && view.columnOf (shown.loopEnd) <= w)
             {
                 marks.fillRect (endX, 0, 1, h);
                 marks.fillRect (endX - 2, h - 6, 3, 6);

@@ -9,22 +9,37 @@
 #include <functional>
 #include <vector>
 
-/** The finished recording as a green line from a 500-value overview, with the part before the
-    start point shaded and a yellow marker at it; zoom magnifies up to 16 times and follows the
-    start point. With a loop on the take, its two ends are cream markers (flags at the foot), the
+/** The finished recording drawn from its own bytes: each pixel column spans the lowest and the
+    highest byte it covers (joined to the column before), so every byte is in sight at any zoom;
+    zoomed in past one byte per column the bytes become steps. The part before the start point is
+    shaded with a yellow marker at it; zoom magnifies down to a few bytes across the view and
+    follows the start point. With a loop on the take, its two ends are cream markers (flags at the foot), the
     part after its end, which is not saved, is shaded too, and the markers are dragged with the
     mouse; without a loop the view ignores the mouse. Message thread only. */
 class WaveformPlayer : public juce::Component
 {
 public:
-    static constexpr int overviewSize = 500;
+    /** The deepest zoom shows this many columns for each byte. */
+    static constexpr int columnsPerByteAtDeepest = 8;
 
     explicit WaveformPlayer (const TakeView& takeToShow);
     ~WaveformPlayer() override = default;
 
-    /** Rebuilds the overview from the recording (one sample every size / 500). An empty recording
-        keeps the previous overview. */
+    /** The take's bytes changed: draw them anew. */
     void loadOverview();
+
+    /** The highest zoom worth having for a take of `takeSize` bytes in `width` columns: 16, or
+        more until one byte spans columnsPerByteAtDeepest columns. */
+    static int deepestZoom (int takeSize, int width) noexcept;
+
+    /** The bytes the view shows: column x holds the bytes i with
+        floor ((i - firstByte) / bytesPerColumn) == x; a marker stands in its byte's column. */
+    struct ByteView
+    {
+        double firstByte = 0.0, bytesPerColumn = 1.0;
+        int columnOf (int offset) const noexcept;
+    };
+    ByteView byteView() const noexcept { return byteViewOf (shownNow()); }
 
     void paint (juce::Graphics&) override;
     void mouseDown (const juce::MouseEvent&) override;
@@ -43,8 +58,7 @@ public:
 
     static constexpr juce::uint32 loopMarkerColour = Palette::captionCream;
 
-    float zoom = 1.0f; // 1 to 16, set by the editor
-    std::vector<float> overview;
+    float zoom = 1.0f; // 1 to deepestZoom, set by the editor
     juce::Image& waveImage = picture.image;
 
 private:
@@ -66,15 +80,15 @@ private:
     Shown shownNow() const noexcept;
     Shown shown;
 
-    /** The part of the take the view shows, as fractions of it. */
-    struct View
+    /** The view starts a tenth of its width before the start point, within the take. */
+    ByteView byteViewOf (const Shown&) const noexcept;
+    void drawBytes (const ByteView&, int w, int h);
+    /** Lowest and highest byte of each column, joined to the column before. */
+    struct ColumnExtent
     {
-        float start = 0.0f, span = 1.0f;
+        int low = 0, high = 0;
     };
-    View viewOf (const Shown&) const noexcept;
-    /** The column of a byte offset, as the start marker's; outside [0, 1] of the width when the
-        offset lies outside the view. */
-    float positionOf (int offset, const Shown&, const View&) const noexcept;
+    std::vector<ColumnExtent> columns;
     bool draggingLoopEnd = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveformPlayer)

@@ -154,7 +154,11 @@ TEST_F (EditorFixture, TheTrackerLimitStopsTheRecordingWithinOneTick)
     EXPECT_EQ (editor->getHeight(), 311);
     EXPECT_EQ (processor().engine().getMode(), TransportMode::monitoring);
     EXPECT_EQ (processor().engine().getTake().size(), 130560);
-    EXPECT_EQ (control<WaveformPlayer> (*editor, "waveform").overview.size(), 500u);
+    // The view zooms from the whole take down to eight columns a byte.
+    auto& zoom = control<PixelSlider> (*editor, "waveform_zoom");
+    EXPECT_EQ (zoom.maximum, 2098.0);
+    zoom.setValueFromX (zoom.getWidth());
+    EXPECT_LE (control<WaveformPlayer> (*editor, "waveform").byteView().bytesPerColumn, 1.0 / 8.0);
 }
 
 TEST_F (EditorFixture, PlaybackPausesMonitoringAndTheButtonsFollow)
@@ -232,7 +236,7 @@ TEST_F (EditorFixture, StartAndZoomSliders)
     EXPECT_EQ (processor().engine().getStartPoint(), 0);
 
     press (control<PixelSlider> (*editor, "waveform_zoom"), { control<PixelSlider> (*editor, "waveform_zoom").getWidth(), 4 });
-    EXPECT_EQ (control<WaveformPlayer> (*editor, "waveform").zoom, 16.0f);
+    EXPECT_EQ (control<WaveformPlayer> (*editor, "waveform").zoom, 17.0f) << "1000 bytes at 8 columns a byte";
     control<PixelSlider> (*editor, "waveform_zoom").mouseDoubleClick (mouseEventAt (control<PixelSlider> (*editor, "waveform_zoom"), { 3, 3 }));
     EXPECT_EQ (control<PixelSlider> (*editor, "waveform_zoom").value, 1.0);
     EXPECT_EQ (control<WaveformPlayer> (*editor, "waveform").zoom, 1.0f);

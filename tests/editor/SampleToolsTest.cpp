@@ -113,9 +113,16 @@ TEST_F (SampleTools, NormaliseTellsTheGainAndUndoes)
     EXPECT_TRUE (control (*editor, "norm").isOn);
     EXPECT_TRUE (editor->sampleToolLine().startsWith ("NORMALISED: +")) << editor->sampleToolLine();
     EXPECT_EQ (*std::max_element (processor().engine().getTake().begin(), processor().engine().getTake().end()), 127);
-    // The view shows the new bytes: the overview is built again.
-    EXPECT_EQ (*std::max_element (control<WaveformPlayer> (*editor, "waveform").overview.begin(), control<WaveformPlayer> (*editor, "waveform").overview.end()),
-               (float) *std::max_element (processor().engine().getTake().begin(), processor().engine().getTake().end()) / 127.0f);
+    // The view draws the new bytes: the loudest now reaches the top row.
+    const auto topTraceRow = [&] {
+        const auto image = renderComponent (control<WaveformPlayer> (*editor, "waveform"));
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y) == juce::Colour (Palette::traceGreen))
+                    return y;
+        return -1;
+    };
+    EXPECT_EQ (topTraceRow(), 0);
 
     // The message is drawn in the upper bar, which is blank in the sample view otherwise.
     tick();
@@ -209,8 +216,8 @@ TEST_F (SampleTools, TheLoopIsDrawnOverTheWaveform)
     const auto marked = renderComponent (view);
 
     const int w = view.getWidth(), height = view.getHeight();
-    const auto columnOf = [&] (int offset) { return (int) ((float) w * ((float) offset / (float) size)); };
-    const int startX = columnOf (loop.start), endX = columnOf (loop.end);
+    const auto byteView = view.byteView();
+    const int startX = byteView.columnOf (loop.start), endX = byteView.columnOf (loop.end);
 
     auto expected = plain.createCopy();
     {

@@ -149,6 +149,31 @@ TEST (PixelSlider, HorizontalPressesWithAWholeNumberInterval)
     }
 }
 
+// A logarithmic track gives each doubling the same room: 1 to 1024 over 400 pixels puts 32 in
+// the middle, and the knob drawn for a value stands where a press gives that value.
+TEST (PixelSlider, LogarithmicPressesAndKnob)
+{
+    PixelSlider slider;
+    slider.minimum = 1.0;
+    slider.maximum = 1024.0;
+    slider.interval = 1.0;
+    slider.logarithmic = true;
+    slider.setSize (400, 14);
+
+    struct Press { int x; double expected; };
+    for (const auto& press : { Press { 0, 1.0 }, Press { 400, 1024.0 }, Press { 200, 32.0 }, Press { 40, 2.0 }, Press { 19, 1.0 }, Press { 360, 512.0 } })
+    {
+        slider.mouseDown (mouseEventAt (slider, { press.x, 99 }));
+        EXPECT_EQ (slider.value, press.expected) << press.x;
+    }
+
+    // The fill reaches the pressed place: the value 32 fills half the track.
+    slider.setValue (32.0);
+    const auto image = renderComponent (slider);
+    EXPECT_EQ (image.getPixelAt (199, 7), juce::Colour (Palette::sliderFill));
+    EXPECT_NE (image.getPixelAt (201, 7), juce::Colour (Palette::sliderFill));
+}
+
 TEST (PixelSlider, SetValueLimitsAndSnapsWithoutCallingBack)
 {
     PixelSlider slider;

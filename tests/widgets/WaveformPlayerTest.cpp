@@ -52,37 +52,9 @@ protected:
 };
 } // namespace
 
-TEST_F (WaveformFixture, BeforeTheFirstOverviewOnlyTheScreen)
+TEST_F (WaveformFixture, WithoutATakeOnlyTheScreen)
 {
-    EXPECT_TRUE (view.overview.empty());
     EXPECT_TRUE (imagesEqual (renderComponent (view), referenceScreen (498, 40, waveGridXs, waveGridYs)));
-}
-
-TEST_F (WaveformFixture, OverviewIsAPlainDecimation)
-{
-    std::vector<int8_t> shortTake (100);
-    for (int i = 0; i < 100; ++i)
-        shortTake[(size_t) i] = (int8_t) (i - 50);
-    record (shortTake);
-    ASSERT_EQ (view.overview.size(), 500u);
-    for (int k = 0; k < 500; ++k)
-        ASSERT_EQ (view.overview[(size_t) k], (float) shortTake[(size_t) std::min (k, 99)] / 127.0f) << k;
-
-    std::vector<int8_t> longTake (2000);
-    for (int i = 0; i < 2000; ++i)
-        longTake[(size_t) i] = (int8_t) ((i * 7) % 255 - 127);
-    record (longTake);
-    for (int k = 0; k < 500; ++k)
-        ASSERT_EQ (view.overview[(size_t) k], (float) longTake[(size_t) (4 * k)] / 127.0f) << k;
-
-    // 999 samples: step 1, the first 500 are shown.
-    record (std::vector<int8_t> (999, 5));
-    EXPECT_EQ (view.overview[499], 5.0f / 127.0f);
-
-    // An empty take keeps the previous overview (the editor hides the view then).
-    h.processor.clearRecording();
-    view.loadOverview();
-    EXPECT_EQ (view.overview[0], 5.0f / 127.0f);
 }
 
 TEST_F (WaveformFixture, LevelsMapToRows)
@@ -94,19 +66,6 @@ TEST_F (WaveformFixture, LevelsMapToRows)
         record (std::vector<int8_t> (1000, c.level));
         EXPECT_TRUE (imagesEqual (renderComponent (view), flatWave (c.row)));
     }
-}
-
-TEST_F (WaveformFixture, AShortTakeFillsTheFirstColumnsThenStaysAtItsLastSample)
-{
-    std::vector<int8_t> take (100, 127);
-    take.back() = 0;
-    record (take);
-    renderComponent (view);
-    // Column x shows overview entry trunc (x / 498 * 500).
-    EXPECT_EQ (rowInColumn (10), 0);
-    EXPECT_EQ (rowInColumn (97), 0);
-    EXPECT_EQ (rowInColumn (200), 20);
-    EXPECT_EQ (rowInColumn (497), 20);
 }
 
 TEST_F (WaveformFixture, StartMarkerAndShade)
@@ -122,65 +81,168 @@ TEST_F (WaveformFixture, StartMarkerAndShade)
     EXPECT_TRUE (imagesEqual (renderComponent (view), expected));
 }
 
-TEST_F (WaveformFixture, ZoomFollowsTheStartPoint)
+namespace
 {
-    std::vector<int8_t> ramp (10000);
-    for (int i = 0; i < 10000; ++i)
-        ramp[(size_t) i] = (int8_t) (i * 254 / 9999 - 127);
-    record (ramp);
-    view.zoom = 4.0f;
+int rowOfLevel (int level)
+{
+    return std::clamp ((int) ((1.0f - ((float) level / 127.0f + 1.0f) * 0.5f) * 40.0f), 0, 39);
+}
 
-    struct Case { const char* label; int startPoint; int markerX; float viewStart; };
+struct Extent
+{
+    int top = 40, bottom = -1;
+    bool operator== (const Extent& o) const { return top == o.top && bottom == o.bottom; }
+};
+
+std::ostream& operator<< (std::ostream& out, const Extent& e) { return out << "rows " << e.top << ".." << e.bottom; }
+
+/** The rows a column's trace takes, shaded or not (bright green, little red): not the glow,
+    the grid or a marker. */
+Extent traceIn (const juce::Image& image, int x)
+{
+    Extent e;
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        const auto argb = argbAt (image, x, y);
+        const int red = (int) ((argb >> 16) & 0xFF), green = (int) ((argb >> 8) & 0xFF);
+        if (green >= 0x70 && red < 0x40)
+            e = { std::min (e.top, y), std::max (e.bottom, y) };
+    }
+    return e;
+}
+
+/** What each column must show, found byte by byte: the lowest and highest of the bytes whose
+    column it is, joined to the byte before them; a column no byte starts in shows the byte
+    running through it. */
+std::vector<Extent> expectedColumns (const std::vector<int8_t>& take, const WaveformPlayer::ByteView& view, int w)
+{
+    constexpr int none = 1000;
+    std::vector<int> low ((size_t) w, none), high ((size_t) w, -none), last ((size_t) w, none);
+    int beforeView = none;
+    for (size_t i = 0; i < take.size(); ++i)
+    {
+        const int x = view.columnOf ((int) i);
+        if (x >= w)
+            break;
+        if (x < 0)
+        {
+            beforeView = take[i];
+            continue;
+        }
+        auto& lo = low[(size_t) x];
+        auto& hi = high[(size_t) x];
+        if (lo == none && i > 0)
+            lo = hi = take[i - 1];
+        lo = std::min (lo, (int) take[i]);
+        hi = std::max (hi, (int) take[i]);
+        last[(size_t) x] = take[i];
+    }
+    std::vector<Extent> columns ((size_t) w);
+    int through = beforeView;
+    for (int x = 0; x < w; ++x)
+    {
+        const bool started = low[(size_t) x] != none;
+        columns[(size_t) x] = started ? Extent { rowOfLevel (high[(size_t) x]), rowOfLevel (low[(size_t) x]) }
+                                      : Extent { rowOfLevel (through), rowOfLevel (through) };
+        if (started)
+            through = last[(size_t) x];
+    }
+    return columns;
+}
+
+std::vector<int8_t> tone (int size, int period)
+{
+    std::vector<int8_t> take ((size_t) size);
+    for (int i = 0; i < size; ++i)
+        take[(size_t) i] = (int8_t) std::lround (36.0 * std::sin (2.0 * juce::MathConstants<double>::pi * i / period));
+    return take;
+}
+} // namespace
+
+// Every byte is in sight at every zoom: each column spans exactly its own bytes' lowest and
+// highest (joined to the byte before), from the whole take at 1x down to steps of several
+// columns per byte. The takes are those a decimation to one byte in 40 draws wrongly: tones
+// at that period, half and twice it, a lone spike, silence, and a take shorter than the view.
+TEST_F (WaveformFixture, EveryColumnSpansTheBytesItCovers)
+{
+    const int size = 20186; // 40 bytes for each of 500 points: a 220 Hz note at C#2
+    std::vector<int8_t> spike ((size_t) size, 0);
+    spike[30] = 127; // in view at every zoom, the view staying at the take's start
+    std::vector<int8_t> shortRamp (100);
+    for (int i = 0; i < 100; ++i)
+        shortRamp[(size_t) i] = (int8_t) (2 * i - 100);
+
+    struct Case { const char* label; std::vector<int8_t> take; };
     const Case cases[] = {
-        { "half: view starts at 0.475", 5000, 49, 0.475f },
-        { "95 %: the view stops at the end, 0.75", 9500, 398, 0.75f },
-        { "near the start: the view stays at 0", 100, 19, 0.0f },
+        { "tone, period 40", tone (size, 40) },
+        { "tone, period 20", tone (size, 20) },
+        { "tone, period 80", tone (size, 80) },
+        { "a lone spike", spike },
+        { "silence", std::vector<int8_t> ((size_t) size, 0) },
+        { "100 bytes", shortRamp },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.label);
-        h.processor.session().moveStartPoint (c.startPoint);
-        renderComponent (view);
-
-        for (int y = 6; y < 40; ++y)
-            ASSERT_EQ (argbAt (view.waveImage, c.markerX, y), 0xFFFFDD00u) << y;
-        EXPECT_EQ (argbAt (view.waveImage, c.markerX + 2, 5), 0xFFFFDD00u);
-        EXPECT_NE (argbAt (view.waveImage, c.markerX + 1, 20), 0xFFFFDD00u);
-
-        // Right of the marker the view shows the overview from viewStart on, a quarter of it.
-        const int x = c.markerX + 3;
-        const auto index = (int) (((float) x / 498.0f * 0.25f + c.viewStart) * 500.0f);
-        const float level = view.overview[(size_t) index];
-        EXPECT_EQ (rowInColumn (x), std::clamp ((int) ((1.0f - (level + 1.0f) * 0.5f) * 40.0f), 0, 39));
+        record (c.take);
+        const int deepest = WaveformPlayer::deepestZoom ((int) c.take.size(), 498);
+        for (int zoom = 1; zoom <= deepest; ++zoom)
+        {
+            SCOPED_TRACE (std::string (c.label) + ", zoom " + std::to_string (zoom));
+            view.zoom = (float) zoom;
+            const auto image = renderComponent (view);
+            const auto byteView = view.byteView();
+            if (zoom == 1)
+            {
+                const int last = (int) c.take.size() - 1;
+                ASSERT_EQ (byteView.columnOf (0), 0);
+                ASSERT_EQ (byteView.columnOf (last), last * 498 / (last + 1)) << "the whole take in view";
+            }
+            const auto expected = expectedColumns (c.take, byteView, 498);
+            for (int x = 0; x < 498; ++x)
+                ASSERT_EQ (traceIn (image, x), expected[(size_t) x]) << "column " << x;
+        }
+        EXPECT_LE (view.byteView().bytesPerColumn, 1.0 / WaveformPlayer::columnsPerByteAtDeepest) << c.label;
     }
+    EXPECT_EQ (WaveformPlayer::deepestZoom (size, 498), 325);
+    EXPECT_EQ (WaveformPlayer::deepestZoom (100, 498), 16) << "no take zooms less deep than before";
 }
 
-TEST_F (WaveformFixture, AtZoom16EachOverviewValueSpansAboutSixteenColumns)
+// The markers stand at their bytes at every zoom: a take silent up to byte k and loud from it
+// on shows the silence left of k's marker and the loud part right of it, for the start point
+// (the view following it) and for the loop's start.
+TEST_F (WaveformFixture, MarkersStandAtTheirBytes)
 {
-    // Every overview entry (one every 20 samples) alternates between two levels.
-    std::vector<int8_t> take (10000);
-    for (int i = 0; i < 10000; ++i)
-        take[(size_t) i] = (i / 20) % 2 == 0 ? 100 : -100;
-    record (take);
-    view.zoom = 16.0f;
-    renderComponent (view);
-
-    // 500 / 16 = 31.25 entries across the width: about 31 plateaus of 15 or 16 columns, joined
-    // by the one-column risers of the line.
-    int plateaus = 0, run = 1;
-    for (int x = 1; x < 498; ++x)
+    const int size = 20186;
+    struct Case { const char* label; int k; bool loop; };
+    for (const auto& c : { Case { "start point", 10000, false }, Case { "loop start", 40, true } })
     {
-        if (rowInColumn (x) == rowInColumn (x - 1))
-            ++run;
+        std::vector<int8_t> take ((size_t) size, 0);
+        std::fill (take.begin() + c.k, take.end(), (int8_t) 127);
+        record (take);
+        h.processor.session().moveStartPoint (0);
+        if (c.loop)
+            h.processor.session().moveLoop ({ c.k, size - 2 });
         else
+            h.processor.session().moveStartPoint (c.k);
+
+        const juce::uint32 marker = c.loop ? WaveformPlayer::loopMarkerColour : 0xFFFFDD00u;
+        for (int zoom = 1; zoom <= WaveformPlayer::deepestZoom (size, 498); ++zoom)
         {
-            plateaus += run >= 12 ? 1 : 0;
-            EXPECT_LE (run, 17) << x;
-            run = 1;
+            SCOPED_TRACE (std::string (c.label) + ", zoom " + std::to_string (zoom));
+            view.zoom = (float) zoom;
+            const auto image = renderComponent (view);
+            const auto byteView = view.byteView();
+            const int mx = byteView.columnOf (c.k);
+            ASSERT_GE (mx, 0);
+            ASSERT_LT (mx, 498);
+            ASSERT_EQ (argbAt (image, mx, 20), marker);
+            for (int x = 0; x < mx; ++x)
+                ASSERT_EQ (traceIn (image, x), (Extent { 20, 20 })) << "column " << x;
+            const int lastLoud = c.loop ? std::min (497, byteView.columnOf (size - 2) - 1) : 497;
+            for (int x = mx + 3; x <= lastLoud; ++x) // right of the flag
+                ASSERT_EQ (traceIn (image, x), (Extent { 0, 0 })) << "column " << x;
         }
     }
-    EXPECT_GE (plateaus, 29);
-    EXPECT_LE (plateaus, 32);
 }
 
 TEST_F (WaveformFixture, DoubleSizeDoublesEveryPixel)
