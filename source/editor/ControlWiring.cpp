@@ -75,8 +75,8 @@ void QuillbeckAudioProcessorEditor::showMovedStartPoint (int start)
 {
     waveform.repaint();
 
-    // While the start moves, it shows as ProTracker's 9xx command in the upper bar; with SNAP
-    // also in the sample information, where it stays.
+    // The start shows as ProTracker's 9xx command in the upper bar until something else is
+    // said; with SNAP also in the sample information, where it stays.
     showSampleToolText (PanelTexts::sampleOffset (start));
     if (audioProcessor.session().snapsToSteps())
         updateSampleInfo();
@@ -84,13 +84,11 @@ void QuillbeckAudioProcessorEditor::showMovedStartPoint (int start)
 
 void QuillbeckAudioProcessorEditor::installSampleTools()
 {
-    startSlider.onDragEnd = [this] { showSampleToolText ({}); };
     sampleTools.onMessage = [this] (const juce::String& text) { showSampleToolText (text); };
     sampleTools.onTakeChanged = [this] { waveform.loadOverview(); };
     sampleTools.onSnapChanged = [this] {
         if (! engine.getTake().empty())
-            onStartSliderMoved(); // the start point takes its step at once
-        showSampleToolText ({});
+            onStartSliderMoved(); // the start point takes its step at once, and says where
         updateSampleInfo();
     };
     waveform.onLoopDragged = [this] (int loopStart, int loopEnd) {
@@ -105,9 +103,10 @@ void QuillbeckAudioProcessorEditor::installSampleTools()
 
 void QuillbeckAudioProcessorEditor::showSampleToolText (const juce::String& text)
 {
-    if (text == sampleToolText)
+    if (text == sampleToolText && toolTextIsNewest == text.isNotEmpty())
         return;
     sampleToolText = text;
+    toolTextIsNewest = text.isNotEmpty();
     if (sampleViewVisible)
         repaint (statusLineArea());
 }
@@ -151,7 +150,6 @@ void QuillbeckAudioProcessorEditor::onRecordPressed()
         case TransportSession::RecordOutcome::disarmed: restoreAfterDisarm(); return;
         case TransportSession::RecordOutcome::finished: announceFinishedRecording(); return;
         case TransportSession::RecordOutcome::noAudioInput:
-            showSampleToolText ({}); // in sight in the sample view too
             setInputStatus (PanelTexts::needsAudioInput ("RECORD"));
             return;
         case TransportSession::RecordOutcome::started:

@@ -44,11 +44,11 @@ void QuillbeckAudioProcessorEditor::paint (juce::Graphics& g)
         g.fillRect (infoBar);
         smallFont.drawTextCentred (g, sampleInfoText, { 0, infoLineY + 1, w, 8 }, statusGreen);
 
-        // The upper bar says what a sample tool did, or where START stands while it moves; when
-        // it has nothing to say, an alert (a take that could not be kept) stays in sight.
-        if (sampleToolText.isNotEmpty())
+        // The upper bar says what happened last: what a sample tool did or where START stands,
+        // or the status (a file saved or loaded, a take recorded, an alert).
+        if (toolTextIsNewest)
             smallFont.drawText (g, sampleToolText, 54, statusLineY + 1, statusGreen);
-        else if (statusAlert)
-            smallFont.drawText (g, statusText, 54, statusLineY + 1, alertRed);
+        else
+            smallFont.drawText (g, statusText, 54, statusLineY + 1, statusAlert ? alertRed : statusGreen);
     }
 }

@@ -49,7 +49,6 @@ void QuillbeckAudioProcessorEditor::refreshLoading()
     {
         announcedLoads = session.loadsFinished();
         const auto& outcome = session.lastLoad();
-        showSampleToolText ({});
         if (outcome.problem.isNotEmpty())
         {
             setStatus (outcome.problem, true);
@@ -65,7 +64,5 @@ void QuillbeckAudioProcessorEditor::refreshLoading()
         const auto text = "LOADING " + session.loadingFile().getFileName() + " "
                         + juce::String (juce::roundToInt (100.0 * session.loadProgress())) + "%";
         setStatus (text, false);
-        if (sampleViewVisible)
-            showSampleToolText (text.toUpperCase());
     }
 }

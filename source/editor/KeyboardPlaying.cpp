@@ -55,10 +55,7 @@ void QuillbeckAudioProcessorEditor::refreshPlayedNotes()
     if (const auto started = engine.notesStarted(); started != announcedNotes)
     {
         announcedNotes = started;
-        // The sample view's upper bar, where the take's tools speak; the status bar without it.
-        if (const int note = engine.getPlayingNote(); note >= 0 && sampleViewVisible)
-            showSampleToolText (PanelTexts::playingNote (note));
-        else if (note >= 0)
+        if (const int note = engine.getPlayingNote(); note >= 0)
             setStatus (PanelTexts::playingNote (note), false);
     }
 }

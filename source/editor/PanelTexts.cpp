@@ -14,6 +14,11 @@ juce::String saved (const juce::String& fileName)
     return "SAVED: " + fileName;
 }
 
+juce::String notReplaced (const juce::String& fileName)
+{
+    return "NOT SAVED: " + fileName + " EXISTS. PICK IT IN THE LIST TO REPLACE IT";
+}
+
 juce::String guideMissing (const juce::String& where)
 {
     return "USER GUIDE NOT INSTALLED: " + where;
@@ -29,12 +34,12 @@ juce::String fixed (double value, int decimals)
 
 juce::String recordingFinished (int sampleCount, float recordedRate)
 {
-    return "RECORDED: " + juce::String (sampleCount) + " SAMPLES @ " + juce::String ((int) recordedRate) + " Hz";
+    return "RECORDED: " + juce::String (sampleCount) + " SAMPLES @ " + juce::String ((int) recordedRate) + " HZ";
 }
 
 juce::String recordingElapsed (int captureLength, float rate)
 {
-    return "REC " + fixed ((double) ((float) captureLength / rate), 1) + "s";
+    return "REC " + fixed ((double) ((float) captureLength / rate), 1) + "S";
 }
 
 juce::String infoLine (bool pal, float rate, int noteIndex, int fineTune)
@@ -116,8 +121,8 @@ juce::String sampleOffset (int startPoint)
     const int step = startPoint / stepBytes;
     const auto text = "START " + juce::String (startPoint);
     if (step > lastStep)
-        return text + " > 9FF";
-    const auto command = " = 9" + juce::String::toHexString (step).paddedLeft ('0', 2).toUpperCase();
+        return text + " > 9XX FF";
+    const auto command = " = 9XX " + juce::String::toHexString (step).paddedLeft ('0', 2).toUpperCase();
     const int past = startPoint - step * stepBytes;
     return text + command + (past > 0 ? " + " + juce::String (past) : juce::String());
 }

@@ -21,6 +21,9 @@ inline constexpr const char* silentTake = "SILENT TAKE: NOTHING TO NORMALISE";
 /** "SAVED: bass.iff" after a save. */
 juce::String saved (const juce::String& fileName);
 
+/** A typed name that, with the extension added, is a file already there: not written over. */
+juce::String notReplaced (const juce::String& fileName);
+
 /** "USER GUIDE NOT INSTALLED: /usr/share/doc/..." when F1 finds no guide. */
 juce::String guideMissing (const juce::String& where);
 
@@ -50,8 +53,8 @@ juce::String keyboardOctave (int octave);
 juce::String sampleInfo (bool pal, float recordedRate, int sampleCount);
 
 /** The start point as ProTracker's sample-offset command 9xx, xx being offset / 256 in hex:
-    "START 2560 = 90A"; between two steps, the bytes past the step the command reaches
-    ("START 2600 = 90A + 40"); beyond the last step (65280 = 9FF): "START 70000 > 9FF". */
+    "START 2560 = 9XX 0A"; between two steps, the bytes past the step the command reaches
+    ("START 2600 = 9XX 0A + 40"); beyond the last step (65280, 9xx FF): "START 70000 > 9XX FF". */
 juce::String sampleOffset (int startPoint);
 
 /** "NORMALISED: +8.4 DB" for the gain a normalise applied. */

@@ -49,8 +49,9 @@ public:
     bool keyStateChanged (bool isKeyDown) override;
     void focusLost (FocusChangeType) override;
 
-    /** Stores the status line upper-cased, in the alert colour or not, and repaints its bar
-        when either changed. */
+    /** Stores the status line as given (capitals, with file names and paths in their own
+        case), in the alert colour or not; it is then what the sample view's upper bar shows
+        too, until a tool says something. Repaints its bar when anything changed. */
     void setStatus (const juce::String& text, bool alert);
     void showSampleView();
     void hideSampleView();
@@ -77,8 +78,10 @@ public:
     bool statusIsAlert() const noexcept { return statusAlert; }
     const juce::String& infoLine() const noexcept { return infoText; }
     const juce::String& sampleInfoLine() const noexcept { return sampleInfoText; }
-    /** The sample view's upper bar. */
+    /** What the sample view's tools (and the start slider) said last. */
     const juce::String& sampleToolLine() const noexcept { return sampleToolText; }
+    /** The sample view's upper bar: whichever was said last, a tool's text or the status. */
+    const juce::String& sampleViewUpperLine() const noexcept { return toolTextIsNewest ? sampleToolText : statusText; }
     bool isSampleViewOpen() const noexcept { return sampleViewVisible; }
     /** Tab in the sample view: the letter keys play the take. */
     bool keysPlayTheTake() const noexcept { return takeKeysOn; }
@@ -137,8 +140,9 @@ private:
     FineTuneStepper fineTuneStepper { audioProcessor }; // the finetune, right of OPT
     TakeKeys takeKeys { audioProcessor };            // the computer keyboard plays the take
     bool takeKeysOn = false;                         // Tab in the sample view: letters are notes
-    // The sample view's upper bar, blank until a tool or the start slider has something to say.
+    // What the sample view's tools said last; its upper bar shows it until the status changes.
     juce::String sampleToolText;
+    bool toolTextIsNewest = false;
     std::unique_ptr<juce::FileChooser> fileChooser;
     PixelFont smallFont, largeFont;
     juce::Image panelImage;

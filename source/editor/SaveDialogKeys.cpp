@@ -26,6 +26,19 @@ Wanted* findInside (juce::Component& parent)
     return nullptr;
 }
 
+/** The dialog's Cancel button: the one button Escape is a shortcut of. */
+juce::Button* cancelButtonOf (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::escapeKey)))
+            return button;
+        if (auto* deeper = cancelButtonOf (*child))
+            return deeper;
+    }
+    return nullptr;
+}
+
 /** The browser's file-name box: the one text editor among its own children. */
 juce::TextEditor* fileNameBox (juce::FileBrowserComponent& browser)
 {
@@ -55,6 +68,13 @@ void prepare (const juce::String& dialogTitle)
         goToFolderOrSave();
         if (typedAPath && safeBox != nullptr && safeBox->getText().isNotEmpty())
             goToFolderOrSave();
+    };
+
+    // The box keeps Escape to itself; it cancels the dialog, as everywhere else.
+    juce::Component::SafePointer<juce::Button> safeCancel (cancelButtonOf (*dialog));
+    box->onEscapeKey = [safeCancel] {
+        if (safeCancel != nullptr)
+            safeCancel->triggerClick();
     };
 
     // The window is mapped asynchronously; focus is given once it is showing.

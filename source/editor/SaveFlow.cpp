@@ -18,7 +18,8 @@ void QuillbeckAudioProcessorEditor::saveRecording (SampleFormat kind)
         return;
 
     const auto title = juce::String ("Salva ") + SampleFormats::label (kind);
-    fileChooser = std::make_unique<juce::FileChooser> (title, saveDialogStartFolder(),
+    // The dialog offers the take's own name, the one an IFF carries.
+    fileChooser = std::make_unique<juce::FileChooser> (title, saveDialogStartFolder().getChildFile (audioProcessor.suggestedFileName (kind)),
                                                        juce::String ("*.") + SampleFormats::label (kind));
 
     // The chooser belongs to this editor; should the editor go first, the callback finds no one.
@@ -36,19 +37,21 @@ void QuillbeckAudioProcessorEditor::saveChosenFile (const juce::File& chosen, Sa
     if (chosen.getFullPathName().isEmpty())
         return; // cancelled
 
-    // The path is used as the dialog returned it: no extension of our own.
-    int error = 0;
-    const bool written = audioProcessor.writeSampleFile (kind, chosen, &error);
-    if (written)
+    // A name typed without an extension gets the kind's, so the next dialog and a tracker's
+    // requester list the file.
+    const auto save = audioProcessor.saveUnderTypedName (kind, chosen);
+    if (save.written)
     {
-        SaveFolder::remember (chosen);
-        setStatus (PanelTexts::saved (chosen.getFileName()), false);
+        SaveFolder::remember (save.file);
+        setStatus (PanelTexts::saved (save.file.getFileName()), false);
+    }
+    else if (save.leftExisting)
+    {
+        setStatus (PanelTexts::notReplaced (save.file.getFileName()), true);
     }
     else
     {
         // Whatever was there before is left as it was (the writers write whole files or nothing).
-        // The sample view's upper bar gives way, so the alert is in sight.
-        showSampleToolText ({});
-        setStatus (PanelTexts::saveFailed (chosen.getParentDirectory(), error), true);
+        setStatus (PanelTexts::saveFailed (save.file.getParentDirectory(), save.error), true);
     }
 }

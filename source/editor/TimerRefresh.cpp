@@ -123,10 +123,7 @@ void QuillbeckAudioProcessorEditor::refreshAudioInput()
     // A message about the input goes when the input comes; any other stays.
     shownInputProblem = problem;
     if (problem.isNotEmpty())
-    {
-        showSampleToolText ({});
         setInputStatus (problem);
-    }
     else if (statusAboutTheInput)
     {
         setStatus (PanelTexts::systemReady, false);
@@ -166,12 +163,14 @@ void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode)
 
 void QuillbeckAudioProcessorEditor::setStatus (const juce::String& text, bool alert)
 {
-    const auto upperCase = text.toUpperCase();
-    if (upperCase == statusText && alert == statusAlert)
+    // Said again (the same file saved twice), it comes back in sight over a tool's text. The
+    // texts are in capitals already; file names and paths in them keep their own case.
+    if (text == statusText && alert == statusAlert && ! toolTextIsNewest)
         return;
     statusAboutTheInput = false;
-    statusText = upperCase;
+    statusText = text;
     statusAlert = alert;
+    toolTextIsNewest = false;
     repaint (statusLineArea());
 }
 
@@ -204,6 +203,7 @@ void QuillbeckAudioProcessorEditor::showSampleView()
     sampleViewVisible = true;
     updateSampleInfo();
     sampleToolText.clear();
+    toolTextIsNewest = false;
     waveform.setVisible (true);
     startSlider.setValue (0.0);
     startSlider.setVisible (true);
@@ -238,6 +238,7 @@ void QuillbeckAudioProcessorEditor::hideSampleView()
     sampleTools.setVisible (false);
     sampleInfoText.clear();
     sampleToolText.clear();
+    toolTextIsNewest = false;
     setPanelHeight (compactHeight);
     resized();
     repaint();

@@ -1,5 +1,7 @@
 #include "files/SampleFormat.h"
 
+#include "files/IffImage.h"
+
 #include <juce_core/juce_core.h>
 
 namespace
@@ -42,6 +44,18 @@ std::optional<SampleFormat> named (std::string_view name)
         if (lowered == juce::String (row.extension + 1))
             return row.format;
     return {};
+}
+
+juce::String suggestedFileName (SampleFormat format, int noteIndex, int fineTune)
+{
+    return IffImage::sampleName (noteIndex, fineTune) + extension (format);
+}
+
+juce::File withExtensionIfNone (SampleFormat format, const juce::File& typed)
+{
+    if (typed.getFileExtension().isNotEmpty())
+        return typed;
+    return typed.getSiblingFile (typed.getFileName() + extension (format));
 }
 
 bool write (SampleFormat format, const SampleFileWriter::Destination& file, const SavedTake& take, int* error)

@@ -20,6 +20,14 @@ const char* label (SampleFormat) noexcept;
 /** The kind a user names ("iff" or "8svx", "raw", "wav"; any case), or nothing. */
 std::optional<SampleFormat> named (std::string_view);
 
+/** The name a sample file of this kind is offered under: the name the IFF carries, with the
+    kind's extension ("SMPL_C2.iff", "SMPL_CS2 +3.wav"). */
+juce::String suggestedFileName (SampleFormat, int noteIndex, int fineTune);
+
+/** The file a typed name means: as typed when it has an extension, else with the kind's
+    ("bass" saves as "bass.iff", "bass.raw" stays). */
+juce::File withExtensionIfNone (SampleFormat, const juce::File& typed);
+
 /** Writes take to file in the kind (see SampleFileWriter for the writers and error). */
 bool write (SampleFormat, const SampleFileWriter::Destination& file, const SavedTake& take, int* error = nullptr);
 } // namespace SampleFormats

@@ -100,6 +100,26 @@ bool QuillbeckAudioProcessor::writeSampleFile (SampleFormat format, const juce::
     return SampleFormats::write (format, file, take, error);
 }
 
+QuillbeckAudioProcessor::TypedSave QuillbeckAudioProcessor::saveUnderTypedName (SampleFormat format, const juce::File& typed) const
+{
+    TypedSave save;
+    save.file = SampleFormats::withExtensionIfNone (format, typed);
+    if (save.file != typed && save.file.exists())
+    {
+        save.leftExisting = true;
+        return save;
+    }
+    save.written = writeSampleFile (format, save.file, &save.error);
+    return save;
+}
+
+juce::String QuillbeckAudioProcessor::suggestedFileName (SampleFormat format) const
+{
+    const auto* recording = transport.take().recording();
+    return SampleFormats::suggestedFileName (format, recording != nullptr ? recording->note : audioEngine.getSelectedNote(),
+                                             recording != nullptr ? recording->fineTune : 0);
+}
+
 bool QuillbeckAudioProcessor::writeIffFile (const juce::File& file, int* error) const
 {
     return writeSampleFile (SampleFormat::iff, file, error);

@@ -62,6 +62,19 @@ public:
     /** Writes the take from the start point on in a kind of sample file; false if empty or the
         write failed (*error, when given, then says why: see SampleFileWriter). */
     bool writeSampleFile (SampleFormat, const juce::File& file, int* error = nullptr) const;
+    /** A save under a name the user typed: the kind's extension is added when the name has
+        none, and a file that the added extension would land on is left alone (the user named
+        another file; picking it in the dialog replaces it). */
+    struct TypedSave
+    {
+        juce::File file;          // what was written, or would have been
+        bool written = false;
+        int error = 0;            // see SampleFileWriter, when not written
+        bool leftExisting = false; // not written: file exists and was not the name typed
+    };
+    TypedSave saveUnderTypedName (SampleFormat, const juce::File& typed) const;
+    /** The name the save dialog offers for the take: "SMPL_C2.iff". */
+    juce::String suggestedFileName (SampleFormat) const;
     /** Writes the take from the start point on as IFF 8SVX; false if empty or the write failed
         (*error, when given, then says why: see SampleFileWriter). */
     bool writeIffFile (const juce::File& file, int* error = nullptr) const;

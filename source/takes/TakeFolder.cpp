@@ -34,7 +34,7 @@ juce::String problemFor (int error)
         case EACCES:
         case EPERM:
         case EROFS: return "TAKES FOLDER NOT WRITABLE: TAKE NOT KEPT";
-        default: return "TAKE NOT KEPT: " + juce::String (std::strerror (error));
+        default: return "TAKE NOT KEPT: " + juce::String (std::strerror (error)).toUpperCase();
     }
 }
 } // namespace

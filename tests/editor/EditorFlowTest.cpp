@@ -336,7 +336,9 @@ TEST_F (EditorFixture, DoubleSizeToggleAndAReopenedPanel)
     EXPECT_TRUE (control (*restored, "zoom").isOn);
 }
 
-TEST_F (EditorFixture, SavingReportsTheFileNameUpperCased)
+// The status names the file as it is on disk; a name typed without an extension gets the
+// kind's, and a file that extension lands on is not written over (the user named another).
+TEST_F (EditorFixture, SavingNamesTheFileAndAddsTheKindsExtension)
 {
     tick();
     press (control (*editor, "record"));
@@ -349,17 +351,34 @@ TEST_F (EditorFixture, SavingReportsTheFileNameUpperCased)
     EXPECT_EQ (editor->statusLine(), recorded);
 
     editor->saveChosenFile (temp / "Loop 1.raw", SampleFormat::raw);
-    EXPECT_EQ (editor->statusLine(), "SAVED: LOOP 1.RAW");
+    EXPECT_EQ (editor->statusLine(), "SAVED: Loop 1.raw");
     EXPECT_FALSE (editor->statusIsAlert());
     EXPECT_EQ ((temp / "Loop 1.raw").getSize(), processor().engine().getTake().size());
 
-    editor->saveChosenFile (temp / "kick", SampleFormat::iff);
-    EXPECT_EQ (editor->statusLine(), "SAVED: KICK"); // no extension of our own
-    EXPECT_TRUE ((temp / "kick").existsAsFile());
+    struct Typed { const char* name; SampleFormat kind; const char* written; };
+    for (const auto& typed : { Typed { "kick", SampleFormat::iff, "kick.iff" }, Typed { "Bass", SampleFormat::raw, "Bass.raw" },
+                               Typed { "pad", SampleFormat::wav, "pad.wav" }, Typed { "lead.raw", SampleFormat::iff, "lead.raw" } })
+    {
+        editor->saveChosenFile (temp / typed.name, typed.kind);
+        EXPECT_EQ (editor->statusLine(), juce::String ("SAVED: ") + typed.written);
+        EXPECT_TRUE ((temp / typed.written).existsAsFile()) << typed.written;
+        EXPECT_EQ (juce::String (typed.name) == typed.written, (temp / typed.name).existsAsFile()) << typed.name;
+    }
 
-    (temp / "taken").getChildFile ("x").create();
-    editor->saveChosenFile (temp / "taken", SampleFormat::iff);
-    EXPECT_EQ (editor->statusLine(), PanelTexts::saveFailed (temp.folder, EISDIR).toUpperCase());
+    // "kick" again: kick.iff is there and was not the name typed, so it stays as it is.
+    (temp / "kick.iff").replaceWithText ("an earlier kick");
+    editor->saveChosenFile (temp / "kick", SampleFormat::iff);
+    EXPECT_EQ (editor->statusLine(), "NOT SAVED: kick.iff EXISTS. PICK IT IN THE LIST TO REPLACE IT");
+    EXPECT_TRUE (editor->statusIsAlert());
+    EXPECT_EQ ((temp / "kick.iff").loadFileAsString(), "an earlier kick");
+    EXPECT_FALSE ((temp / "kick").exists());
+    editor->saveChosenFile (temp / "kick.iff", SampleFormat::iff); // picked: replaced
+    EXPECT_EQ (editor->statusLine(), "SAVED: kick.iff");
+    EXPECT_NE ((temp / "kick.iff").loadFileAsString(), "an earlier kick");
+
+    (temp / "taken.iff").getChildFile ("x").create();
+    editor->saveChosenFile (temp / "taken.iff", SampleFormat::iff);
+    EXPECT_EQ (editor->statusLine(), PanelTexts::saveFailed (temp.folder, EISDIR));
     EXPECT_TRUE (editor->statusLine().endsWith (": A FOLDER HAS THAT NAME")) << editor->statusLine();
     EXPECT_TRUE (editor->statusIsAlert());
 }

@@ -36,9 +36,10 @@ TEST_F (EditorFixture, StatusAndInfoBars)
     press (control (*editor, "record"));
     tick();
     panel = renderComponent (*editor);
-    // With the sample view open the status bar is blank and the sample information is centred
-    // across the whole panel width on the info line.
-    EXPECT_TRUE (imagesEqual (barOf (panel, 122), blankImage (424, 10, juce::Colours::black)));
+    // With the sample view open the upper bar says what just happened, and the sample
+    // information is centred across the whole panel width on the info line.
+    ASSERT_TRUE (editor->statusLine().startsWith ("RECORDED: ")) << editor->statusLine();
+    EXPECT_TRUE (imagesEqual (barOf (panel, 122), barReference (editor->captionFont(), editor->statusLine(), juce::Colour (0xFF00FF66))));
     auto expectedInfo = blankImage (600, 8);
     {
         juce::Graphics g (expectedInfo);
@@ -52,7 +53,7 @@ TEST_F (EditorFixture, StatusAndInfoBars)
 TEST_F (EditorFixture, OnlySeventyCharactersOfAStatusShow)
 {
     tick();
-    editor->setStatus (juce::String::repeatedString ("a", 80), false);
+    editor->setStatus (juce::String::repeatedString ("A", 80), false);
     EXPECT_EQ (editor->statusLine(), juce::String::repeatedString ("A", 80));
     const auto panel = renderComponent (*editor);
     // Character 70 starts at 54 + 420 = 474, under the PAL button.

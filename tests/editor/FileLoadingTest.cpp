@@ -42,7 +42,7 @@ TEST_F (FileLoadingTest, ADroppedFileOpensTheSampleViewOnItsTake)
     writeSine (temp / "pad.wav", 48000);
     tick();
     dropAndWait (temp / "pad.wav");
-    EXPECT_EQ (editor->statusLine(), "LOADED PAD.WAV");
+    EXPECT_EQ (editor->statusLine(), "LOADED pad.wav");
     EXPECT_FALSE (editor->statusIsAlert());
     EXPECT_EQ (editor->getHeight(), QuillbeckAudioProcessorEditor::sampleViewHeight);
     EXPECT_EQ (h.processor.engine().getTake().size(), 8287); // one second at C2
@@ -57,7 +57,7 @@ TEST_F (FileLoadingTest, AFileThatCannotBeReadIsNamedInRedAndTheTakeStays)
     h.makeRecording (500);
     tick();
     dropAndWait (temp / "notes.wav");
-    EXPECT_EQ (editor->statusLine(), "CANNOT READ NOTES.WAV: NOT AN AUDIO FILE");
+    EXPECT_EQ (editor->statusLine(), "CANNOT READ notes.wav: NOT AN AUDIO FILE");
     EXPECT_TRUE (editor->statusIsAlert());
     EXPECT_EQ (h.processor.engine().getTake().size(), 500);
     EXPECT_FALSE (editor->isInterestedInFileDrag ({ "a.wav", "b.wav" })); // one file at a time

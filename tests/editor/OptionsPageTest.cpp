@@ -217,7 +217,7 @@ TEST_F (EditorFixture, EightBitWavMakesTheSecondSaveButtonWriteWav)
     const auto bytes = readFileBytes (temp / "take.wav");
     ASSERT_GT (bytes.size(), 1044u);
     EXPECT_EQ (std::string (bytes.begin(), bytes.begin() + 4), "RIFF");
-    EXPECT_EQ (editor->statusLine(), "SAVED: TAKE.WAV");
+    EXPECT_EQ (editor->statusLine(), "SAVED: take.wav");
 }
 
 TEST_F (EditorFixture, TheMidiRowMovesTheNoteThatPlaysC1AndAMidiNoteFollowsIt)

@@ -117,7 +117,7 @@ TEST_F (PanelKeysTest, LeftAndRightMoveTheStartByAByteOrAStepAndTabGivesTheTakeT
     EXPECT_EQ (engine.getStartPoint(), 2);
     EXPECT_TRUE (pressKey (juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier));
     EXPECT_EQ (engine.getStartPoint(), 258);
-    EXPECT_EQ (editor->sampleToolLine(), "START 258 = 901 + 2");
+    EXPECT_EQ (editor->sampleToolLine(), "START 258 = 9XX 01 + 2");
     EXPECT_NEAR (control<PixelSlider> (*editor, "start").value, 258.0 / size, 1e-4);
 
     // With SNAP every step is 256.

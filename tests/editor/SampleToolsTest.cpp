@@ -6,6 +6,7 @@
 #include "support/EngineProbe.h"
 #include "editor/GoldenPictures.h"
 #include "editor/PanelTexts.h"
+#include "support/TempFiles.h"
 
 namespace
 {
@@ -14,11 +15,13 @@ const juce::Colour statusGreen { 0xFF00FF66 };
 /** The upper bar as the panel draws it in the sample view (x 50 to 473). */
 juce::Image upperBarOf (const juce::Image& panel) { return panel.getClippedImage ({ 50, 122, 424, 10 }).createCopy(); }
 
-juce::Image upperBarReference (const PixelFont& font, const juce::String& text)
+const juce::Colour alertRed { 0xFFBB2200 };
+
+juce::Image upperBarReference (const PixelFont& font, const juce::String& text, juce::Colour colour = statusGreen)
 {
     auto image = blankImage (424, 10, juce::Colours::black);
     juce::Graphics g (image);
-    font.drawText (g, text, 4, 1, statusGreen);
+    font.drawText (g, text, 4, 1, colour);
     return image;
 }
 
@@ -165,20 +168,21 @@ TEST_F (SampleTools, TheStartShowsAs9xxWhileItMovesAndSnapMakesItReachable)
     const int x = pointerFor (2600);
     const int offset = processor().engine().getStartPoint();
 
-    // While the pointer holds the slider, the upper bar shows the start as 9xx; released, the
-    // bar is blank again.
+    // The upper bar shows the start as 9xx while the pointer holds the slider, and after.
     start.mouseDown (mouseEventAt (start, { x, 4 }));
     EXPECT_EQ (editor->sampleToolLine(), PanelTexts::sampleOffset (offset));
-    EXPECT_TRUE (editor->sampleToolLine().startsWith ("START " + juce::String (offset) + " = 90A")) << editor->sampleToolLine();
+    EXPECT_TRUE (editor->sampleToolLine().startsWith ("START " + juce::String (offset) + " = 9XX 0A")) << editor->sampleToolLine();
     start.mouseUp (mouseEventAt (start, { x, 4 }));
-    EXPECT_TRUE (editor->sampleToolLine().isEmpty());
+    tick();
+    EXPECT_EQ (editor->sampleViewUpperLine(), PanelTexts::sampleOffset (offset));
+    EXPECT_TRUE (imagesEqual (upperBarOf (renderComponent (*editor)), upperBarReference (editor->captionFont(), PanelTexts::sampleOffset (offset))));
 
     // SNAP: the start point takes whole 256-byte steps, at once and as the slider moves, and the
     // sample information shows its 9xx.
     press (control (*editor, "snap"));
     EXPECT_TRUE (control (*editor, "snap").isOn);
     EXPECT_EQ (processor().engine().getStartPoint(), 2560);
-    EXPECT_TRUE (editor->sampleInfoLine().endsWith (" | START 2560 = 90A")) << editor->sampleInfoLine();
+    EXPECT_TRUE (editor->sampleInfoLine().endsWith (" | START 2560 = 9XX 0A")) << editor->sampleInfoLine();
     for (int px = 0; px < start.getWidth(); px += 37)
     {
         press (start, { px, 4 });
@@ -191,12 +195,12 @@ TEST_F (SampleTools, TheStartShowsAs9xxWhileItMovesAndSnapMakesItReachable)
 
 TEST (PanelTexts, SampleOffsetsAs9xx)
 {
-    EXPECT_EQ (PanelTexts::sampleOffset (0), "START 0 = 900");
-    EXPECT_EQ (PanelTexts::sampleOffset (2560), "START 2560 = 90A");
-    EXPECT_EQ (PanelTexts::sampleOffset (2600), "START 2600 = 90A + 40");
-    EXPECT_EQ (PanelTexts::sampleOffset (65280), "START 65280 = 9FF");
-    EXPECT_EQ (PanelTexts::sampleOffset (65535), "START 65535 = 9FF + 255");
-    EXPECT_EQ (PanelTexts::sampleOffset (65536), "START 65536 > 9FF");
+    EXPECT_EQ (PanelTexts::sampleOffset (0), "START 0 = 9XX 00");
+    EXPECT_EQ (PanelTexts::sampleOffset (2560), "START 2560 = 9XX 0A");
+    EXPECT_EQ (PanelTexts::sampleOffset (2600), "START 2600 = 9XX 0A + 40");
+    EXPECT_EQ (PanelTexts::sampleOffset (65280), "START 65280 = 9XX FF");
+    EXPECT_EQ (PanelTexts::sampleOffset (65535), "START 65535 = 9XX FF + 255");
+    EXPECT_EQ (PanelTexts::sampleOffset (65536), "START 65536 > 9XX FF");
     EXPECT_EQ (PanelTexts::normalised (8.44f), "NORMALISED: +8.4 DB");
     EXPECT_EQ (PanelTexts::normalised (-0.04f), "NORMALISED: +0.0 DB");
     EXPECT_EQ (PanelTexts::normalised (-2.06f), "NORMALISED: -2.1 DB");
@@ -264,4 +268,40 @@ TEST_F (SampleTools, GoldenPicturesWithALoopAndAfterNormalise)
     const auto single = renderComponent (*editor, 1), doubled = renderComponent (*editor, 2);
     EXPECT_TRUE (isDoubledExactly (single.getClippedImage ({ 0, 120, 600, 191 }).createCopy(),
                                    doubled.getClippedImage ({ 0, 240, 1200, 382 }).createCopy()));
+}
+
+// The upper bar of the sample view says what happened last, in the status colours, until the
+// next thing happens: a finished take, a tool, a save (also one saved again under the same
+// name), a failed save, a file loaded.
+TEST_F (SampleTools, WhatHappenedLastIsInSight)
+{
+    recordATake (-12.0f);
+    TempFolder temp;
+    const auto bar = [&] { tick(); return upperBarOf (renderComponent (*editor)); };
+    const auto shows = [&] (const juce::String& text, juce::Colour colour) {
+        EXPECT_EQ (editor->sampleViewUpperLine(), text);
+        return imagesEqual (bar(), upperBarReference (editor->captionFont(), text, colour));
+    };
+
+    EXPECT_TRUE (shows (PanelTexts::recordingFinished (takeSize(), processor().engine().getTakeRate()), statusGreen));
+    press (control (*editor, "norm"));
+    EXPECT_TRUE (shows (editor->sampleToolLine(), statusGreen));
+    EXPECT_TRUE (editor->sampleToolLine().startsWith ("NORMALISED: +"));
+
+    editor->saveChosenFile (temp / "Bass", SampleFormat::wav);
+    EXPECT_TRUE (shows ("SAVED: Bass.wav", statusGreen));
+    press (control (*editor, "norm"));
+    EXPECT_TRUE (shows (PanelTexts::takeAsRecorded, statusGreen));
+    editor->saveChosenFile (temp / "Bass.wav", SampleFormat::wav);
+    EXPECT_TRUE (shows ("SAVED: Bass.wav", statusGreen)) << "said again, in sight again";
+
+    (temp / "taken.iff").createDirectory();
+    editor->saveChosenFile (temp / "taken.iff", SampleFormat::iff);
+    EXPECT_TRUE (shows (PanelTexts::saveFailed (temp.folder, EISDIR), alertRed));
+
+    editor->filesDropped ({ (temp / "Bass.wav").getFullPathName() }, 300, 100);
+    processor().session().finishLoading();
+    tick();
+    EXPECT_TRUE (shows ("LOADED Bass.wav", statusGreen));
+    EXPECT_TRUE (editor->isSampleViewOpen());
 }

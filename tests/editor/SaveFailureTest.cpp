@@ -30,9 +30,12 @@ TEST_F (SaveFailureTest, EachKindOfFailureIsNamedWithItsFolderAndTheOldFileStays
     if (! full.mounted() || ! readOnly.mounted())
         GTEST_SKIP() << "mounting a small disk needs root";
 
-    // Each disk holds an earlier take of that name, which a failed save must leave alone.
+    // Each disk holds an earlier take of each kind's name, which a failed save must leave alone.
+    using Kind = SampleFormat;
+    const auto takeFile = [] (const juce::File& folder, Kind kind) { return folder.getChildFile (juce::String ("take") + SampleFormats::extension (kind)); };
     for (const auto* disk : { &full, &readOnly })
-        ASSERT_TRUE (disk->folder.getChildFile ("take").replaceWithText ("earlier take"));
+        for (const auto kind : { Kind::iff, Kind::raw, Kind::wav })
+            ASSERT_TRUE (takeFile (disk->folder, kind).replaceWithText ("earlier take"));
     ASSERT_EQ (std::system (("mount -o remount,ro '" + readOnly.folder.getFullPathName() + "'").toRawUTF8()), 0);
 
     struct Case
@@ -46,15 +49,14 @@ TEST_F (SaveFailureTest, EachKindOfFailureIsNamedWithItsFolderAndTheOldFileStays
         { "full disk", full.folder, "DISK FULL" },
         { "read-only disk", readOnly.folder, "READ-ONLY DISK" },
     };
-    using Kind = SampleFormat;
     for (const auto& c : cases)
         for (const auto kind : { Kind::iff, Kind::raw, Kind::wav })
         {
             SCOPED_TRACE (testing::Message() << c.label << ", kind " << (int) kind);
             editor->setStatus ("SYSTEM READY.", false);
-            const auto file = c.folder.getChildFile ("take");
+            const auto file = takeFile (c.folder, kind);
             editor->saveChosenFile (file, kind);
-            EXPECT_EQ (editor->statusLine(), ("CANNOT SAVE IN " + c.folder.getFullPathName() + ": " + c.reason).toUpperCase());
+            EXPECT_EQ (editor->statusLine(), "CANNOT SAVE IN " + c.folder.getFullPathName() + ": " + c.reason);
             EXPECT_TRUE (editor->statusIsAlert());
             if (file.existsAsFile())
             {
@@ -62,8 +64,9 @@ TEST_F (SaveFailureTest, EachKindOfFailureIsNamedWithItsFolderAndTheOldFileStays
             }
             // No temporary file is left behind either.
             EXPECT_EQ (c.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
-                       c.folder.isDirectory() ? 1 : 0);
-            EXPECT_FALSE (c.folder.getChildFile (".take.tmp").exists());
+                       c.folder.isDirectory() ? 3 : 0);
+            EXPECT_EQ (c.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), c.folder.isDirectory() ? 3 : 0)
+                << "a hidden temporary is left";
         }
     std::system (("mount -o remount,rw '" + readOnly.folder.getFullPathName() + "'").toRawUTF8());
 }
@@ -77,8 +80,8 @@ TEST_F (SaveFailureTest, TheAlertIsInSightInTheSampleViewAndStaysUntilTheNextAct
 
     const TempFolder temp;
     editor->saveChosenFile ((temp / "gone").getChildFile ("take.iff"), SampleFormat::iff);
-    EXPECT_TRUE (editor->sampleToolLine().isEmpty());
     const auto shown = editor->statusLine();
+    EXPECT_EQ (editor->sampleViewUpperLine(), shown);
     EXPECT_TRUE (shown.startsWith ("CANNOT SAVE IN ")) << shown;
 
     // Drawn in red in the upper bar, and still there many ticks later.

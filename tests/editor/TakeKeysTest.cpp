@@ -68,7 +68,7 @@ TEST_F (TakeKeysTest, AKeyPlaysTheTakeAtItsNoteUntilLetGoWithALoop)
     tick();
     EXPECT_EQ (engine.getPlayingNote(), 16);
     EXPECT_TRUE (engine.isPlaying());
-    EXPECT_EQ (editor->sampleToolLine(), "PLAYING E2");
+    EXPECT_EQ (editor->sampleViewUpperLine(), "PLAYING E2");
     // Drawn in the sample view's upper bar, in the status font and colour.
     {
         const auto panel = renderComponent (*editor);
@@ -88,7 +88,7 @@ TEST_F (TakeKeysTest, AKeyPlaysTheTakeAtItsNoteUntilLetGoWithALoop)
     EXPECT_TRUE (keyDown ('D'));
     tick();
     EXPECT_EQ (engine.getPlayingNote(), 3);
-    EXPECT_EQ (editor->sampleToolLine(), "PLAYING D#1");
+    EXPECT_EQ (editor->sampleViewUpperLine(), "PLAYING D#1");
     keyUp ('e');
     EXPECT_TRUE (engine.isPlaying());
     keyUp ('d');
