@@ -84,6 +84,7 @@ void prepare (const juce::String& dialogTitle)
             return;
         safeDialog->toFront (true);
         safeBox->grabKeyboardFocus();
+        safeBox->selectAll(); // a name typed replaces the one offered
     });
 }
 } // namespace SaveDialogKeys

@@ -102,6 +102,19 @@ mkdir -p "$work/saves"
 # A whole path and one Return; then the next dialog opens in that folder, so a name is enough.
 save_through_dialog save_iff "Salva IFF" "$work/saves/take.iff" "$work/saves/take.iff"
 save_through_dialog save_raw "Salva RAW" "take.raw" "$work/saves/take.raw"
+# A name without an extension gets the kind's; the name offered is the take's own, as the IFF
+# names it; Escape in the name box closes the dialog and writes nothing.
+save_through_dialog save_iff "Salva IFF" "bass" "$work/saves/bass.iff"
+[[ ! -e $work/saves/bass ]] || fail "typing 'bass' wrote a file without an extension"
+save_through_dialog save_iff "Salva IFF" "" "$work/saves/SMPL_C2.iff"
+click_place save_iff
+wait_for 15 xdotool search --name "^Salva IFF\$" || fail "no save dialog for Escape"
+sleep 0.8
+xdotool type --delay 15 "never"
+xdotool key Escape
+wait_for 10 bash -c "! xdotool search --name '^Salva IFF\$'" || fail "Escape left the save dialog open"
+[[ -z $(find "$work/saves" -name 'never*') ]] || fail "Escape wrote a file"
+rm "$work/saves/bass.iff" "$work/saves/SMPL_C2.iff"
 sleep 0.3
 shot 06-saved
 mv "$work/saves/take.iff" "$work/saves/take.raw" "$work/"
