@@ -54,6 +54,9 @@ void QuillbeckAudioProcessorEditor::bindParameters()
 
     inputGainBinding = std::make_unique<SliderBinding> (parameter (ParameterIds::micGain), micGainSlider);
     outputGainBinding = std::make_unique<SliderBinding> (parameter (ParameterIds::outGain), outGainSlider);
+    // The level in sight while the pointer sets it (the hover help says it too).
+    inputGainBinding->onSetByPointer = [this] (float dB) { setStatus (PanelTexts::gainReading ("IN", dB), false); };
+    outputGainBinding->onSetByPointer = [this] (float dB) { setStatus (PanelTexts::gainReading ("OUT", dB), false); };
     clockBinding = std::make_unique<ChoiceBinding> (parameter (ParameterIds::palMode),
                                                     std::vector<ChoiceBinding::Choice> { { &palButton, 1.0f }, { &ntscButton, 0.0f } });
     std::vector<ChoiceBinding::Choice> notes;

@@ -78,6 +78,7 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
     installSampleTools();
     takeStepper.addTo (*this);
     fineTuneStepper.addTo (*this);
+    tooltips = std::make_unique<PanelTooltips> (*this, smallFont); // over every control
     takeStepper.onTakeChanged = [this] {
         showCurrentTake();
         setStatus (TakeStepper::caption (audioProcessor.session().currentTakeIndex(), audioProcessor.session().takeCount()), false);

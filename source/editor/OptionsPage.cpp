@@ -118,7 +118,10 @@ void OptionsPage::setFonts (PixelFont* labels, PixelFont* captions)
 {
     labelFont = labels;
     for (const auto& control : OptionControls::table)
+    {
         ControlRows::styleButton (button (control.command), control, labels, captions);
+        button (control.command).hasLamp = control.toggle;
+    }
     for (auto* slider : { &triggerLevelSlider, &preRollSlider })
         slider->loadKnobImage();
     repaint();
@@ -150,6 +153,8 @@ void OptionsPage::refresh()
         auto& shown = button (control.command);
         shown.isActive = activity.allows (control.active);
         shown.isOn = isLit (control.command);
+        if (control.captionOff != nullptr)
+            shown.caption = shown.isOn ? control.caption : control.captionOff;
         shown.refresh();
         // The key list takes the rows' place: every other control hides meanwhile.
         shown.setVisible (control.command == OptionCommand::keys || ! showingKeys);

@@ -9,8 +9,8 @@
 #include <cstddef>
 
 // The panel's buttons, one row each: where it sits (its place's name is the name tests and
-// scripts find it by), its caption, font and colours, what a click does and when it can be
-// clicked. The panel builds its buttons from the first table, in its order (the order they are
+// scripts find it by), its caption, font and colours, what a click does, when it can be
+// clicked, and the help shown when the pointer rests on it. The panel builds its buttons from the first table, in its order (the order they are
 // drawn in), the options page from the second; the shortcuts give the same commands. Adding a
 // button is one row here and one case in its page's run().
 
@@ -103,25 +103,39 @@ struct PanelControl
     juce::uint32 litColour;
     ActiveWhen active;
     bool overTheNoteGrid; // added after the notes: OPT, which shows the options page in their place
+    const char* tip;      // hover help
 };
 
 namespace PanelControls
 {
 using namespace Palette;
 inline constexpr PanelControl table[] {
-    { PanelCommand::pal, PanelLayout::pal, "PAL", CaptionFont::large, captionCream, litBlue, ActiveWhen::always, false },
-    { PanelCommand::ntsc, PanelLayout::ntsc, "NTSC", CaptionFont::large, captionCream, litBlue, ActiveWhen::always, false },
-    { PanelCommand::monitor, PanelLayout::monitor, "MONITOR", CaptionFont::small, captionCream, litBlue, ActiveWhen::notPlaying, false },
-    { PanelCommand::record, PanelLayout::record, "RECORD", CaptionFont::small, captionCream, alertRed, ActiveWhen::always, false },
-    { PanelCommand::play, PanelLayout::play, "PLAY", CaptionFont::large, captionCream, playGreen, ActiveWhen::takeNotRecording, false },
-    { PanelCommand::saveIff, PanelLayout::saveIff, "SAVE IFF", CaptionFont::large, captionCream, fileBlue, ActiveWhen::takeAtRest, false },
-    { PanelCommand::saveRaw, PanelLayout::saveRaw, "SAVE RAW", CaptionFont::large, captionCream, fileBlue, ActiveWhen::takeAtRest, false },
-    { PanelCommand::clear, PanelLayout::clear, "CLEAR", CaptionFont::large, captionCream, fileBlue, ActiveWhen::takeAtRest, false },
-    { PanelCommand::protracker, PanelLayout::protracker, "PROTRACKER", CaptionFont::large, captionCream, litBlue, ActiveWhen::always, false },
-    { PanelCommand::oktalyzer, PanelLayout::oktalyzer, "OKTALYZER", CaptionFont::large, captionCream, litBlue, ActiveWhen::always, false },
-    { PanelCommand::octamed, PanelLayout::octamed, "OCTAMED", CaptionFont::large, captionCream, litBlue, ActiveWhen::always, false },
-    { PanelCommand::zoom, PanelLayout::zoom, "X2", CaptionFont::large, white, litBlue, ActiveWhen::always, false },
-    { PanelCommand::options, PanelLayout::options, "OPT", CaptionFont::small, white, litBlue, ActiveWhen::always, true },
+    { PanelCommand::pal, PanelLayout::pal, "PAL", CaptionFont::large, captionCream, litBlue, ActiveWhen::always, false,
+      "PAL CLOCK: THE RATES A EUROPEAN AMIGA PLAYS AT" },
+    { PanelCommand::ntsc, PanelLayout::ntsc, "NTSC", CaptionFont::large, captionCream, litBlue, ActiveWhen::always, false,
+      "NTSC CLOCK: THE RATES AN AMERICAN AMIGA PLAYS AT" },
+    { PanelCommand::monitor, PanelLayout::monitor, "MONITOR", CaptionFont::small, captionCream, litBlue, ActiveWhen::notPlaying, false,
+      "HEAR THE INPUT AS THE AMIGA WILL PLAY IT" },
+    { PanelCommand::record, PanelLayout::record, "RECORD", CaptionFont::small, captionCream, alertRed, ActiveWhen::always, false,
+      "RECORD AT THE NOTE'S RATE, UP TO THE TRACKER'S LENGTH" },
+    { PanelCommand::play, PanelLayout::play, "PLAY", CaptionFont::large, captionCream, playGreen, ActiveWhen::takeNotRecording, false,
+      "PLAY THE TAKE FROM START, AS THE TRACKER WILL" },
+    { PanelCommand::saveIff, PanelLayout::saveIff, "SAVE IFF", CaptionFont::large, captionCream, fileBlue, ActiveWhen::takeAtRest, false,
+      "SAVE AN IFF 8SVX FILE: TRACKERS LOAD IT AT ITS PITCH" },
+    { PanelCommand::saveRaw, PanelLayout::saveRaw, "SAVE RAW", CaptionFont::large, captionCream, fileBlue, ActiveWhen::takeAtRest, false,
+      "SAVE THE BARE SIGNED BYTES (8-BIT WAV: SEE OPT)" },
+    { PanelCommand::clear, PanelLayout::clear, "CLEAR", CaptionFont::large, captionCream, fileBlue, ActiveWhen::takeAtRest, false,
+      "PUT THE TAKE AWAY; TAKE < BRINGS IT BACK" },
+    { PanelCommand::protracker, PanelLayout::protracker, "PROTRACKER", CaptionFont::large, captionCream, litBlue, ActiveWhen::always, false,
+      "STOP RECORDING AT PROTRACKER'S 131070 BYTES" },
+    { PanelCommand::oktalyzer, PanelLayout::oktalyzer, "OKTALYZER", CaptionFont::large, captionCream, litBlue, ActiveWhen::always, false,
+      "STOP RECORDING AT OKTALYZER'S 130560 BYTES" },
+    { PanelCommand::octamed, PanelLayout::octamed, "OCTAMED", CaptionFont::large, captionCream, litBlue, ActiveWhen::always, false,
+      "NO LENGTH LIMIT: STOP THE RECORDING YOURSELF" },
+    { PanelCommand::zoom, PanelLayout::zoom, "X2", CaptionFont::large, white, litBlue, ActiveWhen::always, false,
+      "THE PANEL AT DOUBLE SIZE" },
+    { PanelCommand::options, PanelLayout::options, "OPT", CaptionFont::small, white, litBlue, ActiveWhen::always, true,
+      "OPTIONS: AMIGA OUTPUT, MIDI, TRIGGER, FILES, KEYS" },
 };
 
 inline constexpr int count = (int) std::size (table);
@@ -159,10 +173,13 @@ struct OptionControl
     OptionCommand command;
     PanelPlace place;
     const char* caption;
+    const char* captionOff; // what a switch says while off; nullptr: its caption
     CaptionFont font;
     juce::uint32 captionColour;
     juce::uint32 litColour;
     ActiveWhen active;
+    bool toggle;     // stays lit while on (drawn with a lamp); else an action
+    const char* tip; // hover help
 };
 
 namespace OptionControls
@@ -170,20 +187,63 @@ namespace OptionControls
 using namespace Palette;
 namespace Rows = PanelLayout::OptionsPageRows;
 inline constexpr OptionControl table[] {
-    { OptionCommand::amigaOff, Rows::modelOff, "OFF", CaptionFont::large, captionCream, litBlue, ActiveWhen::always },
-    { OptionCommand::a500, Rows::a500, "A500", CaptionFont::large, captionCream, litBlue, ActiveWhen::always },
-    { OptionCommand::a1200, Rows::a1200, "A1200", CaptionFont::large, captionCream, litBlue, ActiveWhen::always },
-    { OptionCommand::led, Rows::led, "LED", CaptionFont::large, captionCream, litBlue, ActiveWhen::always },
-    { OptionCommand::midiDown, Rows::midiDown, "<", CaptionFont::large, captionCream, litBlue, ActiveWhen::midiAboveLowest },
-    { OptionCommand::midiValue, Rows::midiValue, "48", CaptionFont::large, captionCream, litBlue, ActiveWhen::always },
-    { OptionCommand::midiUp, Rows::midiUp, ">", CaptionFont::large, captionCream, litBlue, ActiveWhen::midiBelowHighest },
-    { OptionCommand::keys, Rows::keys, "KEYS", CaptionFont::large, captionCream, litBlue, ActiveWhen::always },
-    { OptionCommand::trigger, Rows::trigger, "ON", CaptionFont::large, captionCream, litBlue, ActiveWhen::always },
-    { OptionCommand::ptSafe, Rows::ptSafe, "PT SAFE", CaptionFont::large, captionCream, litBlue, ActiveWhen::always },
-    { OptionCommand::load, Rows::load, "LOAD", CaptionFont::large, captionCream, litBlue, ActiveWhen::notRecording },
-    { OptionCommand::saveWav, Rows::saveWav, "8-BIT WAV", CaptionFont::large, captionCream, litBlue, ActiveWhen::always },
+    { OptionCommand::amigaOff, Rows::modelOff, "OFF", nullptr, CaptionFont::large, captionCream, litBlue, ActiveWhen::always, true,
+      "AMIGA OUT OFF: HEAR THE BYTES WITHOUT AN AMIGA'S FILTER" },
+    { OptionCommand::a500, Rows::a500, "A500", nullptr, CaptionFont::large, captionCream, litBlue, ActiveWhen::always, true,
+      "HEAR THE TAKE THROUGH AN A500'S OUTPUT FILTER" },
+    { OptionCommand::a1200, Rows::a1200, "A1200", nullptr, CaptionFont::large, captionCream, litBlue, ActiveWhen::always, true,
+      "HEAR THE TAKE THROUGH AN A1200'S OUTPUT FILTER" },
+    { OptionCommand::led, Rows::led, "LED", nullptr, CaptionFont::large, captionCream, litBlue, ActiveWhen::always, true,
+      "THE LED FILTER TOO, AS WITH THE POWER LIGHT BRIGHT" },
+    { OptionCommand::midiDown, Rows::midiDown, "<", nullptr, CaptionFont::large, captionCream, litBlue, ActiveWhen::midiAboveLowest, false,
+      "MIDI: A LOWER NOTE PLAYS C1" },
+    { OptionCommand::midiValue, Rows::midiValue, "48", nullptr, CaptionFont::large, captionCream, litBlue, ActiveWhen::always, false,
+      "THE MIDI NOTE THAT PLAYS C1; CLICK: BACK TO 48" },
+    { OptionCommand::midiUp, Rows::midiUp, ">", nullptr, CaptionFont::large, captionCream, litBlue, ActiveWhen::midiBelowHighest, false,
+      "MIDI: A HIGHER NOTE PLAYS C1" },
+    { OptionCommand::keys, Rows::keys, "KEYS", nullptr, CaptionFont::large, captionCream, litBlue, ActiveWhen::always, true,
+      "LIST THE KEYBOARD SHORTCUTS HERE" },
+    { OptionCommand::trigger, Rows::trigger, "ON", "OFF", CaptionFont::large, captionCream, litBlue, ActiveWhen::always, true,
+      "RECORD WAITS UNTIL THE INPUT REACHES THE LEVEL" },
+    { OptionCommand::ptSafe, Rows::ptSafe, "PT SAFE", nullptr, CaptionFont::large, captionCream, litBlue, ActiveWhen::always, true,
+      "PROTRACKER-SAFE FILES: EVEN LENGTH, SILENT FIRST WORD" },
+    { OptionCommand::load, Rows::load, "LOAD", nullptr, CaptionFont::large, captionCream, litBlue, ActiveWhen::notRecording, false,
+      "MAKE A TAKE OF AN AUDIO FILE (OR DROP ONE ON THE PANEL)" },
+    { OptionCommand::saveWav, Rows::saveWav, "8-BIT WAV", nullptr, CaptionFont::large, captionCream, litBlue, ActiveWhen::always, true,
+      "THE SECOND SAVE BUTTON WRITES 8-BIT WAV" },
 };
 
 inline constexpr int count = (int) std::size (table);
 static_assert (ControlRows::inCommandOrder (table));
 } // namespace OptionControls
+
+/** The hover help of the controls that are not buttons of the two tables, by the name of
+    their place (the note grid's buttons share one, "note_"). */
+namespace OtherControlTips
+{
+struct Tip
+{
+    const char* name;
+    const char* text;
+};
+inline constexpr Tip table[] {
+    { "scope", "THE INPUT AS THE AMIGA WILL PLAY IT, WITH ITS LEVEL" },
+    { "input_gain", "IN: THE INPUT'S GAIN BEFORE THE BYTES ARE MADE" },
+    { "output_gain", "OUT: THE LEVEL YOU HEAR; THE BYTES STAY AS THEY ARE" },
+    { "note_", "THE TRACKER NOTE: THE RATE THE TAKE IS MADE AT" },
+    { "fine_down", "FINETUNE DOWN, AS A TRACKER'S SAMPLE FINETUNE" },
+    { "fine_value", "THE FINETUNE; CLICK: BACK TO 0" },
+    { "fine_up", "FINETUNE UP, AS A TRACKER'S SAMPLE FINETUNE" },
+    { "take_back", "THE TAKE BEFORE THIS ONE" },
+    { "take_number", "THIS TAKE AND HOW MANY ARE KEPT" },
+    { "take_forward", "THE TAKE AFTER THIS ONE" },
+    { "waveform", "THE TAKE; WITH A LOOP, DRAG ITS CREAM MARKERS" },
+    { "start", "WHERE PLAYING AND SAVED FILES BEGIN" },
+    { "waveform_zoom", "ZOOM THE WAVEFORM DOWN TO SINGLE BYTES" },
+    { "loop", "LOOP ALL THAT IS SAVED, OR NO LOOP" },
+    { "norm", "NORMALISE TO FULL SCALE; AGAIN: AS RECORDED" },
+    { "snap", "START IN 256-BYTE STEPS, AS 9XX REACHES" },
+    { "trigger_level", "THE LEVEL THAT STARTS A TRIGGERED RECORDING" },
+    { "pre_roll", "HOW MUCH BEFORE THE TRIGGER THE TAKE KEEPS" },
+};
+} // namespace OtherControlTips

@@ -134,6 +134,13 @@ juce::String normalised (float gainDb)
     return "NORMALISED: " + juce::String (tenths >= 0.0 ? "+" : "") + fixed (tenths, 1) + " DB";
 }
 
+juce::String gainReading (const juce::String& slider, float decibels)
+{
+    // Rounded first, so -0.04 dB reads +0.0 (adding 0.0 turns -0.0 into 0.0).
+    const double tenths = std::round ((double) decibels * 10.0) / 10.0 + 0.0;
+    return slider + " " + (tenths >= 0.0 ? "+" : "") + fixed (tenths, 1) + " DB";
+}
+
 juce::String loopInfo (int offset, int length)
 {
     return "LOOP " + juce::String (offset) + " LEN " + juce::String (length);

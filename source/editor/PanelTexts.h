@@ -57,6 +57,9 @@ juce::String sampleInfo (bool pal, float recordedRate, int sampleCount);
     ("START 2600 = 9XX 0A + 40"); beyond the last step (65280, 9xx FF): "START 70000 > 9XX FF". */
 juce::String sampleOffset (int startPoint);
 
+/** A gain slider's level while it is dragged or hovered: "IN +3.0 DB", "OUT -12.5 DB". */
+juce::String gainReading (const juce::String& slider, float decibels);
+
 /** "NORMALISED: +8.4 DB" for the gain a normalise applied. */
 juce::String normalised (float gainDb);
 

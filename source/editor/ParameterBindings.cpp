@@ -78,6 +78,8 @@ SliderBinding::SliderBinding (juce::RangedAudioParameter& parameter, PixelSlider
             bound.setDuringGesture ((float) slider.value);
         else
             bound.setAsCompleteGesture ((float) slider.value); // the double-click
+        if (onSetByPointer != nullptr)
+            onSetByPointer ((float) slider.value);
     };
     slider.onDragEnd = [this] {
         dragging = false;

@@ -57,6 +57,9 @@ public:
     SliderBinding (juce::RangedAudioParameter&, PixelSlider&);
     void refresh() { bound.refresh(); }
 
+    /** The pointer set a value (a drag's every step, a double-click), in the parameter's units. */
+    std::function<void (float)> onSetByPointer;
+
 private:
     PixelSlider& slider;
     BoundParameter bound;

@@ -6,6 +6,7 @@
 #include "editor/PanelControls.h"
 #include "editor/PanelLayout.h"
 #include "editor/PanelTexts.h"
+#include "editor/PanelTooltips.h"
 #include "editor/SampleViewTools.h"
 #include "editor/StandaloneWindowLook.h"
 #include "editor/FineTuneStepper.h"
@@ -89,6 +90,8 @@ public:
     int infoLineTop() const noexcept { return infoLineY; }
     const PixelFont& captionFont() const noexcept { return smallFont; }
     const juce::Image& artwork() const noexcept { return panelImage; }
+    /** The hover help over the panel's controls. */
+    PanelTooltips& hoverHelp() noexcept { return *tooltips; }
     /** The save dialog while it is open, or nullptr. */
     juce::FileChooser* saveDialog() noexcept { return fileChooser.get(); }
     void closeSaveDialog() { fileChooser.reset(); }
@@ -147,6 +150,7 @@ private:
     PixelFont smallFont, largeFont;
     juce::Image panelImage;
     // After every child, so it gives the stand-alone window its look back before any child goes.
+    std::unique_ptr<PanelTooltips> tooltips;
     StandaloneWindowLook windowLook { *this };
 
     ScaledImageCache panelImageAtScale; // the artwork, enlarged once for the 2x view

@@ -21,13 +21,13 @@ void PixelButton::mouseDown (const juce::MouseEvent&)
 bool PixelButton::Look::operator== (const Look& other) const noexcept
 {
     return font == other.font && fontLoaded == other.fontLoaded && caption == other.caption && isOn == other.isOn
-        && isActive == other.isActive && offFill == other.offFill && offText == other.offText
+        && isActive == other.isActive && hasLamp == other.hasLamp && offFill == other.offFill && offText == other.offText
         && onFill == other.onFill && onText == other.onText;
 }
 
 PixelButton::Look PixelButton::currentLook() const
 {
-    return { font, font != nullptr && font->sheet.isValid(), caption, isOn, isActive,
+    return { font, font != nullptr && font->sheet.isValid(), caption, isOn, isActive, hasLamp,
              offFillColour, offTextColour, onFillColour, onTextColour };
 }
 
@@ -49,6 +49,13 @@ void PixelButton::paint (juce::Graphics& g)
     // The outline shows the selected state even on an inactive button.
     g.setColour (juce::Colour (isOn ? outlineOn : outlineOff));
     g.drawRect (bounds.toFloat(), 1.0f);
+
+    // A switch's lamp: the middle third of the width, in the free rows under the caption.
+    if (hasLamp && bounds.getHeight() >= 14)
+    {
+        g.setColour (juce::Colour (isOn ? lampOn : lampOff));
+        g.fillRect (bounds.getWidth() / 3, bounds.getHeight() - 4, bounds.getWidth() / 3, 2);
+    }
 
     if (font != nullptr && font->sheet.isValid())
     {

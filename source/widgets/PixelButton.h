@@ -32,6 +32,8 @@ public:
     juce::String caption;
     bool isOn = false;
     bool isActive = true;
+    /** A switch that stays on rather than an action: a lamp under its caption shows on or off. */
+    bool hasLamp = false;
     juce::Colour offFillColour { Palette::buttonFill };
     juce::Colour offTextColour { Palette::captionCream };
     juce::Colour onFillColour { Palette::buttonFillLit };
@@ -41,6 +43,8 @@ public:
     static constexpr juce::uint32 inactiveText = Palette::buttonInactiveText;
     static constexpr juce::uint32 outlineOn = Palette::buttonOutlineOn;
     static constexpr juce::uint32 outlineOff = Palette::buttonOutlineOff;
+    static constexpr juce::uint32 lampOn = Palette::statusGreen;
+    static constexpr juce::uint32 lampOff = Palette::panelBackground;
 
 private:
     struct Look
@@ -48,7 +52,7 @@ private:
         const PixelFont* font = nullptr;
         bool fontLoaded = false;
         juce::String caption;
-        bool isOn = false, isActive = true;
+        bool isOn = false, isActive = true, hasLamp = false;
         juce::Colour offFill, offText, onFill, onText;
         bool operator== (const Look&) const noexcept;
     };

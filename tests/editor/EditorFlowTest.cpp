@@ -88,7 +88,9 @@ TEST_F (EditorFixture, LayoutAtFullWidth)
     // Then the finetune's.
     EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "fine_down")), 62);
     EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "fine_up")), 64);
-    EXPECT_EQ (e.getNumChildComponents(), 65);
+    // Last, the hover help, over everything.
+    EXPECT_EQ (e.getIndexOfChildComponent (&editor->hoverHelp()), 65);
+    EXPECT_EQ (e.getNumChildComponents(), 66);
 }
 
 TEST_F (EditorFixture, RecordWhileMonitoringThenStopByTheButton)
