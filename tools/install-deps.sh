@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing QUILLBECK need, only those
-# that are missing. Runs as root (or through sudo when it is there).
+# Installs the Debian 12 packages QUILLBECK needs, only those that are missing. Runs as root (or
+# through sudo when it is there).
+#
+#   install-deps.sh        what building, running and testing everything needs
+#   install-deps.sh app    only what building and running the stand-alone app needs
 set -euo pipefail
 
-packages=(
-    # build
-    cmake ninja-build ccache g++ clang pkg-config juce-modules-source lv2-dev
+app_packages=(
+    cmake ninja-build ccache g++ pkg-config juce-modules-source
     libasound2-dev libjack-jackd2-dev libfreetype-dev libx11-dev libxext-dev libxinerama-dev
     libxrandr-dev libxcursor-dev libpng-dev libjpeg-dev zlib1g-dev libsndfile1-dev
+)
+test_packages=(
+    # the second compiler
+    clang
     # tests and benchmarks
     libgtest-dev libbenchmark-dev
     # independent readers of the files we write, and a tracker engine that plays them
@@ -17,11 +23,17 @@ packages=(
     jackd2 xvfb xauth x11-utils procps xdotool imagemagick python3
     # drops files on the window as a file manager does (tests/e2e/xdnd_drop.py)
     python3-xlib
-    # LV2 tools that check the LV2 bundle
-    lilv-utils jalv
+    # LV2 tools that check the LV2 bundle, and the LV2 specification bundles they read
+    lilv-utils jalv lv2-dev
     # the install rules and the Debian package: its tools and the checks of what it holds
     dpkg-dev file lintian desktop-file-utils appstream
 )
+
+case "${1:-all}" in
+    app) packages=("${app_packages[@]}") ;;
+    all) packages=("${app_packages[@]}" "${test_packages[@]}") ;;
+    *) echo "install-deps.sh: unknown set '$1' (app, or nothing for all)" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -23,7 +23,8 @@ cmake --build build-clang -j "$jobs" \
       --target quillbeck_tests quillbeck_widget_tests quillbeck_editor_tests quillbeck_realtime_tests
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLBECK_TSAN_BUILD_DIR="$PWD/build-tsan" \
-      -DQUILLBECK_CLANG_BUILD_DIR="$PWD/build-clang" -DQUILLBECK_WARNINGS_AS_ERRORS=ON
+      -DQUILLBECK_CLANG_BUILD_DIR="$PWD/build-clang" -DQUILLBECK_WARNINGS_AS_ERRORS=ON \
+      -DQUILLBECK_BUILD_TESTS=ON -DQUILLBECK_BUILD_BENCHMARKS=ON # after run-app.sh left them out
 cmake --build build -j "$jobs"
 
 # ThreadSanitizer cannot map its shadow memory with the full address-space randomisation that

@@ -6,6 +6,7 @@
 #include "app/DisplayCheck.h"
 #include "convert/Converter.h"
 #include "convert/ShownName.h"
+#include "editor/UserGuide.h"
 
 #include <juce_events/juce_events.h>
 
@@ -27,7 +28,7 @@ int main (int argc, char* argv[])
                      "                                              make Amiga samples of audio files\n"
                      "                                              (quillbeck convert --help says how)\n"
                      "       quillbeck --version\n"
-                     "See 'man quillbeck' and the user guide (/usr/share/doc/quillbeck/guide.md).\n";
+                  << "See 'man quillbeck' and the user guide (" << UserGuide::location().getFullPathName() << ", F1 in the app).\n";
         return 0;
     }
     if (argc > 1 && std::strcmp (argv[1], "--version") == 0)

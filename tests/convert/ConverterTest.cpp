@@ -302,6 +302,10 @@ TEST (AppCommandLine, AnswersHelpAndVersionAndSaysSoWhenThereIsNoDisplay)
     run = runCommand ({ QUILLBECK_APP, "--help" });
     EXPECT_EQ (run.exitCode, 0);
     EXPECT_TRUE (run.output.contains ("quillbeck convert [OPTIONS] FILE|FOLDER...")) << run.output;
+    // The manual page and the guide: this build's own, beside the program as a package puts it.
+    EXPECT_TRUE (run.output.contains ("See 'man quillbeck' and the user guide (")) << run.output;
+    const auto guide = run.output.fromFirstOccurrenceOf ("user guide (", false, false).upToFirstOccurrenceOf (",", false, false);
+    EXPECT_TRUE (guide.endsWith ("/share/doc/quillbeck/guide.md") && juce::File (guide).existsAsFile()) << guide;
 
     EXPECT_EQ (runCommand ({ QUILLBECK_APP, "--version" }).output.trim(), "quillbeck " JucePlugin_VersionString);
     EXPECT_EQ (juce::String (JucePlugin_VersionString), "1.2.0") << "the package's version, three numbers";

@@ -21,6 +21,12 @@ source "$(dirname "$0")/app-driver.sh"
 filter_analysis="$(dirname "$analyse")/analyse_filter.py"
 declare -A key_hz
 
+# The desktop's viewer only notes what it was asked to open (F1, below).
+mkdir -p "$work/fake-bin"
+printf '#!/bin/sh\necho "$@" >> "%s"\n' "$work/opened.txt" > "$work/fake-bin/xdg-open"
+chmod +x "$work/fake-bin/xdg-open"
+export PATH="$work/fake-bin:$PATH"
+
 start_audio_and_display
 
 step "first start"
@@ -96,6 +102,14 @@ expect_pixel 05-keys-playing $(at play 2 2) 007722 "a key's note lights PLAY"
 click_place play # STOP: the one-shot take would otherwise play on to its end
 sleep 0.3
 xdotool key Tab # the keys are the panel's shortcuts again
+
+step "F1 in the build tree: this tree's guide"
+rm -f "$work/opened.txt"
+xdotool key F1
+wait_for 10 test -s "$work/opened.txt" || fail "F1 opened nothing"
+opened=$(cat "$work/opened.txt")
+[[ $opened == */share/doc/quillbeck/guide.md ]] || fail "F1 opened '$opened'"
+cmp -s "$opened" "$(dirname "$0")/../../docs/guide.md" || fail "F1 opened '$opened', not this tree's guide"
 
 step "SAVE IFF and SAVE RAW"
 mkdir -p "$work/saves"
