@@ -12,15 +12,41 @@
 using namespace juce;
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+namespace
+{
+/** Opens again the device the app was using, as it was set up, once its server or card is back:
+    the device types look again for what is there (JACK's server, ALSA's cards), and the device
+    manager starts from the setup chosen this run, else the one stored at the last quit, else its
+    default, exactly as at start. Only that device: the app does not wander to another. */
+void rejoinAudioDevice()
+{
+    auto* holder = juce::StandalonePluginHolder::getInstance();
+    if (holder == nullptr)
+        return;
+    auto& devices = holder->deviceManager;
+    for (auto* type : devices.getAvailableDeviceTypes())
+        type->scanForDevices();
+
+    std::unique_ptr<juce::XmlElement> chosen = devices.createStateXml();
+    if (chosen == nullptr && holder->settings.get() != nullptr)
+        chosen = holder->settings->getXmlValue ("audioSetup");
+    const bool hadNone = chosen == nullptr;
+    devices.closeAudioDevice(); // the closed one would be taken for open with the same setup
+    devices.initialise (holder->getNumInputChannels(), holder->getNumOutputChannels(), chosen.get(), hadNone);
+}
+} // namespace
+
 void installAudioInputProbe()
 {
     AudioInputWatch::setAppProbe ([]() -> std::optional<AudioInputWatch::Device> {
         auto* holder = juce::StandalonePluginHolder::getInstance();
         if (holder == nullptr)
             return std::nullopt; // the window is still being made
+        const bool muted = (bool) holder->getMuteInputValue().getValue();
         auto* device = holder->deviceManager.getCurrentAudioDevice();
         if (device == nullptr)
-            return AudioInputWatch::Device {};
-        return AudioInputWatch::Device { device->isOpen(), device->getActiveInputChannels().countNumberOfSetBits() };
+            return AudioInputWatch::Device { false, 0, muted };
+        return AudioInputWatch::Device { device->isOpen(), device->getActiveInputChannels().countNumberOfSetBits(), muted };
     });
+    AudioInputWatch::setAppRejoin (rejoinAudioDevice);
 }

@@ -127,6 +127,11 @@ void QuillbeckAudioProcessorEditor::updateSampleInfo()
     }
 }
 
+bool QuillbeckAudioProcessorEditor::inputIsMuted()
+{
+    return audioProcessor.session().audioInputProblem() == AudioInputWatch::mutedText;
+}
+
 void QuillbeckAudioProcessorEditor::onMonitorPressed()
 {
     switch (audioProcessor.session().toggleMonitoring())
@@ -134,7 +139,7 @@ void QuillbeckAudioProcessorEditor::onMonitorPressed()
         case TransportSession::MonitorOutcome::stopped: setStatus (PanelTexts::monitorOff, false); break;
         case TransportSession::MonitorOutcome::started: setStatus (PanelTexts::monitoring, false); break;
         case TransportSession::MonitorOutcome::unchanged: break;
-        case TransportSession::MonitorOutcome::noAudioInput: setInputStatus (PanelTexts::needsAudioInput ("MONITOR")); break;
+        case TransportSession::MonitorOutcome::noAudioInput: setInputStatus (PanelTexts::needsAudioInput ("MONITOR", inputIsMuted())); break;
     }
 }
 
@@ -153,7 +158,7 @@ void QuillbeckAudioProcessorEditor::onRecordPressed()
         case TransportSession::RecordOutcome::disarmed: restoreAfterDisarm(); return;
         case TransportSession::RecordOutcome::finished: announceFinishedRecording(); return;
         case TransportSession::RecordOutcome::noAudioInput:
-            setInputStatus (PanelTexts::needsAudioInput ("RECORD"));
+            setInputStatus (PanelTexts::needsAudioInput ("RECORD", inputIsMuted()));
             return;
         case TransportSession::RecordOutcome::started:
         case TransportSession::RecordOutcome::waitingForSignal: break;

@@ -56,9 +56,12 @@ juce::String unsafePeriod (int period)
     return "PERIOD " + juce::String (period) + ": TOO FAST FOR A REAL AMIGA";
 }
 
-juce::String needsAudioInput (const juce::String& control)
+juce::String needsAudioInput (const juce::String& control, bool inputMuted)
 {
-    return control + " NEEDS AN AUDIO INPUT: SEE OPTIONS";
+    // The place is the stand-alone window's Options button, not the panel's OPT.
+    if (inputMuted)
+        return control + ": THE INPUT IS MUTED, SEE OPTIONS > AUDIO/MIDI SETTINGS";
+    return control + " NEEDS AN AUDIO INPUT: SEE OPTIONS > AUDIO/MIDI SETTINGS";
 }
 
 juce::String playingNote (int noteIndex)

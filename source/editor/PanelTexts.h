@@ -40,8 +40,9 @@ juce::String infoLine (bool pal, float rate, int noteIndex, int fineTune = 0);
 /** "PERIOD 113: TOO FAST FOR A REAL AMIGA", for a period below the safe ones. */
 juce::String unsafePeriod (int period);
 
-/** "RECORD NEEDS AN AUDIO INPUT: SEE OPTIONS": why a control does not start without an input. */
-juce::String needsAudioInput (const juce::String& control);
+/** "RECORD NEEDS AN AUDIO INPUT: SEE OPTIONS > AUDIO/MIDI SETTINGS", or "RECORD: THE INPUT IS
+    MUTED, ...": why a control does not start without an input. */
+juce::String needsAudioInput (const juce::String& control, bool inputMuted = false);
 
 /** "PLAYING D#3": the note the keyboard or MIDI plays the take at. */
 juce::String playingNote (int noteIndex);

@@ -192,6 +192,8 @@ private:
     bool statusAboutTheInput = false; // the status bar says the input is missing
     /** An alert about the missing input, which goes by itself when the input comes. */
     void setInputStatus (const juce::String& text);
+    /** The stand-alone app's input is muted (its window's Audio/MIDI Settings). */
+    bool inputIsMuted();
     /** "NO AUDIO INPUT: SEE OPTIONS" while the app hears no input; gone when a device appears. */
     void refreshAudioInput();
     void showAtScale (float scale);

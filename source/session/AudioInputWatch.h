@@ -9,10 +9,12 @@
 class AmigaEngine;
 
 /** Whether the stand-alone app hears an audio input at all: a device open with input channels,
-    and the audio callback running (blocks arriving). Without one RECORD would take nothing and
-    MONITOR would stay silent, so the session refuses them and the panel says why ("NO AUDIO
-    INPUT: SEE OPTIONS") until a device appears. In a plug-in the host provides the audio: no
-    device is asked and there is never a problem. Message thread. */
+    the audio callback running (blocks arriving) and the input not muted. Without one RECORD
+    would take nothing and MONITOR would stay silent, so the session refuses them and the panel
+    says why and where to look (the window's Options button, Audio/MIDI Settings) until the input
+    is there. A device that closed (its JACK server went away) is opened again, as it was set
+    up, every few seconds until it opens. In a plug-in the host provides the audio: no device is
+    asked and there is never a problem. Message thread. */
 class AudioInputWatch
 {
 public:
@@ -20,12 +22,20 @@ public:
     {
         bool open = false;
         int inputChannels = 0;
+        bool inputMuted = false; // the app's own mute, against feedback from the speakers
     };
     /** Asks the app's audio device; nothing when it cannot tell yet (the window is still being
         made): no problem is reported then. */
     using Probe = std::function<std::optional<Device>()>;
 
-    static constexpr const char* noInputText = "NO AUDIO INPUT: SEE OPTIONS";
+    /** Opens the device the app was using again (or, when it never had one, the one it would
+        choose at start); does nothing it cannot. */
+    using Rejoin = std::function<void()>;
+
+    static constexpr const char* noInputText = "NO AUDIO INPUT: SEE OPTIONS > AUDIO/MIDI SETTINGS";
+    static constexpr const char* mutedText = "INPUT MUTED: SEE OPTIONS > AUDIO/MIDI SETTINGS";
+    /** How often a closed device is tried again. */
+    static constexpr double rejoinSeconds = 2.0;
     /** How long the audio callback may stay away before the input counts as gone (JACK stopped). */
     static constexpr double silenceSeconds = 1.0;
 
@@ -34,15 +44,23 @@ public:
     /** The stand-alone app's probe, set once by its main() before any processor is made; every
         watch made after uses it. */
     static void setAppProbe (Probe);
-    /** This watch's own probe (tests). */
+    /** The stand-alone app's way back to its device, set once like the probe. */
+    static void setAppRejoin (Rejoin);
+    /** This watch's own probe and rejoin (tests). */
     void setProbe (Probe);
+    void setRejoin (Rejoin);
 
     /** The problem now, empty when there is none. */
     juce::String problem();
+    /** While the device is closed, tries to open it again every rejoinSeconds; the session
+        calls it on every tick. */
+    void rejoinWhileClosed();
 
 private:
     const AmigaEngine& engine;
     Probe probe;
+    Rejoin rejoin;
+    double lastRejoinSeconds = -1.0e9;
     uint32_t lastBlocks = 0;
     double lastProgressSeconds = -1.0; // when the block count last moved; -1: not yet looked
 };

@@ -20,6 +20,8 @@ TransportSession::~TransportSession()
 
 void TransportSession::update()
 {
+    inputWatch.rejoinWhileClosed();
+
     // A recording the engine stopped by itself at the tracker limit.
     if (engine.takeStopAtLimit())
     {

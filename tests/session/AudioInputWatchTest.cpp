@@ -27,20 +27,23 @@ TEST (AudioInputWatch, APlugInNeverHasAProblem)
     EXPECT_EQ (h.processor.session().toggleRecording(), TransportSession::RecordOutcome::started);
 }
 
-TEST (AudioInputWatch, NoDeviceOrNoInputsRefusesRecordAndMonitorUntilOneAppears)
+TEST (AudioInputWatch, NoDeviceNoInputsOrAMutedInputRefusesRecordAndMonitorUntilMended)
 {
     struct Case
     {
         const char* label;
         std::optional<AudioInputWatch::Device> device;
-        bool problem;
+        juce::String problem;
     };
+    const juce::String none, noInput = AudioInputWatch::noInputText, muted = AudioInputWatch::mutedText;
     const Case cases[] = {
-        { "cannot tell yet", std::nullopt, false },
-        { "no device", AudioInputWatch::Device {}, true },
-        { "closed", AudioInputWatch::Device { false, 2 }, true },
-        { "no input channels", AudioInputWatch::Device { true, 0 }, true },
-        { "two inputs", AudioInputWatch::Device { true, 2 }, false },
+        { "cannot tell yet", std::nullopt, none },
+        { "no device", AudioInputWatch::Device {}, noInput },
+        { "closed", AudioInputWatch::Device { false, 2 }, noInput },
+        { "no input channels", AudioInputWatch::Device { true, 0 }, noInput },
+        { "closed and muted: the device first", AudioInputWatch::Device { false, 2, true }, noInput },
+        { "muted", AudioInputWatch::Device { true, 2, true }, muted },
+        { "two inputs", AudioInputWatch::Device { true, 2 }, none },
     };
     for (const auto& c : cases)
     {
@@ -51,8 +54,8 @@ TEST (AudioInputWatch, NoDeviceOrNoInputsRefusesRecordAndMonitorUntilOneAppears)
         session.audioInput().setProbe (device.probe());
         h.run (std::vector<float> (64, 0.0f));
 
-        EXPECT_EQ (session.audioInputProblem(), c.problem ? "NO AUDIO INPUT: SEE OPTIONS" : "");
-        if (c.problem)
+        EXPECT_EQ (session.audioInputProblem(), c.problem);
+        if (c.problem.isNotEmpty())
         {
             EXPECT_EQ (session.toggleRecording(), TransportSession::RecordOutcome::noAudioInput);
             EXPECT_EQ (session.toggleMonitoring(), TransportSession::MonitorOutcome::noAudioInput);
@@ -78,10 +81,41 @@ TEST (AudioInputWatch, AudioThatStopsArrivingIsAProblemAndComesBackWithTheBlocks
 
     // The device stays open, but its server is gone: no block for a second.
     std::this_thread::sleep_for (std::chrono::milliseconds ((int) (AudioInputWatch::silenceSeconds * 1000) + 50));
-    EXPECT_EQ (session.audioInputProblem(), "NO AUDIO INPUT: SEE OPTIONS");
+    EXPECT_EQ (session.audioInputProblem(), AudioInputWatch::noInputText);
     EXPECT_EQ (session.toggleRecording(), TransportSession::RecordOutcome::noAudioInput);
 
     h.run (std::vector<float> (64, 0.0f));
     EXPECT_TRUE (session.audioInputProblem().isEmpty());
     EXPECT_EQ (session.toggleRecording(), TransportSession::RecordOutcome::started);
+}
+
+// A device that closed (its JACK server went away) is opened again, every rejoinSeconds while it
+// stays closed; an open one, or one the app cannot see yet, is left alone.
+TEST (AudioInputWatch, AClosedDeviceIsOpenedAgainEverySoOften)
+{
+    ProcessorHarness h;
+    FakeDevice device { AudioInputWatch::Device { true, 2 } };
+    auto& watch = h.processor.session().audioInput();
+    watch.setProbe (device.probe());
+    int rejoins = 0;
+    watch.setRejoin ([&] { ++rejoins; });
+
+    watch.rejoinWhileClosed();
+    device.now = std::nullopt;
+    watch.rejoinWhileClosed();
+    EXPECT_EQ (rejoins, 0) << "open, or not known yet";
+
+    device.now = AudioInputWatch::Device { false, 2 };
+    watch.rejoinWhileClosed();
+    EXPECT_EQ (rejoins, 1) << "at once";
+    watch.rejoinWhileClosed();
+    EXPECT_EQ (rejoins, 1) << "not at every tick";
+    std::this_thread::sleep_for (std::chrono::milliseconds ((int) (AudioInputWatch::rejoinSeconds * 1000) + 50));
+    watch.rejoinWhileClosed();
+    EXPECT_EQ (rejoins, 2);
+
+    // The session asks on every tick.
+    std::this_thread::sleep_for (std::chrono::milliseconds ((int) (AudioInputWatch::rejoinSeconds * 1000) + 50));
+    h.processor.session().update();
+    EXPECT_EQ (rejoins, 3);
 }
