@@ -5,7 +5,7 @@
 #
 #   make-pictures.sh <app binary> <panel-layout.sh> <output folder> [picture...]
 #
-# Without picture names it makes them all: panel notes recording sample-view options keys.
+# Without picture names it makes them all: panel notes recording sample-view takes options keys.
 # The test suite makes "panel" and compares it with docs/pictures/panel.png.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,7 +15,7 @@ source "$here/../tests/support/stop-processes.sh"
 app=$1 out=$3
 source "$2"
 shift 3
-wanted=("${@:-panel notes recording sample-view options keys}")
+wanted=("${@:-panel notes recording sample-view takes options keys}")
 wanted=(${wanted[*]})
 wants() { [[ " ${wanted[*]} " == *" $1 "* ]]; }
 
@@ -84,6 +84,17 @@ if wants sample-view; then
     fi
     click_place loop
     picture sample-view 0 231 "$panel_width" 80 loop norm start snap
+fi
+
+if wants takes; then
+    # A second take: the stepper reads TAKE 2/2, and < would bring back the first.
+    click_place record # from the sample view, which RECORD closes
+    panel_height=$panel_compact_height
+    sleep 1.2
+    click_place record
+    panel_height=$panel_sample_view_height
+    sleep 1
+    picture takes 380 196 170 33 take_back take_forward
 fi
 
 click_place options
