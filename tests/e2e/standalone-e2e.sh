@@ -111,6 +111,13 @@ opened=$(cat "$work/opened.txt")
 [[ $opened == */share/doc/quillbeck/guide.md ]] || fail "F1 opened '$opened'"
 cmp -s "$opened" "$(dirname "$0")/../../docs/guide.md" || fail "F1 opened '$opened', not this tree's guide"
 
+step "hover help: the pointer resting on PAL shows its help under it"
+panel_origin
+xdotool mousemove $((px + pal_cx)) $((py + pal_cy))
+# The help's blue edge 12 pixels under the pointer (its box spans the pointer's column).
+expect_pixel 05-hover-help "$pal_cx" $((pal_cy + 12)) 639fab "the hover help over PAL"
+xdotool mousemove $((px + 300)) $((py + 75))
+
 step "SAVE IFF and SAVE RAW"
 mkdir -p "$work/saves"
 # A whole path and one Return; then the next dialog opens in that folder, so a name is enough.
