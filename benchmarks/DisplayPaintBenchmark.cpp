@@ -1,5 +1,5 @@
 // Cost of one paint of the oscilloscope (500 x 70, a busy signal) and of the waveform view
-// (498 x 40) at scale 1 and 2, of drawing a 70-character status line in the pixel font, of a
+// (498 x 40; at 1x it reads every byte of the 130560-byte take) at scale 1 and 2, of drawing a 70-character status line in the pixel font, of a
 // full repaint of the panel, and of one frame of the panel as a window sees it: 25 ms of audio
 // through the processor, then (timed) the timer's tick and the paint of just the areas it asked
 // for, with the area those covered. Compact and with the sample view, at 1x and 2x.
@@ -88,6 +88,8 @@ int main()
         std::printf ("%-34s %10.1f\n", scale == 1 ? "waveform 498 x 40, scale 1" : "waveform 498 x 40, scale 2", paintCost (waveform, scale));
         waveform.zoom = 16.0f;
         std::printf ("%-34s %10.1f\n", scale == 1 ? "waveform zoom 16, scale 1" : "waveform zoom 16, scale 2", paintCost (waveform, scale));
+        waveform.zoom = (float) WaveformPlayer::deepestZoom (130560, 498); // eight columns a byte
+        std::printf ("%-34s %10.1f\n", scale == 1 ? "waveform deepest zoom, scale 1" : "waveform deepest zoom, scale 2", paintCost (waveform, scale));
         waveform.zoom = 1.0f;
     }
 

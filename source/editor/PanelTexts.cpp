@@ -1,6 +1,7 @@
 #include "editor/PanelTexts.h"
 
 #include "amiga/AmigaRate.h"
+#include "session/AudioInputWatch.h"
 
 #include <cerrno>
 #include <cmath>
@@ -60,8 +61,8 @@ juce::String needsAudioInput (const juce::String& control, bool inputMuted)
 {
     // The place is the stand-alone window's Options button, not the panel's OPT.
     if (inputMuted)
-        return control + ": THE INPUT IS MUTED, SEE OPTIONS > AUDIO/MIDI SETTINGS";
-    return control + " NEEDS AN AUDIO INPUT: SEE OPTIONS > AUDIO/MIDI SETTINGS";
+        return control + ": THE INPUT IS MUTED, " + AudioInputWatch::settingsPlace;
+    return control + " NEEDS AN AUDIO INPUT: " + AudioInputWatch::settingsPlace;
 }
 
 juce::String playingNote (int noteIndex)
@@ -130,18 +131,25 @@ juce::String sampleOffset (int startPoint)
     return text + command + (past > 0 ? " + " + juce::String (past) : juce::String());
 }
 
+namespace
+{
+/** "+8.4 DB", "-2.1 DB": rounded first, so -0.04 dB reads +0.0, not -0.0 (adding 0.0 turns -0.0
+    into 0.0). */
+juce::String signedDecibels (float decibels)
+{
+    const double tenths = std::round ((double) decibels * 10.0) / 10.0 + 0.0;
+    return juce::String (tenths >= 0.0 ? "+" : "") + fixed (tenths, 1) + " DB";
+}
+} // namespace
+
 juce::String normalised (float gainDb)
 {
-    // Rounded first, so a gain of -0.04 dB reads +0.0, not -0.0 (adding 0.0 turns -0.0 into 0.0).
-    const double tenths = std::round ((double) gainDb * 10.0) / 10.0 + 0.0;
-    return "NORMALISED: " + juce::String (tenths >= 0.0 ? "+" : "") + fixed (tenths, 1) + " DB";
+    return "NORMALISED: " + signedDecibels (gainDb);
 }
 
 juce::String gainReading (const juce::String& slider, float decibels)
 {
-    // Rounded first, so -0.04 dB reads +0.0 (adding 0.0 turns -0.0 into 0.0).
-    const double tenths = std::round ((double) decibels * 10.0) / 10.0 + 0.0;
-    return slider + " " + (tenths >= 0.0 ? "+" : "") + fixed (tenths, 1) + " DB";
+    return slider + " " + signedDecibels (decibels);
 }
 
 juce::String loopInfo (int offset, int length)

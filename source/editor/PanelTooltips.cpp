@@ -56,8 +56,9 @@ juce::String PanelTooltips::getTipFor (juce::Component& component)
         const auto tip = tipForName (name);
         if (tip.isEmpty())
             continue;
-        if (auto* slider = dynamic_cast<PixelSlider*> (c); slider != nullptr && (name == "input_gain" || name == "output_gain"))
-            return PanelTexts::gainReading (name == "input_gain" ? "IN" : "OUT", (float) slider->value) + ": " + tip;
+        const bool input = name == PanelLayout::inputGain.name, output = name == PanelLayout::outputGain.name;
+        if (auto* slider = dynamic_cast<PixelSlider*> (c); slider != nullptr && (input || output))
+            return PanelTexts::gainReading (input ? "IN" : "OUT", (float) slider->value) + ": " + tip;
         return tip;
     }
     return {};

@@ -32,6 +32,8 @@ public:
         choose at start); does nothing it cannot. */
     using Rejoin = std::function<void()>;
 
+    /** Where the app's input is chosen and unmuted: its window's Options button. */
+    static constexpr const char* settingsPlace = "SEE OPTIONS > AUDIO/MIDI SETTINGS";
     static constexpr const char* noInputText = "NO AUDIO INPUT: SEE OPTIONS > AUDIO/MIDI SETTINGS";
     static constexpr const char* mutedText = "INPUT MUTED: SEE OPTIONS > AUDIO/MIDI SETTINGS";
     /** How often a closed device is tried again. */

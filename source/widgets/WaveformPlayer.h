@@ -46,8 +46,8 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
 
     /** Repaints only when the start point, the take's length, the loop or the zoom differ from
-        what the view showed last (the overview changes only through loadOverview, which
-        repaints); takes the mouse only while there is a loop to drag. */
+        what the view showed last (new bytes of the same length are announced with loadOverview,
+        which repaints); takes the mouse only while there is a loop to drag. */
     void refresh();
 
     /** A drag asks for the loop's ends to move; the owner sets the loop (kept usable for the
