@@ -87,38 +87,43 @@ void WaveformPlayer::drawBytes (const ByteView& view, int w, int h)
     const int8_t* const bytes = take.bytes();
     columns.assign ((size_t) w, {});
 
-    // Each byte lasts from its own column to the next byte's: the columns between show it, and
-    // the next byte's column reaches back to it, so steps and risers join into one line.
-    int previousColumn = -1;
-    int previous = 0;
-    bool hasPrevious = false;
-    const auto holdPreviousUpTo = [&] (int endColumn) {
-        for (int x = juce::jmax (0, previousColumn + 1); x < endColumn; ++x)
-            columns[(size_t) x] = { previous, previous };
+    // Each byte lasts from its own column to the next byte's: a column no byte starts in shows
+    // the byte running through it, and a column reaches back to the byte before its first, so
+    // steps and risers join into one line. A column's bytes are found from its edges (checked
+    // against columnOf, which the markers use), then scanned for their extremes alone.
+    const auto firstByteOf = [&] (int x) {
+        int i = juce::jlimit (0, size, (int) std::ceil (view.firstByte + x * view.bytesPerColumn));
+        while (i > 0 && view.columnOf (i - 1) >= x)
+            --i;
+        while (i < size && view.columnOf (i) < x)
+            ++i;
+        return i;
     };
-    for (int i = juce::jmax (0, (int) std::ceil (view.firstByte) - 1); i < size; ++i)
+    int begin = firstByteOf (0);
+    bool hasPrevious = begin > 0;
+    int previous = hasPrevious ? bytes[begin - 1] : 0;
+    for (int x = 0; x < w; ++x)
     {
-        const int x = view.columnOf (i);
-        const int value = bytes[i];
-        if (x >= w)
-            break;
-        if (x >= 0 && x != previousColumn)
+        const int end = firstByteOf (x + 1);
+        if (begin < end)
         {
-            if (hasPrevious)
-                holdPreviousUpTo (x);
-            columns[(size_t) x] = hasPrevious ? ColumnExtent { juce::jmin (previous, value), juce::jmax (previous, value) }
-                                              : ColumnExtent { value, value };
-            previousColumn = x;
+            int low = bytes[begin], high = bytes[begin];
+            for (int i = begin + 1; i < end; ++i)
+            {
+                low = juce::jmin (low, (int) bytes[i]);
+                high = juce::jmax (high, (int) bytes[i]);
+            }
+            columns[(size_t) x] = hasPrevious ? ColumnExtent { juce::jmin (previous, low), juce::jmax (previous, high) }
+                                              : ColumnExtent { low, high };
+            previous = bytes[end - 1];
+            hasPrevious = true;
         }
-        else if (x >= 0)
+        else
         {
-            auto& column = columns[(size_t) x];
-            column = { juce::jmin (column.low, value), juce::jmax (column.high, value) };
+            columns[(size_t) x] = { previous, previous };
         }
-        previous = value;
-        hasPrevious = true;
+        begin = end;
     }
-    holdPreviousUpTo (w); // the last byte in view lasts to the view's end
 
     using namespace DisplayPainting;
     const auto rowOf = [h] (int v) { return rowFor ((1.0f - ((float) v / 127.0f + 1.0f) * 0.5f) * (float) h, h); };
