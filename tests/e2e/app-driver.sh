@@ -146,11 +146,17 @@ quit_with_close_button() {
 # Saves with the keyboard alone, as a user would: the dialog opens (a click on the save button, or
 # its shortcut) with the focus in its file-name box, the name (or a whole path) is typed and
 # Return saves.
-save_through_dialog() { # button|key:KEYS title typed-name expected-file
+# Opens a dialog (a click on a button, or its shortcut), waits for its window and types into its
+# name box, where it has the keyboard.
+type_into_dialog() { # button|key:KEYS title text
     if [[ $1 == key:* ]]; then xdotool key "${1#key:}"; else click_place "$1"; fi
     wait_for 15 xdotool search --name "^$2\$" || fail "no dialog '$2'"
     sleep 0.8
     xdotool type --delay 15 "$3"
+}
+
+save_through_dialog() { # button|key:KEYS title typed-name expected-file
+    type_into_dialog "$1" "$2" "$3"
     sleep 0.2
     shot "dialog-$2"
     xdotool key Return

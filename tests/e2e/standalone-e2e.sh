@@ -128,10 +128,7 @@ save_through_dialog save_raw "Salva RAW" "take.raw" "$work/saves/take.raw"
 save_through_dialog save_iff "Salva IFF" "bass" "$work/saves/bass.iff"
 [[ ! -e $work/saves/bass ]] || fail "typing 'bass' wrote a file without an extension"
 save_through_dialog save_iff "Salva IFF" "" "$work/saves/SMPL_C2.iff"
-click_place save_iff
-wait_for 15 xdotool search --name "^Salva IFF\$" || fail "no save dialog for Escape"
-sleep 0.8
-xdotool type --delay 15 "never"
+type_into_dialog save_iff "Salva IFF" "never"
 xdotool key Escape
 wait_for 10 bash -c "! xdotool search --name '^Salva IFF\$'" || fail "Escape left the save dialog open"
 [[ -z $(find "$work/saves" -name 'never*') ]] || fail "Escape wrote a file"

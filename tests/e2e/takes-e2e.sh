@@ -154,10 +154,7 @@ rm "$takes/take-000099.take" "$takes/take-000098.8svx" "$takes/notes.txt"
 step "LOAD a file on the options page: the take is what quillbeck convert makes of it"
 sox -n -r 48000 -c 2 -b 24 "$work/pad.flac" synth 1.5 sine 330 sine 495 vol 0.5
 click_place options
-click_place load
-wait_for 15 xdotool search --name "^Load audio file\$" || fail "no LOAD dialog"
-sleep 0.8
-xdotool type --delay 15 "$work/pad.flac"
+type_into_dialog load "Load audio file" "$work/pad.flac"
 xdotool key Return
 # Numbered after every file the folder held (the damaged take-000099 among them).
 wait_for 15 test -s "$takes/take-000100.8svx" || fail "the loaded file made no take"
