@@ -3,6 +3,8 @@
 #include "editor/QuillbeckAudioProcessorEditor.h"
 #include "plugin/SteppedParameter.h"
 
+#include <cerrno>
+
 namespace
 {
 EngineParameters rawValuesOf (juce::AudioProcessorValueTreeState& tree)
@@ -92,24 +94,25 @@ void clearStaleTemporariesBeside (const juce::File& file)
 }
 } // namespace
 
-bool QuillbeckAudioProcessor::writeSampleFile (SampleFormat format, const juce::File& file, int* error) const
+bool QuillbeckAudioProcessor::writeSampleFile (SampleFormat format, const juce::File& file, int* error,
+                                               SafeFileWrite::Existing existing) const
 {
     clearStaleTemporariesBeside (file);
     auto take = transport.take().fromStartPoint();
     take.protrackerSafe = storedSettings.isOn (Setting::ptSafe);
-    return SampleFormats::write (format, file, take, error);
+    return SampleFormats::write (format, { file.getFullPathName().toStdString(), existing }, take, error);
 }
 
 QuillbeckAudioProcessor::TypedSave QuillbeckAudioProcessor::saveUnderTypedName (SampleFormat format, const juce::File& typed) const
 {
+    // Whether a name with the added extension is taken is the rename's to decide: a file made
+    // meanwhile, or a link left dangling there, is kept as well.
     TypedSave save;
     save.file = SampleFormats::withExtensionIfNone (format, typed);
-    if (save.file != typed && save.file.exists())
-    {
-        save.leftExisting = true;
-        return save;
-    }
-    save.written = writeSampleFile (format, save.file, &save.error);
+    const bool asTyped = save.file == typed;
+    save.written = writeSampleFile (format, save.file, &save.error,
+                                    asTyped ? SafeFileWrite::Existing::replace : SafeFileWrite::Existing::keep);
+    save.leftExisting = ! save.written && ! asTyped && save.error == EEXIST;
     return save;
 }
 

@@ -61,7 +61,8 @@ public:
     // ---- sample files (message thread) ---------------------------------------------------
     /** Writes the take from the start point on in a kind of sample file; false if empty or the
         write failed (*error, when given, then says why: see SampleFileWriter). */
-    bool writeSampleFile (SampleFormat, const juce::File& file, int* error = nullptr) const;
+    bool writeSampleFile (SampleFormat, const juce::File& file, int* error = nullptr,
+                          SafeFileWrite::Existing = SafeFileWrite::Existing::replace) const;
     /** A save under a name the user typed: the kind's extension is added when the name has
         none, and a file that the added extension would land on is left alone (the user named
         another file; picking it in the dialog replaces it). */

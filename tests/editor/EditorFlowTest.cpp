@@ -374,6 +374,12 @@ TEST_F (EditorFixture, SavingNamesTheFileAndAddsTheKindsExtension)
     EXPECT_TRUE (editor->statusIsAlert());
     EXPECT_EQ ((temp / "kick.iff").loadFileAsString(), "an earlier kick");
     EXPECT_FALSE ((temp / "kick").exists());
+    // A dangling link there is a name taken as well: left, and nothing made where it points.
+    ASSERT_TRUE ((temp / "nowhere.iff").createSymbolicLink (temp / "snare.iff", false));
+    editor->saveChosenFile (temp / "snare", SampleFormat::iff);
+    EXPECT_EQ (editor->statusLine(), "NOT SAVED: snare.iff EXISTS. PICK IT IN THE LIST TO REPLACE IT");
+    EXPECT_TRUE ((temp / "snare.iff").isSymbolicLink());
+    EXPECT_FALSE ((temp / "nowhere.iff").exists());
     editor->saveChosenFile (temp / "kick.iff", SampleFormat::iff); // picked: replaced
     EXPECT_EQ (editor->statusLine(), "SAVED: kick.iff");
     EXPECT_NE ((temp / "kick.iff").loadFileAsString(), "an earlier kick");
