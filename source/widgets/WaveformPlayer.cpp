@@ -171,7 +171,8 @@ void WaveformPlayer::paint (juce::Graphics& g)
             // before the start point. The flags stand at the foot, clear of the start's.
             juce::Graphics marks (picture.image);
             const int startX = view.columnOf (shown.loopStart);
-            const int endX = juce::jlimit (-1, w, view.columnOf (shown.loopEnd));
+            const int endColumn = view.columnOf (shown.loopEnd);
+            const int endX = juce::jlimit (-1, w, endColumn);
             marks.setColour (juce::Colour (Palette::shade));
             if (endX + 1 < w)
                 marks.fillRect (endX + 1, 0, w - endX - 1, h);
@@ -181,7 +182,7 @@ void WaveformPlayer::paint (juce::Graphics& g)
                 marks.fillRect (startX, 0, 1, h);
                 marks.fillRect (startX, h - 6, 3, 6);
             }
-            if (view.columnOf (shown.loopEnd) >= 0 && view.columnOf (shown.loopEnd) <= w)
+            if (endColumn >= 0 && endColumn <= w)
             {
                 marks.fillRect (endX, 0, 1, h);
                 marks.fillRect (endX - 2, h - 6, 3, 6);
