@@ -1,6 +1,7 @@
 #pragma once
 
 #include "amiga/HugePageAllocator.h"
+#include "amiga/TakeEdit.h"
 #include "amiga/TakeLoop.h"
 
 #include <cstdint>
@@ -19,19 +20,31 @@ struct TakeAsRecorded
     bool pal = true;
 };
 
-/** A take with what the user made of it since: where it starts, its loop, whether it is
-    normalised. Cheap to copy. */
+/** A take with what the user made of it since: where its saved part starts and ends, its loop,
+    whether it is normalised and the tools used on it, in order. Cheap to copy. */
 struct KeptTake
 {
     std::shared_ptr<const TakeAsRecorded> recording;
     int startPoint = 0;
     TakeLoop loop;
     bool normalised = false;
+    int endPoint = 0;            // where the saved part ends (exclusive); 0: at the take's end
+    std::vector<TakeEdit> edits; // the tools' presses, oldest first
 
     int size() const noexcept { return recording != nullptr ? (int) recording->bytes.size() : 0; }
     bool empty() const noexcept { return size() == 0; }
     bool sameEditsAs (const KeptTake& other) const noexcept
     {
-        return startPoint == other.startPoint && loop == other.loop && normalised == other.normalised;
+        return startPoint == other.startPoint && loop == other.loop && normalised == other.normalised
+            && endPoint == other.endPoint && edits == other.edits;
+    }
+    /** Takes over what the user made of other (the same recording). */
+    void copyEditsFrom (const KeptTake& other)
+    {
+        startPoint = other.startPoint;
+        loop = other.loop;
+        normalised = other.normalised;
+        endPoint = other.endPoint;
+        edits = other.edits;
     }
 };

@@ -4,7 +4,7 @@
 
 /** A loop in a take: bytes [start, end) are repeated after the first pass, as a tracker repeats
     a sample's loop. Trackers store loop offsets and lengths in 2-byte words and only ever play
-    what is saved, so a usable loop lies in the saved part (from the start point on), both its
+    what is saved, so a usable loop lies in the saved part (from the start to the end point), both its
     ends an even number of bytes from the start point, and is at least 2 bytes long. */
 struct TakeLoop
 {
@@ -15,11 +15,12 @@ struct TakeLoop
     int length() const noexcept { return isOn() ? end - start : 0; }
     bool operator== (const TakeLoop& other) const noexcept { return start == other.start && end == other.end; }
 
-    /** This loop moved to the nearest usable place in a take of size bytes saved from startPoint
-        on; off when the saved part is shorter than 2 bytes or this loop is off. */
-    TakeLoop constrainedTo (int startPoint, int size) const noexcept
+    /** This loop moved to the nearest usable place in a take whose saved part is bytes
+        [startPoint, endPoint); off when the saved part is shorter than 2 bytes or this loop is
+        off. */
+    TakeLoop constrainedTo (int startPoint, int endPoint) const noexcept
     {
-        const int available = size - startPoint;
+        const int available = endPoint - startPoint;
         const int lastEven = available - (available & 1);
         if (! isOn() || startPoint < 0 || lastEven < 2)
             return {};

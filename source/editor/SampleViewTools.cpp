@@ -17,7 +17,7 @@ SampleViewTools::SampleViewTools (QuillbeckAudioProcessor& p) : processor (p)
     normaliseButton.onClick = [this] { onNormalisePressed(); };
     snapButton.onClick = [this] {
         auto& session = processor.session();
-        session.setSnapToSteps (! session.snapsToSteps());
+        session.nextSnapMode();
         refresh();
         if (onSnapChanged != nullptr)
             onSnapChanged();

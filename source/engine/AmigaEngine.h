@@ -152,11 +152,12 @@ public:
         was finished at. Empty when the capture was. */
     KeptTake capturedTake() const;
 
-    /** Makes bytes the take playback plays, recorded at tuning, saved from startPoint on with
-        loop (already usable: see TakeLoop). The old loop goes before the new bytes are
-        published, so no playback block reads the new bytes with it. A playback that is running
-        goes on over the new bytes. */
-    void publishTake (const int8_t* bytes, int size, const TakeTuning&, int startPoint, TakeLoop loop) noexcept;
+    /** Makes bytes the take playback plays, recorded at tuning, saved from startPoint to
+        endPoint (0: to its end) with loop (already usable: see TakeLoop). The old loop goes
+        before the new bytes are published, so no playback block reads the new bytes with it. A
+        playback that is running goes on over the new bytes. */
+    void publishTake (const int8_t* bytes, int size, const TakeTuning&, int startPoint, int endPoint,
+                      TakeLoop loop) noexcept;
     /** The same take's bytes made anew (normalised, or put back as recorded): the loop, the
         start point and the tuning stay. */
     void publishTakeBytes (const int8_t* bytes, int size) noexcept { recordedSample.replace (bytes, size); }
@@ -168,6 +169,9 @@ public:
     /** Playback begins at index from the next PLAY or note on (not clamped here: a start point
         outside the take ends playback at once). */
     void publishStartPoint (int index) noexcept { startPoint.exchange (index); }
+    /** Where playback ends (exclusive; 0 or past the take: at its end), from the next block on. */
+    int getEndPoint() const noexcept { return endPoint.load (std::memory_order_relaxed); }
+    void publishEndPoint (int index) noexcept { endPoint.store (index, std::memory_order_relaxed); }
 
 private:
     friend class EngineProbe; // the tests' view of the audio thread's state
@@ -180,6 +184,7 @@ private:
     std::atomic<bool> heardWhileRecording { true };
     std::atomic<bool> recordingFinished { false }; // raised by the audio thread at the limit
     std::atomic<int32_t> startPoint { 0 };
+    std::atomic<int32_t> endPoint { 0 };
 
     // Display values: written by the audio thread with relaxed stores, read by the scope.
     std::array<std::atomic<float>, scopeSize> scopeBuffer;

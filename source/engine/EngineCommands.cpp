@@ -105,9 +105,10 @@ bool AmigaEngine::finishRecording()
     recordedRate.store (getAmigaRate(), std::memory_order_relaxed);
     recordedPal = AmigaRate::isPal (parameters.palMode.load());
 
-    // The loop belonged to the previous take. It goes before the new take is published, so no
-    // playback block reads the new take with the old loop.
+    // The loop and the end point belonged to the previous take. They go before the new take is
+    // published, so no playback block reads the new take with the old loop.
     publishLoop ({});
+    publishEndPoint (0);
 
     // Every byte below the published length is complete (the recorder releases after storing).
     // A block under way as the mode went idle may still add bytes: the take is what was there now.
@@ -141,7 +142,8 @@ KeptTake AmigaEngine::capturedTake() const
     return kept;
 }
 
-void AmigaEngine::publishTake (const int8_t* bytes, int size, const TakeTuning& tuning, int start, TakeLoop loop) noexcept
+void AmigaEngine::publishTake (const int8_t* bytes, int size, const TakeTuning& tuning, int start, int end,
+                               TakeLoop loop) noexcept
 {
     publishLoop ({});
     recordedNote = tuning.note;
@@ -150,6 +152,7 @@ void AmigaEngine::publishTake (const int8_t* bytes, int size, const TakeTuning& 
     recordedPal.store (tuning.pal);
     recordedSample.replace (bytes, size);
     startPoint.exchange (start);
+    publishEndPoint (end);
     publishLoop (loop);
 }
 
@@ -190,6 +193,7 @@ void AmigaEngine::clearRecording()
     playPhase.store (0.0, std::memory_order_relaxed);
     bumpCommandGeneration();
     publishLoop ({});
+    publishEndPoint (0);
     recordedSample.clear();
     captureLength.exchange (0);
     finishedCaptureLength = 0;

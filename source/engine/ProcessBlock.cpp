@@ -436,7 +436,10 @@ __attribute__ ((always_inline)) inline AmigaEngine::PlaybackCursor
     PlaybackCursor playback;
     const auto take = recordedSample.claimForPlayback();
     playback.bytes = take.bytes;
-    playback.size = take.size;
+    // Playback ends at the end point, which the message thread keeps inside the take; a take
+    // published since may be shorter, so the two are compared here all the same.
+    const int end = endPoint.load (std::memory_order_relaxed);
+    playback.size = end > 0 && end < take.size ? end : take.size;
     playback.step = playbackStep (rate, currentSampleRate);
 
     // The read index is taken from the phase itself: the message thread writes the two one after

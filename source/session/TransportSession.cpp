@@ -2,6 +2,7 @@
 
 #include "engine/AmigaEngine.h"
 #include "settings/Settings.h"
+#include "takes/TakeAnalysis.h"
 #include "takes/TakeKeeper.h"
 
 #include <cstring>
@@ -155,6 +156,7 @@ void TransportSession::finishAndKeep()
     auto kept = engine.capturedTake();
     kept.startPoint = engine.getStartPoint();
     editedTake.install (kept);
+    heard.reset();
     if (kept.empty())
     {
         history.select (-1);
@@ -232,15 +234,14 @@ void TransportSession::installTake (const KeptTake& take)
         clearEngineTake();
         return;
     }
-    const auto& recording = *editedTake.recording();
-    engine.publishTake (editedTake.bytes(), editedTake.size(), TakeTuning::of (recording), editedTake.startPoint(),
-                        editedTake.loop());
+    publishEditedTake();
 }
 
 void TransportSession::clearEngineTake()
 {
     engine.clearRecording();
     editedTake.clear();
+    heard.reset();
 }
 
 KeptTake TransportSession::takeForState() const
@@ -255,10 +256,7 @@ KeptTake TransportSession::takeForState() const
     KeptTake now = entry->take; // shares the recording, as the history keeps it
     if (engine.getMode() == TransportMode::recording)
         return now;
-    const auto edits = editedTake.keep();
-    now.startPoint = edits.startPoint;
-    now.loop = edits.loop;
-    now.normalised = edits.normalised;
+    now.copyEditsFrom (editedTake.keep());
     return now;
 }
 
@@ -402,25 +400,84 @@ TransportSession::NormaliseResult TransportSession::toggleNormalise()
         editedTake.restoreAsRecorded();
         engine.publishTakeBytes (editedTake.bytes(), editedTake.size());
         keepEdits();
+        heard.reset();
         return { NormaliseOutcome::restored };
     }
     if (const auto gain = editedTake.normalise())
     {
         engine.publishTakeBytes (editedTake.bytes(), editedTake.size());
         keepEdits();
+        heard.reset();
         return { NormaliseOutcome::normalised, *gain };
     }
     return { NormaliseOutcome::silent };
 }
 
-void TransportSession::setSnapToSteps (bool shouldSnap)
+void TransportSession::setSnapMode (SnapMode mode)
 {
-    snapToSteps = shouldSnap;
+    snapping = mode;
 }
 
-int TransportSession::startPointFor (int position) const noexcept
+TransportSession::SnapMode TransportSession::nextSnapMode()
 {
-    return snapToSteps ? position - position % snapStepBytes : position;
+    snapping = snapping == SnapMode::off ? SnapMode::steps : (snapping == SnapMode::steps ? SnapMode::zeroCrossings : SnapMode::off);
+    return snapping;
+}
+
+namespace
+{
+/** The zero crossing nearest position, looked for the way it was dragged (both ways when it was
+    not); position itself when there is none. */
+int onZeroCrossing (const EditedTake& take, int position, int direction, TakeAnalysis::Slope slope)
+{
+    const float* const levels = take.levels();
+    if (levels == nullptr)
+        return position;
+    const int size = take.size();
+    if (direction != 0)
+    {
+        const int found = TakeAnalysis::nearestZeroCrossing (levels, size, position, direction, slope);
+        return found >= 0 ? found : position;
+    }
+    const int later = TakeAnalysis::nearestZeroCrossing (levels, size, position, 1, slope);
+    const int earlier = TakeAnalysis::nearestZeroCrossing (levels, size, position, -1, slope);
+    if (later < 0)
+        return earlier >= 0 ? earlier : position;
+    return earlier >= 0 && position - earlier <= later - position ? earlier : later;
+}
+} // namespace
+
+int TransportSession::startPointFor (int position, int direction) const
+{
+    switch (snapping)
+    {
+        case SnapMode::steps: return position - position % snapStepBytes;
+        case SnapMode::zeroCrossings: return onZeroCrossing (editedTake, position, direction, TakeAnalysis::Slope::rising);
+        case SnapMode::off: break;
+    }
+    return position;
+}
+
+int TransportSession::endPointFor (int position, int direction) const
+{
+    if (position >= editedTake.size())
+        return editedTake.size(); // the take's end is always in reach
+    switch (snapping)
+    {
+        case SnapMode::steps: return position - position % snapStepBytes;
+        case SnapMode::zeroCrossings: return onZeroCrossing (editedTake, position, direction, TakeAnalysis::Slope::either);
+        case SnapMode::off: break;
+    }
+    return position;
+}
+
+int TransportSession::loopPointFor (int position, int direction, bool) const
+{
+    // Both ends on a rising crossing: the loop's last byte is below zero and its first at or
+    // above, so the repeat goes on as the wave did.
+    if (snapping != SnapMode::zeroCrossings)
+        return position;
+    return onZeroCrossing (editedTake, position, direction, TakeAnalysis::Slope::rising);
 }
 
 std::optional<int> TransportSession::stepStartPoint (int direction, bool wholeStep)
@@ -428,19 +485,91 @@ std::optional<int> TransportSession::stepStartPoint (int direction, bool wholeSt
     const int size = editedTake.size();
     if (size <= 0 || engine.getMode() == TransportMode::recording)
         return {};
-    const int step = wholeStep || snapToSteps ? snapStepBytes : 1;
-    return moveStartPoint (editedTake.startPoint() + direction * step);
+    const int step = wholeStep || snapsToSteps() ? snapStepBytes : 1;
+    return moveStartPoint (editedTake.startPoint() + direction * step, direction);
 }
 
-int TransportSession::moveStartPoint (int position)
+int TransportSession::moveStartPoint (int position, int direction)
 {
     const std::lock_guard lock (takeLock);
     const int n = editedTake.size();
-    const int start = n > 0 ? startPointFor (juce::jlimit (0, n - 1, position)) : 0;
+    const int start = n > 0 ? juce::jlimit (0, editedTake.endPoint() - 1, startPointFor (juce::jlimit (0, n - 1, position), direction)) : 0;
     editedTake.setStartPoint (start);
     editedTake.keepLoopInsideSavedPart();
     engine.publishStartPoint (start);
     engine.publishLoop (editedTake.loop());
     keepEdits();
+    heard.reset();
     return start;
+}
+
+int TransportSession::moveEndPoint (int position, int direction)
+{
+    const std::lock_guard lock (takeLock);
+    const int n = editedTake.size();
+    if (n <= 0 || engine.getMode() == TransportMode::recording)
+        return 0;
+    const int end = juce::jlimit (editedTake.startPoint() + 1, n, endPointFor (juce::jlimit (1, n, position), direction));
+    editedTake.setEndPoint (end);
+    editedTake.keepLoopInsideSavedPart();
+    engine.publishLoop (editedTake.loop());
+    engine.publishEndPoint (editedTake.endPoint());
+    keepEdits();
+    heard.reset();
+    return editedTake.endPoint();
+}
+
+void TransportSession::publishEditedTake()
+{
+    engine.publishTake (editedTake.bytes(), editedTake.size(), editedTake.tuning(), editedTake.startPoint(),
+                        editedTake.endPoint(), editedTake.loop());
+    heard.reset();
+}
+
+TakeTools::Outcome TransportSession::useTool (Tool tool)
+{
+    const std::lock_guard lock (takeLock);
+    if (editedTake.empty() || engine.getMode() == TransportMode::recording)
+        return TakeTools::Outcome::noTake;
+    const auto outcome = [&] {
+        switch (tool)
+        {
+            case Tool::trim: return TakeTools::trim (editedTake, settings.get (Setting::trimLevel));
+            case Tool::fadeIn: return TakeTools::fadeIn (editedTake, settings.get (Setting::fadeMs));
+            case Tool::fadeOut: return TakeTools::fadeOut (editedTake, settings.get (Setting::fadeMs));
+            case Tool::boost: return TakeTools::boost (editedTake);
+            case Tool::fixDc: return TakeTools::fixDc (editedTake);
+            case Tool::crossfade: return TakeTools::crossfadeLoop (editedTake, settings.get (Setting::crossfadeMs));
+            case Tool::tune: return TakeTools::tune (editedTake);
+        }
+        return TakeTools::Outcome::nothingToDo;
+    }();
+    if (outcome == TakeTools::Outcome::done)
+    {
+        publishEditedTake();
+        keepEdits();
+    }
+    return outcome;
+}
+
+std::optional<TakeEdit> TransportSession::undoEdit()
+{
+    const std::lock_guard lock (takeLock);
+    if (engine.getMode() == TransportMode::recording)
+        return {};
+    const auto undone = editedTake.undo();
+    if (undone.has_value())
+    {
+        publishEditedTake();
+        keepEdits();
+    }
+    return undone;
+}
+
+TakeTools::TunerReading TransportSession::tunerReading()
+{
+    const std::lock_guard lock (takeLock);
+    if (! heard.has_value())
+        heard = TakeTools::listen (editedTake);
+    return *heard;
 }

@@ -7,6 +7,7 @@
 #include "amiga/TakeLoop.h"
 #include "takes/EditedTake.h"
 #include "takes/TakeHistory.h"
+#include "takes/TakeTools.h"
 
 #include <juce_events/juce_events.h>
 
@@ -143,25 +144,48 @@ public:
     /** NORM: normalises the take, or puts it back as recorded. */
     NormaliseResult toggleNormalise();
 
-    /** SNAP: the start point moves in whole 256-byte steps. */
-    void setSnapToSteps (bool shouldSnap);
-    bool snapsToSteps() const noexcept { return snapToSteps; }
+    /** SNAP: how dragged points land. steps: the start and end points in whole 256-byte steps
+        (the steps ProTracker's sample offset 9xx reaches); zeroCrossings: the start and end
+        points and the loop's ends on the nearest zero crossing of the levels in the direction of
+        the drag (rising for the start point and the loop's start, the loop's end on a crossing
+        that rises too, so the repeat meets itself). */
+    enum class SnapMode { off, steps, zeroCrossings };
+    void setSnapMode (SnapMode);
+    SnapMode snapMode() const noexcept { return snapping; }
+    /** SNAP pressed: off, steps, zero crossings, off. */
+    SnapMode nextSnapMode();
+    bool snapsToSteps() const noexcept { return snapping == SnapMode::steps; }
 
-    /** START: the start point for a position in the take (in steps with SNAP), the loop kept
-        inside what is saved. Returns the start point set. */
-    int moveStartPoint (int position);
-    int startPointFor (int position) const noexcept;
+    /** START: the start point for a position in the take (snapped), kept before the end point,
+        the loop kept inside what is saved. direction: which way it was dragged (-1, 0, +1), for
+        zero crossings. Returns the start point set. */
+    int moveStartPoint (int position, int direction = 0);
+    int startPointFor (int position, int direction = 0) const;
+    /** END: the same for the end point (exclusive), kept after the start point. */
+    int moveEndPoint (int position, int direction = 0);
+    int endPointFor (int position, int direction = 0) const;
     /** Left/Right: the start point a byte back or on (direction -1 or 1), or a 256-byte step with
-        wholeStep or SNAP. Nothing without a take or while recording. Returns the start point
-        set, or nothing when it did not move. */
+        wholeStep or SNAP to steps. Nothing without a take or while recording. Returns the start
+        point set, or nothing when it did not move. */
     std::optional<int> stepStartPoint (int direction, bool wholeStep);
+    /** A loop end dragged: where it lands with zero crossings (loopEnd: the loop's end, else its
+        start), as moveLoop then keeps it. */
+    int loopPointFor (int position, int direction, bool loopEnd) const;
+
+    /** The tools that edit the take (TakeTools); lengths and TRIM's level are the settings'. */
+    enum class Tool { trim, fadeIn, fadeOut, boost, fixDc, crossfade, tune };
+    TakeTools::Outcome useTool (Tool);
+    /** UNDO: takes back the take's last edit; the edit, or nothing when there was none. */
+    std::optional<TakeEdit> undoEdit();
+    /** What the tuner hears in the take now (worked out once for each version of the take). */
+    TakeTools::TunerReading tunerReading();
 
 private:
     AmigaEngine& engine;
     Settings& settings;
     bool resumeMonitoring = false;
     int startPointBeforeRecording = 0;
-    bool snapToSteps = false;
+    SnapMode snapping = SnapMode::off;
     TrackerKeyboard trackerKeyboard;
     AudioInputWatch inputWatch;
     uint32_t finishedAtTheLimit = 0;
@@ -171,6 +195,7 @@ private:
     TakeKeeper* keeper = nullptr;
     FileLoader loader;
     uint32_t finishedLoads = 0;
+    std::optional<TakeTools::TunerReading> heard; // the tuner's reading of the take now, once made
     FileLoader::Outcome lastLoadOutcome;
     mutable std::mutex takeLock; // every reader and writer of the take outside the audio thread
 
@@ -182,6 +207,7 @@ private:
     void keepEdits();
     void install (int index);
     void installTake (const KeptTake&);
+    void publishEditedTake();
     void clearEngineTake();
     void announceCurrent();
     void keepNewTake (const KeptTake&);

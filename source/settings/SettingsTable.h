@@ -18,6 +18,9 @@ enum class Setting : int
     ptSafe,       // saved files get an even length and a zero first word
     saveWav,      // the second save button writes 8-bit WAV instead of raw bytes
     midiBaseNote, // the MIDI note that plays C-1, the lowest of the take's three octaves
+    trimLevel,    // TRIM's level, dB below the saved part's peak
+    fadeMs,       // FADE IN and FADE OUT's length
+    crossfadeMs,  // XFADE's length
     count
 };
 
@@ -65,6 +68,9 @@ inline constexpr std::array<SettingDeclaration, (size_t) Setting::count> setting
     { Setting::ptSafe,       "ptSafe",       SettingType::flag,    SettingReading::flag,        0,      0,      1,      true },
     { Setting::saveWav,      "saveWav",      SettingType::flag,    SettingReading::flag,        0,      0,      1,      true },
     { Setting::midiBaseNote, "midiBaseNote", SettingType::integer, SettingReading::clamped,     48,     0,      92,     true },
+    { Setting::trimLevel,    "trimLevel",    SettingType::level,   SettingReading::clamped,     -48,    -90,    -6,     true },
+    { Setting::fadeMs,       "fadeMs",       SettingType::integer, SettingReading::clamped,     10,     0,      60000,  true },
+    { Setting::crossfadeMs,  "crossfadeMs",  SettingType::integer, SettingReading::clamped,     10,     1,      1000,   true },
 } };
 
 /** The declaration of a setting. */

@@ -2,6 +2,7 @@
 
 #include "amiga/AmigaRate.h"
 #include "amiga/Quantiser.h"
+#include "takes/TakeEdits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,37 @@ const int8_t* EditedTake::bytes() const noexcept
 {
     if (kept.empty())
         return nullptr;
-    return kept.normalised ? normalisedBytes.data() : kept.recording->bytes.data();
+    return editedBytes.empty() ? kept.recording->bytes.data() : editedBytes.data();
+}
+
+const float* EditedTake::levels() const noexcept
+{
+    if (kept.empty())
+        return nullptr;
+    return editedLevels.empty() ? kept.recording->levels.data() : editedLevels.data();
+}
+
+TakeTuning EditedTake::tuning() const noexcept
+{
+    if (kept.empty())
+        return {};
+    auto tuning = TakeTuning::of (*kept.recording);
+    for (auto edit = kept.edits.rbegin(); edit != kept.edits.rend(); ++edit)
+    {
+        if (edit->kind == TakeEdit::Kind::tune)
+        {
+            tuning.fineTune = edit->fineTune;
+            tuning.rate = AmigaRate::rateFor ((float) tuning.note, tuning.pal ? 1.0f : 0.0f, (float) edit->fineTune);
+            break;
+        }
+    }
+    return tuning;
+}
+
+int EditedTake::endPoint() const noexcept
+{
+    const int n = size();
+    return kept.endPoint > 0 ? std::clamp (kept.endPoint, std::min (clampedStartPoint() + 1, n), n) : n;
 }
 
 int EditedTake::clampedStartPoint() const noexcept
@@ -25,6 +56,8 @@ KeptTake EditedTake::keep() const
 {
     KeptTake copy = kept;
     copy.startPoint = clampedStartPoint();
+    const int end = endPoint();
+    copy.endPoint = end < size() ? end : 0;
     return copy;
 }
 
@@ -38,7 +71,7 @@ bool EditedTake::install (const KeptTake& take)
         return false;
     }
 
-    kept = {};
+    clear();
     const auto& recording = *take.recording;
     const int note = AmigaRate::clampNote (recording.note);
     const int fineTune = AmigaRate::fineTuneFromRaw ((float) recording.fineTune);
@@ -55,9 +88,15 @@ bool EditedTake::install (const KeptTake& take)
         kept.recording = std::move (mended);
     }
 
+    for (const auto& edit : take.edits)
+        if (TakeEditing::fits (edit, size()))
+            kept.edits.push_back (edit);
     kept.startPoint = std::clamp (take.startPoint, 0, size() - 1);
-    if (take.normalised)
-        normalise();
+    setEndPoint (take.endPoint > kept.startPoint ? take.endPoint : size());
+    kept.normalised = take.normalised;
+    quantiseAgain();
+    if (kept.normalised && editedBytes.empty())
+        kept.normalised = false; // silent: nothing to normalise
     setLoop (take.loop);
     return true;
 }
@@ -65,36 +104,106 @@ bool EditedTake::install (const KeptTake& take)
 void EditedTake::clear()
 {
     kept = {};
+    editedLevels.clear();
+    editedBytes.clear();
 }
 
 void EditedTake::setLoop (TakeLoop requested) noexcept
 {
-    kept.loop = requested.constrainedTo (kept.startPoint, size());
+    kept.loop = requested.constrainedTo (clampedStartPoint(), endPoint());
+}
+
+float EditedTake::normalisingGain() const noexcept
+{
+    // The largest level there is (levels that are not numbers quantise to 0 and have no say).
+    const float* const x = levels();
+    float peak = 0.0f;
+    for (int i = 0; i < size(); ++i)
+        if (std::isfinite (x[i]))
+            peak = std::max (peak, std::abs (x[i]));
+    return peak > 0.0f ? 1.0f / peak : 0.0f;
+}
+
+void EditedTake::quantiseAgain()
+{
+    if (kept.empty())
+        return;
+    const auto& recorded = kept.recording->levels;
+    const bool anyLevelTool = std::any_of (kept.edits.begin(), kept.edits.end(), [] (const TakeEdit& e) { return e.changesLevels(); });
+    if (anyLevelTool)
+        editedLevels = TakeEditing::levelsAfter (recorded, kept.edits);
+    else
+        editedLevels.clear();
+
+    const float gain = kept.normalised ? normalisingGain() : 1.0f;
+    if (! anyLevelTool && (! kept.normalised || gain == 0.0f))
+    {
+        editedBytes.clear(); // the recorded bytes themselves
+        return;
+    }
+    const float* const x = levels();
+    editedBytes.resize ((size_t) size());
+    for (size_t i = 0; i < editedBytes.size(); ++i)
+        editedBytes[i] = (int8_t) Quantiser::toByte (x[i] * gain);
 }
 
 std::optional<float> EditedTake::normalise()
 {
     if (kept.empty())
         return {};
-    const auto& recording = *kept.recording;
-    if (std::all_of (recording.bytes.begin(), recording.bytes.end(), [] (int8_t b) { return b == 0; }))
+    const float gain = normalisingGain();
+    const float* const x = levels();
+    const bool silent = std::all_of (x, x + size(), [] (float level) { return Quantiser::toByte (level) == 0; });
+    if (silent || ! (gain > 0.0f))
         return {};
-
-    // The largest level that the recorder saw (levels that are not numbers quantise to 0 and
-    // have no say).
-    float peak = 0.0f;
-    for (const float level : recording.levels)
-        if (std::isfinite (level))
-            peak = std::max (peak, std::abs (level));
-    if (! (peak > 0.0f))
-        return {};
-
-    const float gain = 1.0f / peak;
-    normalisedBytes.resize (recording.bytes.size());
-    for (size_t i = 0; i < normalisedBytes.size(); ++i)
-        normalisedBytes[i] = (int8_t) Quantiser::toByte (recording.levels[i] * gain);
     kept.normalised = true;
+    quantiseAgain();
     return 20.0f * std::log10 (gain);
+}
+
+void EditedTake::restoreAsRecorded()
+{
+    kept.normalised = false;
+    quantiseAgain();
+}
+
+bool EditedTake::apply (const TakeEdit& edit)
+{
+    if (kept.empty() || edit.kind == TakeEdit::Kind::trim || ! TakeEditing::fits (edit, size()))
+        return false;
+    kept.edits.push_back (edit);
+    if (edit.changesLevels())
+        quantiseAgain();
+    return true;
+}
+
+bool EditedTake::trimTo (int start, int end)
+{
+    if (kept.empty() || start < 0 || end <= start || end > size())
+        return false;
+    const int endBefore = endPoint();
+    kept.edits.push_back ({ TakeEdit::Kind::trim, clampedStartPoint(), endBefore < size() ? endBefore : 0 });
+    kept.startPoint = start;
+    setEndPoint (end);
+    keepLoopInsideSavedPart();
+    return true;
+}
+
+std::optional<TakeEdit> EditedTake::undo()
+{
+    if (kept.empty() || kept.edits.empty())
+        return {};
+    const auto last = kept.edits.back();
+    kept.edits.pop_back();
+    if (last.kind == TakeEdit::Kind::trim)
+    {
+        kept.startPoint = last.start;
+        setEndPoint (last.end > 0 ? last.end : size());
+        keepLoopInsideSavedPart();
+    }
+    if (last.changesLevels())
+        quantiseAgain();
+    return last;
 }
 
 SavedTake EditedTake::fromStartPoint() const noexcept
@@ -102,10 +211,12 @@ SavedTake EditedTake::fromStartPoint() const noexcept
     if (kept.empty())
         return {};
     const int start = clampedStartPoint();
-    SavedTake take { bytes() + start, size() - start, kept.recording->rate, kept.recording->note };
-    const auto loop = kept.loop.constrainedTo (start, size());
+    const int end = endPoint();
+    const auto tuned = tuning();
+    SavedTake take { bytes() + start, end - start, tuned.rate, tuned.note };
+    const auto loop = kept.loop.constrainedTo (start, end);
     take.loopStart = loop.isOn() ? loop.start - start : 0;
     take.loopLength = loop.length();
-    take.fineTune = kept.recording->fineTune;
+    take.fineTune = tuned.fineTune;
     return take;
 }

@@ -2,6 +2,7 @@
 
 #include "amiga/AmigaRate.h"
 #include "amiga/Quantiser.h"
+#include "takes/TakeEdits.h"
 
 #include <cmath>
 #include <cstring>
@@ -11,7 +12,9 @@ namespace TakeBlock
 namespace
 {
     constexpr char magic[4] = { 'Q', 'B', 'T', 'K' };
-    constexpr uint32_t version = 1;
+    constexpr uint32_t plainVersion = 1;  // the take as recorded with its start, loop and normalising
+    constexpr uint32_t editedVersion = 2; // and after the levels: its end point and its edits
+    constexpr size_t editBytes = 20;
 
     void putU32 (uint8_t* out, uint32_t v) noexcept
     {
@@ -69,6 +72,10 @@ namespace
     };
     static_assert (checksumAt + 8 == headerBytes);
 
+    bool hasEditsSection (const KeptTake& take) noexcept { return take.endPoint != 0 || ! take.edits.empty(); }
+
+    size_t editsSectionSize (size_t editCount) noexcept { return 8 + editBytes * editCount; }
+
     bool fitsLittleEndianLayout() noexcept
     {
         const uint32_t one = 1;
@@ -80,12 +87,15 @@ namespace
 
 size_t encodedSize (const KeptTake& take) noexcept
 {
-    return take.empty() ? 0 : headerBytes + 5 * (size_t) take.size();
+    if (take.empty())
+        return 0;
+    return headerBytes + 5 * (size_t) take.size() + (hasEditsSection (take) ? editsSectionSize (take.edits.size()) : 0);
 }
 
 void appendTo (juce::MemoryBlock& dest, const KeptTake& take)
 {
-    if (take.empty() || take.size() > maximumBytes || take.recording->levels.size() != take.recording->bytes.size())
+    if (take.empty() || take.size() > maximumBytes || take.recording->levels.size() != take.recording->bytes.size()
+        || take.edits.size() > maximumEdits)
         return;
 
     const auto& recording = *take.recording;
@@ -102,9 +112,28 @@ void appendTo (juce::MemoryBlock& dest, const KeptTake& take)
         for (size_t i = 0; i < count; ++i)
             putU32 (payload + count + 4 * i, bitsOf (recording.levels[i]));
 
+    const bool edited = hasEditsSection (take);
+    if (edited)
+    {
+        uint8_t* section = payload + 5 * count;
+        putU32 (section, (uint32_t) take.endPoint);
+        putU32 (section + 4, (uint32_t) take.edits.size());
+        uint8_t* record = section + 8;
+        for (const auto& edit : take.edits)
+        {
+            putU32 (record, (uint32_t) edit.kind);
+            putU32 (record + 4, (uint32_t) edit.start);
+            putU32 (record + 8, (uint32_t) edit.end);
+            putU32 (record + 12, (uint32_t) edit.length);
+            putU32 (record + 16, (uint32_t) edit.fineTune);
+            record += editBytes;
+        }
+    }
+    const size_t checkedBytes = 5 * count + (edited ? editsSectionSize (take.edits.size()) : 0);
+
     std::memset (out, 0, headerBytes);
     std::memcpy (out + magicAt, magic, 4);
-    putU32 (out + versionAt, version);
+    putU32 (out + versionAt, edited ? editedVersion : plainVersion);
     putU32 (out + headerSizeAt, (uint32_t) headerBytes);
     putU32 (out + countAt, (uint32_t) count);
     putU32 (out + rateAt, bitsOf (recording.rate));
@@ -115,7 +144,7 @@ void appendTo (juce::MemoryBlock& dest, const KeptTake& take)
     putU32 (out + startAt, (uint32_t) take.startPoint);
     putU32 (out + loopStartAt, (uint32_t) (take.loop.isOn() ? take.loop.start : 0));
     putU32 (out + loopEndAt, (uint32_t) (take.loop.isOn() ? take.loop.end : 0));
-    putU64 (out + checksumAt, checksum (payload, 5 * count));
+    putU64 (out + checksumAt, checksum (payload, checkedBytes));
 }
 
 std::optional<KeptTake> read (const void* data, size_t size)
@@ -124,13 +153,48 @@ std::optional<KeptTake> read (const void* data, size_t size)
         return {};
     const auto* in = static_cast<const uint8_t*> (data);
 
-    if (std::memcmp (in + magicAt, magic, 4) != 0 || getU32 (in + versionAt) != version
+    const auto version = getU32 (in + versionAt);
+    if (std::memcmp (in + magicAt, magic, 4) != 0 || (version != plainVersion && version != editedVersion)
         || getU32 (in + headerSizeAt) != headerBytes)
         return {};
 
     const auto count = getU32 (in + countAt);
-    if (count == 0 || count > (uint32_t) maximumBytes || size != headerBytes + 5 * (size_t) count)
+    if (count == 0 || count > (uint32_t) maximumBytes)
         return {};
+    const size_t levelsEnd = headerBytes + 5 * (size_t) count;
+    size_t checkedBytes = 5 * (size_t) count;
+    KeptTake take;
+    if (version == plainVersion)
+    {
+        if (size != levelsEnd)
+            return {};
+    }
+    else
+    {
+        if (size < levelsEnd + editsSectionSize (0))
+            return {};
+        const uint8_t* section = in + levelsEnd;
+        const auto editCount = getU32 (section + 4);
+        if (editCount > maximumEdits || size != levelsEnd + editsSectionSize (editCount))
+            return {};
+        take.endPoint = (int32_t) getU32 (section);
+        for (uint32_t i = 0; i < editCount; ++i)
+        {
+            const uint8_t* record = section + 8 + editBytes * i;
+            const auto kind = getU32 (record);
+            if (kind < (uint32_t) TakeEdit::Kind::fadeIn || kind > (uint32_t) TakeEdit::Kind::tune)
+                return {};
+            const TakeEdit edit { (TakeEdit::Kind) kind, (int32_t) getU32 (record + 4), (int32_t) getU32 (record + 8),
+                                  (int32_t) getU32 (record + 12), (int32_t) getU32 (record + 16) };
+            if (! TakeEditing::fits (edit, (int) count))
+                return {};
+            take.edits.push_back (edit);
+        }
+        // A take with nothing to say here is always written as a version 1 block.
+        if (! hasEditsSection (take))
+            return {};
+        checkedBytes = size - headerBytes;
+    }
 
     const float rate = floatOf (getU32 (in + rateAt));
     const auto note = (int32_t) getU32 (in + noteAt);
@@ -144,14 +208,18 @@ std::optional<KeptTake> read (const void* data, size_t size)
         return {};
     if (start < 0 || (uint32_t) start >= count)
         return {};
-    // A loop is off (both ends 0) or exactly where the panel could have put it, inside the take.
-    const bool loopInside = loop.start >= 0 && loop.end >= 0 && (uint32_t) loop.end <= count;
+    // An end point is the take's end (0) or lies after the start point, inside the take.
+    if (take.endPoint != 0 && (take.endPoint <= start || (uint32_t) take.endPoint >= count))
+        return {};
+    const int end = take.endPoint != 0 ? take.endPoint : (int) count;
+    // A loop is off (both ends 0) or exactly where the panel could have put it, inside the saved part.
+    const bool loopInside = loop.start >= 0 && loop.end >= 0 && loop.end <= end;
     if (! (loop.start == 0 && loop.end == 0)
-        && ! (loopInside && loop.isOn() && loop.constrainedTo (start, (int) count) == loop))
+        && ! (loopInside && loop.isOn() && loop.constrainedTo (start, end) == loop))
         return {};
 
     const uint8_t* payload = in + headerBytes;
-    if (checksum (payload, 5 * (size_t) count) != getU64 (in + checksumAt))
+    if (checksum (payload, checkedBytes) != getU64 (in + checksumAt))
         return {};
 
     // The recorder makes every byte from its level; a pair that disagrees is not a take.
@@ -174,7 +242,6 @@ std::optional<KeptTake> read (const void* data, size_t size)
     recording->pal = in[palAt] == 1;
     recording->fineTune = fineTune;
 
-    KeptTake take;
     take.recording = std::move (recording);
     take.startPoint = start;
     take.loop = loop;

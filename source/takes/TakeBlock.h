@@ -9,17 +9,22 @@
 
 /** A take as one block of bytes, the form it has in a host's stored state and in the takes
     folder's files: a fixed header (magic "QBTK", version, sizes, rate, note, clock, normalised,
-    finetune (a byte that was zero before there was one), start point, loop, a checksum), the bytes as recorded and their levels as 32-bit floats, every
-    number little-endian. 48 + 5 bytes a sample byte: 655 KB at ProTracker's limit.
+    finetune (a byte that was zero before there was one), start point, loop, a checksum), the
+    bytes as recorded and their levels as 32-bit floats, and, in a version 2 block only, the end
+    point and the take's edits (20 bytes each); every number little-endian. A take with no end
+    point and no edits is a version 1 block, as it always was: 48 + 5 bytes a sample byte,
+    655 KB at ProTracker's limit. The checksum covers everything after the header.
 
     Reading checks everything before it builds anything: a block that is short or long, has a
-    wrong field, a start point or loop that does not fit the take, a checksum that does not
-    match, or a byte that is not its level quantised, gives no take. */
+    wrong field, a start point, end point, loop or edit that does not fit the take, a checksum
+    that does not match, or a byte that is not its level quantised, gives no take. */
 namespace TakeBlock
 {
 inline constexpr size_t headerBytes = 48;
 /** The longest take there is: the capture buffer's size. */
 inline constexpr int maximumBytes = 960000;
+/** The most edits a block holds (far more than a take is ever given). */
+inline constexpr size_t maximumEdits = 65536;
 
 size_t encodedSize (const KeptTake&) noexcept;
 

@@ -1,5 +1,7 @@
 #include "takes/TakeEdits.h"
 
+#include "amiga/AmigaRate.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +9,15 @@ namespace TakeEditing
 {
 bool fits (const TakeEdit& edit, int size) noexcept
 {
+    switch (edit.kind)
+    {
+        case TakeEdit::Kind::trim:
+            return edit.start >= 0 && edit.start < size && (edit.end == 0 || (edit.end > edit.start && edit.end <= size));
+        case TakeEdit::Kind::tune:
+            return edit.fineTune >= AmigaRate::lowestFineTune && edit.fineTune <= AmigaRate::highestFineTune;
+        default:
+            break;
+    }
     if (edit.start < 0 || edit.end > size || edit.end <= edit.start)
         return false;
     if (edit.kind == TakeEdit::Kind::loopCrossfade)
@@ -16,7 +27,7 @@ bool fits (const TakeEdit& edit, int size) noexcept
 
 void apply (const TakeEdit& edit, float* levels, int size)
 {
-    if (levels == nullptr || ! fits (edit, size))
+    if (levels == nullptr || ! edit.changesLevels() || ! fits (edit, size))
         return;
     const int n = edit.end - edit.start;
     float* const x = levels + edit.start;
@@ -67,6 +78,9 @@ void apply (const TakeEdit& edit, float* levels, int size)
             }
             break;
         }
+        case TakeEdit::Kind::trim:
+        case TakeEdit::Kind::tune:
+            break;
     }
 }
 } // namespace TakeEditing

@@ -17,16 +17,14 @@ void TakeHistory::select (int index) noexcept
         current = index;
 }
 
-bool TakeHistory::keepEdits (const KeptTake& now) noexcept
+bool TakeHistory::keepEdits (const KeptTake& now)
 {
     if (current < 0)
         return false;
     auto& kept = entries[(size_t) current].take;
     if (kept.sameEditsAs (now))
         return false;
-    kept.startPoint = now.startPoint;
-    kept.loop = now.loop;
-    kept.normalised = now.normalised;
+    kept.copyEditsFrom (now);
     return true;
 }
 

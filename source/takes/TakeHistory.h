@@ -40,7 +40,7 @@ public:
     void select (int index) noexcept;
 
     /** Keeps the edits of the take now; false when there is none or nothing changed. */
-    bool keepEdits (const KeptTake& now) noexcept;
+    bool keepEdits (const KeptTake& now);
 
     /** Replaces everything with entries from elsewhere (oldest first, the last capacity of them
         kept), the one numbered currentNumber as the take now; new takes are numbered after

@@ -46,7 +46,8 @@ std::vector<uint8_t> soundFile (const std::filesystem::path& file, int format, i
     return readAll (file);
 }
 
-std::vector<uint8_t> takeBlock (int size, int startPoint, TakeLoop loop, bool normalised)
+std::vector<uint8_t> takeBlock (int size, int startPoint, TakeLoop loop, bool normalised, int endPoint = 0,
+                                std::vector<TakeEdit> edits = {})
 {
     auto recording = std::make_shared<TakeAsRecorded>();
     recording->note = 14;
@@ -63,6 +64,8 @@ std::vector<uint8_t> takeBlock (int size, int startPoint, TakeLoop loop, bool no
     take.startPoint = startPoint;
     take.loop = loop;
     take.normalised = normalised;
+    take.endPoint = endPoint;
+    take.edits = std::move (edits);
     juce::MemoryBlock block;
     TakeBlock::appendTo (block, take);
     const auto* data = static_cast<const uint8_t*> (block.getData());
@@ -95,6 +98,11 @@ std::vector<Seed> makeSeeds (const std::filesystem::path& scratch)
     }
     seeds.push_back ({ "take block", takeBlock (700, 3, TakeLoop { 100, 500 }, false), true });
     seeds.push_back ({ "take block normalised", takeBlock (64, 0, TakeLoop {}, true), true });
+    seeds.push_back ({ "take block edited",
+                       takeBlock (600, 10, TakeLoop { 100, 400 }, true, 500,
+                                  { { TakeEdit::Kind::fadeIn, 10, 60 }, { TakeEdit::Kind::trim, 0, 0 },
+                                    { TakeEdit::Kind::loopCrossfade, 100, 400, 20 }, { TakeEdit::Kind::tune, 0, 0, 0, -2 } }),
+                       true });
     return seeds;
 }
 

@@ -122,10 +122,10 @@ TEST (TransportSession, SnapMovesTheStartPointInWholeSteps)
     ProcessorHarness h;
     h.makeRecording (3000);
     auto& session = h.processor.session();
-    session.setSnapToSteps (true);
+    session.setSnapMode (TransportSession::SnapMode::steps);
     EXPECT_EQ (session.moveStartPoint (1000), 768);
     EXPECT_EQ (session.moveStartPoint (5000), 2816); // the last byte's step
-    session.setSnapToSteps (false);
+    session.setSnapMode (TransportSession::SnapMode::off);
     EXPECT_EQ (session.moveStartPoint (1000), 1000);
     EXPECT_EQ (session.moveStartPoint (-5), 0);
 }
