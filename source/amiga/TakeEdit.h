@@ -13,8 +13,9 @@
     - fixDc: removes the mean of [start, end) from it.
     - loopCrossfade: the last `length` bytes of the loop [start, end) blend into the bytes before
       the loop's start.
-    - trim: the saved part was [start, end) before the press (end 0: to the take's end); TRIM
-      itself moved the start and end points, which the take keeps as it keeps them when dragged.
+    - trim: the saved part was [start, end) before the press (end 0: to the take's end) and the
+      loop [loopStart, loopEnd); TRIM itself moved the start and end points, which the take keeps
+      as it keeps them when dragged.
     - tune: the take plays and is saved at `fineTune` from now on (its rate and name follow). */
 struct TakeEdit
 {
@@ -24,12 +25,13 @@ struct TakeEdit
     int start = 0, end = 0; // the bytes it spans (the loop, for a crossfade)
     int length = 0;         // a crossfade's bytes
     int fineTune = 0;       // tune's finetune, -8..+7
+    int loopStart = 0, loopEnd = 0; // trim: the loop before it
 
     bool changesLevels() const noexcept { return kind <= Kind::loopCrossfade; }
 
     bool operator== (const TakeEdit& other) const noexcept
     {
         return kind == other.kind && start == other.start && end == other.end && length == other.length
-            && fineTune == other.fineTune;
+            && fineTune == other.fineTune && loopStart == other.loopStart && loopEnd == other.loopEnd;
     }
 };

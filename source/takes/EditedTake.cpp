@@ -182,7 +182,10 @@ bool EditedTake::trimTo (int start, int end)
     if (kept.empty() || start < 0 || end <= start || end > size())
         return false;
     const int endBefore = endPoint();
-    kept.edits.push_back ({ TakeEdit::Kind::trim, clampedStartPoint(), endBefore < size() ? endBefore : 0 });
+    TakeEdit edit { TakeEdit::Kind::trim, clampedStartPoint(), endBefore < size() ? endBefore : 0 };
+    edit.loopStart = kept.loop.start;
+    edit.loopEnd = kept.loop.end;
+    kept.edits.push_back (edit);
     kept.startPoint = start;
     setEndPoint (end);
     keepLoopInsideSavedPart();
@@ -199,7 +202,7 @@ std::optional<TakeEdit> EditedTake::undo()
     {
         kept.startPoint = last.start;
         setEndPoint (last.end > 0 ? last.end : size());
-        keepLoopInsideSavedPart();
+        setLoop ({ last.loopStart, last.loopEnd });
     }
     if (last.changesLevels())
         quantiseAgain();

@@ -14,7 +14,7 @@ namespace
     constexpr char magic[4] = { 'Q', 'B', 'T', 'K' };
     constexpr uint32_t plainVersion = 1;  // the take as recorded with its start, loop and normalising
     constexpr uint32_t editedVersion = 2; // and after the levels: its end point and its edits
-    constexpr size_t editBytes = 20;
+    constexpr size_t editBytes = 28;
 
     void putU32 (uint8_t* out, uint32_t v) noexcept
     {
@@ -126,6 +126,8 @@ void appendTo (juce::MemoryBlock& dest, const KeptTake& take)
             putU32 (record + 8, (uint32_t) edit.end);
             putU32 (record + 12, (uint32_t) edit.length);
             putU32 (record + 16, (uint32_t) edit.fineTune);
+            putU32 (record + 20, (uint32_t) edit.loopStart);
+            putU32 (record + 24, (uint32_t) edit.loopEnd);
             record += editBytes;
         }
     }
@@ -184,8 +186,10 @@ std::optional<KeptTake> read (const void* data, size_t size)
             const auto kind = getU32 (record);
             if (kind < (uint32_t) TakeEdit::Kind::fadeIn || kind > (uint32_t) TakeEdit::Kind::tune)
                 return {};
-            const TakeEdit edit { (TakeEdit::Kind) kind, (int32_t) getU32 (record + 4), (int32_t) getU32 (record + 8),
-                                  (int32_t) getU32 (record + 12), (int32_t) getU32 (record + 16) };
+            const TakeEdit edit { (TakeEdit::Kind) kind,           (int32_t) getU32 (record + 4),
+                                  (int32_t) getU32 (record + 8),  (int32_t) getU32 (record + 12),
+                                  (int32_t) getU32 (record + 16), (int32_t) getU32 (record + 20),
+                                  (int32_t) getU32 (record + 24) };
             if (! TakeEditing::fits (edit, (int) count))
                 return {};
             take.edits.push_back (edit);

@@ -11,7 +11,7 @@
     folder's files: a fixed header (magic "QBTK", version, sizes, rate, note, clock, normalised,
     finetune (a byte that was zero before there was one), start point, loop, a checksum), the
     bytes as recorded and their levels as 32-bit floats, and, in a version 2 block only, the end
-    point and the take's edits (20 bytes each); every number little-endian. A take with no end
+    point and the take's edits (28 bytes each); every number little-endian. A take with no end
     point and no edits is a version 1 block, as it always was: 48 + 5 bytes a sample byte,
     655 KB at ProTracker's limit. The checksum covers everything after the header.
 

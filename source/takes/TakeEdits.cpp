@@ -12,7 +12,8 @@ bool fits (const TakeEdit& edit, int size) noexcept
     switch (edit.kind)
     {
         case TakeEdit::Kind::trim:
-            return edit.start >= 0 && edit.start < size && (edit.end == 0 || (edit.end > edit.start && edit.end <= size));
+            return edit.start >= 0 && edit.start < size && (edit.end == 0 || (edit.end > edit.start && edit.end <= size))
+                && edit.loopStart >= 0 && edit.loopEnd >= 0 && edit.loopStart <= size && edit.loopEnd <= size;
         case TakeEdit::Kind::tune:
             return edit.fineTune >= AmigaRate::lowestFineTune && edit.fineTune <= AmigaRate::highestFineTune;
         default:

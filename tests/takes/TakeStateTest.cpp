@@ -188,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P (
         DamageCase { "CountLargerThanTheBlock", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 12, 5001); } },
         DamageCase { "CountBeyondTheCapture", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 12, 0x7fffffff); } },
         DamageCase { "WrongMagic", [] (auto& s, size_t at) { s[at] = 'X'; } },
-        DamageCase { "UnknownVersion", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 4, 2); } },
+        DamageCase { "UnknownVersion", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 4, 3); } },
+        DamageCase { "VersionTwoWithoutItsEdits", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 4, 2); } },
         DamageCase { "RateZero", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 16, 0); } },
         DamageCase { "RateNotANumber", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 16, 0x7fc00000); } },
         DamageCase { "NoteOutsideTheTable", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 20, 36); } },
@@ -204,6 +205,89 @@ INSTANTIATE_TEST_SUITE_P (
             s.append ("take=\"lost\"", 11);
         } }),
     [] (const testing::TestParamInfo<DamageCase>& param) { return std::string (param.param.label); });
+
+// A take with an end point and edits is a version 2 block: the same checks, and its own.
+class DamagedEditedTake : public testing::TestWithParam<DamageCase>
+{
+};
+
+TEST_P (DamagedEditedTake, RestoresTheParametersAndNoTake)
+{
+    ProcessorHarness source;
+    source.makeRecording (5000);
+    auto& session = source.processor.session();
+    session.moveLoop ({ 100, 900 });
+    session.moveEndPoint (4000);
+    ASSERT_EQ (session.useTool (TransportSession::Tool::fadeIn), TakeTools::Outcome::done);
+    ASSERT_EQ (session.useTool (TransportSession::Tool::crossfade), TakeTools::Outcome::done);
+    source.setParameter ("noteIdx", 30.0f);
+    auto state = stateOf (source.processor);
+    const size_t at = takeBlockOffset (state);
+    ASSERT_EQ (state[at + 4], 2) << "an edited take is a version 2 block";
+    GetParam().damage (state, at + TakeBlock::headerBytes + 5 * 5000); // where its edits section starts
+
+    ProcessorHarness target;
+    restore (target.processor, state);
+    EXPECT_FLOAT_EQ (target.rawParameter ("noteIdx"), 30.0f);
+    EXPECT_TRUE (target.processor.engine().getTake().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    TakeState, DamagedEditedTake,
+    testing::Values (
+        // The section: end point, edit count, then 28 bytes an edit (kind, start, end, length, ...).
+        DamageCase { "EndPointAtTheStart", [] (auto& s, size_t at) { putLittleEndian32 (s, at, 0x7fffffff); } },
+        DamageCase { "EndPointPastTheTake", [] (auto& s, size_t at) { putLittleEndian32 (s, at, 5001); } },
+        DamageCase { "MoreEditsThanThereAre", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 4, 3); } },
+        DamageCase { "EditCountBeyondAnyBlock", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 4, 0xffffffff); } },
+        DamageCase { "AnUnknownTool", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 8, 99); } },
+        DamageCase { "AFadePastTheTake", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 8 + 8, 6000); } },
+        DamageCase { "ACrossfadeLongerThanHalfItsLoop", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 36 + 12, 500); } },
+        DamageCase { "AnEditCutShort", [] (auto& s, size_t) { s.setSize (s.getSize() - 5); } },
+        DamageCase { "AFlippedEditBit", [] (auto& s, size_t at) { s[at + 8 + 4] ^= 2; } }),
+    [] (const testing::TestParamInfo<DamageCase>& param) { return std::string (param.param.label); });
+
+TEST (TakeState, AnEditedBlockWithAFieldThatDoesNotFitIsNoTake)
+{
+    // Written whole, with a checksum that matches: only the checks of the fields can tell.
+    ProcessorHarness h;
+    h.makeRecording (1000);
+    const KeptTake plain = h.processor.session().takeForState();
+    using Kind = TakeEdit::Kind;
+    struct Case
+    {
+        const char* label;
+        int endPoint;
+        std::vector<TakeEdit> edits;
+        bool reads;
+    };
+    const Case cases[] = {
+        { "a sound one", 900, { { Kind::fadeIn, 0, 100 }, { Kind::trim, 0, 0 }, { Kind::tune, 0, 0, 0, -8 } }, true },
+        { "an end point a byte after the start point", 1, {}, true },
+        { "end point past the take", 1000, {}, false },
+        { "end point not after the start point", -5, {}, false },
+        { "a fade past the take", 0, { { Kind::fadeOut, 900, 1001 } }, false },
+        { "a fade that spans nothing", 0, { { Kind::boost, 500, 500 } }, false },
+        { "a crossfade longer than half its loop", 0, { { Kind::loopCrossfade, 400, 600, 101 } }, false },
+        { "a crossfade with no bytes before its loop", 0, { { Kind::loopCrossfade, 10, 600, 11 } }, false },
+        { "a finetune out of range", 0, { { Kind::tune, 0, 0, 0, 8 } }, false },
+        { "a trim from past the take", 0, { { Kind::trim, 1000, 0 } }, false },
+    };
+    for (const auto& c : cases)
+    {
+        KeptTake take = plain;
+        take.endPoint = c.endPoint;
+        take.edits = c.edits;
+        juce::MemoryBlock block;
+        TakeBlock::appendTo (block, take);
+        const auto read = TakeBlock::read (block.getData(), block.getSize());
+        EXPECT_EQ (read.has_value(), c.reads) << c.label;
+        if (read.has_value())
+        {
+            EXPECT_TRUE (read->sameEditsAs (take)) << c.label;
+        }
+    }
+}
 
 TEST (TakeState, AByteThatIsNotItsLevelQuantisedIsNoTake)
 {
