@@ -2,6 +2,7 @@
 
 #include "amiga/AmigaRate.h"
 #include "plugin/ParameterIds.h"
+#include "takes/TakeTools.h"
 #include "settings/SettingsTable.h"
 
 #include <array>
@@ -12,7 +13,7 @@
 enum class ConvertOptionId
 {
     note, noteIndex, fineTune, ntsc, pal, gain, tracker, trigger, preRoll,
-    start, loop, normalise, ptSafe,
+    start, end, trim, loop, fixDc, boost, fadeIn, fadeOut, crossfade, tune, normalise, ptSafe,
     format, output, outDir, recursive, force, jobs, quiet, help, version
 };
 
@@ -22,7 +23,9 @@ enum class ConvertValue
     none,    // a flag: it takes no value
     integer, // a whole number, optionally signed, within [minimum, maximum]
     decimal, // a number with an optional fraction (no exponent), within [minimum, maximum]
-    text     // a word the option reads itself (a note, a name, a path, START:END)
+    text,    // a word the option reads itself (a note, a name, a path, START:END)
+    optionalInteger, // a flag that may be given a whole number after '=' (--xfade=20)
+    optionalDecimal  // the same with a decimal number (--trim=-40)
 };
 
 struct ConvertOptionRow
@@ -44,7 +47,7 @@ namespace ConvertOptionTable
 {
 inline constexpr double noRange = 0.0;
 
-inline constexpr std::array<ConvertOptionRow, 22> rows { {
+inline constexpr std::array<ConvertOptionRow, 30> rows { {
     { ConvertOptionId::note, "Sound", "note", 0, nullptr, ConvertValue::text, "NOTE", noRange, noRange, "C2",
       "the note to record at: C1..B3, also written C-2, C#2, Db2" },
     { ConvertOptionId::noteIndex, "Sound", "note-index", 0, nullptr, ConvertValue::integer, "N", 0, AmigaRate::numNotes - 1,
@@ -67,8 +70,28 @@ inline constexpr std::array<ConvertOptionRow, 22> rows { {
       "with --trigger: milliseconds kept before it" },
     { ConvertOptionId::start, "Take", "start", 0, nullptr, ConvertValue::integer, "N", noRange, noRange, nullptr,
       "the saved part starts at byte N of the take (ProTracker's 9xx reaches steps of 256)" },
+    { ConvertOptionId::end, "Take", "end", 0, nullptr, ConvertValue::integer, "N", noRange, noRange, nullptr,
+      "the saved part ends before byte N of the take" },
+    { ConvertOptionId::trim, "Take", "trim", 0, nullptr, ConvertValue::optionalDecimal, "DB",
+      declarationOf (Setting::trimLevel).minimum, declarationOf (Setting::trimLevel).maximum, "-48",
+      "start and end where the sound rises above and falls below DB under its peak, 5 ms left each side" },
     { ConvertOptionId::loop, "Take", "loop", 0, nullptr, ConvertValue::text, "START:END", noRange, noRange, nullptr,
       "loop bytes START to END of the take (moved to even places in the saved part)" },
+    { ConvertOptionId::fixDc, "Take", "fix-dc", 0, nullptr, ConvertValue::none, nullptr, noRange, noRange, nullptr,
+      "remove the saved part's DC offset (its mean)" },
+    { ConvertOptionId::boost, "Take", "boost", 0, nullptr, ConvertValue::none, nullptr, noRange, noRange, nullptr,
+      "ProTracker's BOOST on the saved part: y = x + (x - previous x) / 4" },
+    { ConvertOptionId::fadeIn, "Take", "fade-in", 0, nullptr, ConvertValue::integer, "MS",
+      declarationOf (Setting::fadeMs).minimum, declarationOf (Setting::fadeMs).maximum, nullptr,
+      "fade the saved part in over its first MS milliseconds" },
+    { ConvertOptionId::fadeOut, "Take", "fade-out", 0, nullptr, ConvertValue::integer, "MS",
+      declarationOf (Setting::fadeMs).minimum, declarationOf (Setting::fadeMs).maximum, nullptr,
+      "fade it out over its last MS milliseconds" },
+    { ConvertOptionId::crossfade, "Take", "xfade", 0, nullptr, ConvertValue::optionalInteger, "MS",
+      declarationOf (Setting::crossfadeMs).minimum, declarationOf (Setting::crossfadeMs).maximum, "10",
+      "with --loop, blend the loop's last MS milliseconds into the bytes before it (at most half the loop)" },
+    { ConvertOptionId::tune, "Take", "tune", 0, nullptr, ConvertValue::none, nullptr, noRange, noRange, nullptr,
+      "save at the finetune that plays the sound's pitch closest to the note" },
     { ConvertOptionId::normalise, "Take", "normalise", 0, "normalize", ConvertValue::none, nullptr, noRange, noRange, nullptr,
       "bring the take's peak to full scale" },
     { ConvertOptionId::ptSafe, "Take", "pt-safe", 0, nullptr, ConvertValue::none, nullptr, noRange, noRange, nullptr,
@@ -93,9 +116,15 @@ inline constexpr std::array<ConvertOptionRow, 22> rows { {
       "print the version" },
 } };
 
+/** Whether a row's value may be left out (then only given after '='). */
+constexpr bool valueIsOptional (const ConvertOptionRow& row) noexcept
+{
+    return row.value == ConvertValue::optionalInteger || row.value == ConvertValue::optionalDecimal;
+}
+
 /** Whether a row's value has a range to check and to name. */
 constexpr bool hasRange (const ConvertOptionRow& row) noexcept
 {
-    return (row.value == ConvertValue::integer || row.value == ConvertValue::decimal) && row.minimum < row.maximum;
+    return row.value != ConvertValue::none && row.value != ConvertValue::text && row.minimum < row.maximum;
 }
 } // namespace ConvertOptionTable

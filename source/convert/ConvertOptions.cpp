@@ -84,7 +84,13 @@ bool apply (ConvertOptions& options, const ConvertOptionRow& row, const std::str
 
     long whole = 0;
     double number = 0.0;
-    if (row.value == ConvertValue::integer)
+    const bool defaulted = ConvertOptionTable::valueIsOptional (row) && value.empty();
+    if (defaulted)
+    {
+        number = std::strtod (row.defaultText, nullptr);
+        whole = std::lround (number);
+    }
+    else if (row.value == ConvertValue::integer || row.value == ConvertValue::optionalInteger)
     {
         const auto read = wholeNumber (value);
         if (! read.has_value())
@@ -95,7 +101,7 @@ bool apply (ConvertOptions& options, const ConvertOptionRow& row, const std::str
         if (! ConvertOptionTable::hasRange (row) && whole < 0)
             return bad ("not a byte position (0 or more)");
     }
-    else if (row.value == ConvertValue::decimal)
+    else if (row.value == ConvertValue::decimal || row.value == ConvertValue::optionalDecimal)
     {
         const auto read = decimalNumber (value);
         if (! read.has_value())
@@ -139,6 +145,18 @@ bool apply (ConvertOptions& options, const ConvertOptionRow& row, const std::str
             preRollGiven = true;
             break;
         case ConvertOptionId::start: options.startPoint = (int) whole; break;
+        case ConvertOptionId::end:
+            if (whole == 0)
+                return bad ("not a byte after the first (1 or more)");
+            options.endPoint = (int) whole;
+            break;
+        case ConvertOptionId::trim: options.trimDb = number; break;
+        case ConvertOptionId::fixDc: options.fixDc = true; break;
+        case ConvertOptionId::boost: options.boost = true; break;
+        case ConvertOptionId::fadeIn: options.fadeInMs = (int) whole; break;
+        case ConvertOptionId::fadeOut: options.fadeOutMs = (int) whole; break;
+        case ConvertOptionId::crossfade: options.crossfadeMs = (int) whole; break;
+        case ConvertOptionId::tune: options.tune = true; break;
         case ConvertOptionId::loop:
         {
             const auto colon = value.find (':');
@@ -232,7 +250,11 @@ A file with more than two channels is taken as the live input takes it: channels
             text += std::string ("\n") + section + ":\n";
         }
         std::string names = row.shortName != 0 ? std::string ("  -") + row.shortName + ", " : std::string ("      ");
-        names += std::string ("--") + row.longName + (row.valueName != nullptr ? std::string (" ") + row.valueName : "");
+        names += std::string ("--") + row.longName;
+        if (ConvertOptionTable::valueIsOptional (row))
+            names += std::string ("[=") + row.valueName + "]";
+        else if (row.valueName != nullptr)
+            names += std::string (" ") + row.valueName;
         std::string help = row.help;
         if (ConvertOptionTable::hasRange (row) && row.id != ConvertOptionId::noteIndex)
             help += ", " + rangeText (row);
@@ -241,6 +263,7 @@ A file with more than two channels is taken as the live input takes it: channels
         text += names + std::string (names.size() < 26 ? 26 - names.size() : 1, ' ') + help + "\n";
     }
     text += R"(
+The take's options apply in the order listed, each as the panel's tool of the same name does it.
 Each output is the input's name with the format's extension, beside it unless --out-dir or -o
 says otherwise. The outputs are planned before any is written: an output that would replace an
 input of the run (also through a link), or that two inputs would both write, is refused. An
@@ -324,7 +347,16 @@ std::optional<ConvertOptions> ConvertOptions::parse (const std::vector<std::stri
             return {};
         }
 
-        if (row->value == ConvertValue::none)
+        if (ConvertOptionTable::valueIsOptional (*row))
+        {
+            // Its value only ever in the same word: "--xfade in.wav" names an input.
+            if (valueInline && value.empty())
+            {
+                usageError = name + "= needs a value (" + row->valueName + "), or leave out the '='";
+                return {};
+            }
+        }
+        else if (row->value == ConvertValue::none)
         {
             if (valueInline && argument.rfind ("--", 0) == 0)
             {
@@ -348,6 +380,17 @@ std::optional<ConvertOptions> ConvertOptions::parse (const std::vector<std::stri
     options.capture.recordLimit = limit;
     if (options.help || options.version)
         return options;
+    if (options.crossfadeMs.has_value() && ! options.loop.has_value())
+    {
+        usageError = "--xfade needs --loop";
+        return {};
+    }
+    if (options.endPoint.has_value() && *options.endPoint <= options.startPoint)
+    {
+        usageError = "--end " + std::to_string (*options.endPoint) + " is not after --start "
+                   + std::to_string (options.startPoint);
+        return {};
+    }
     if (preRollGiven && ! triggerGiven)
     {
         usageError = "--pre-roll needs --trigger";

@@ -17,7 +17,15 @@ struct ConvertOptions
 {
     OfflineCapture::Setup capture;      // note, clock, input gain, trigger, pre-roll, limit
     int startPoint = 0;
+    std::optional<int> endPoint;        // exclusive, in bytes of the take
+    std::optional<double> trimDb;       // TRIM's level
     std::optional<TakeLoop> loop;       // in bytes of the take, as the panel sets it
+    bool fixDc = false;
+    bool boost = false;
+    int fadeInMs = 0;
+    int fadeOutMs = 0;
+    std::optional<int> crossfadeMs;
+    bool tune = false;
     bool normalise = false;
     bool protrackerSafe = false;
     SampleFormat format = SampleFormat::iff;

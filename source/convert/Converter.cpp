@@ -3,6 +3,7 @@
 #include "convert/ShownName.h"
 #include "engine/OfflineCapture.h"
 #include "takes/EditedTake.h"
+#include "takes/TakeTools.h"
 #include "files/AudioFileReader.h"
 #include "files/SafeFileWrite.h"
 #include "files/SampleFileWriter.h"
@@ -348,13 +349,31 @@ Outcome convert (const Job& job, const ConvertOptions& options, OfflineCapture& 
     const auto takeLength = " (the take is " + std::to_string (size) + " bytes)";
     if (options.startPoint >= size)
         return { "--start " + std::to_string (options.startPoint) + " is past the take's last byte" + takeLength };
+    if (options.endPoint.has_value() && *options.endPoint > size)
+        return { "--end " + std::to_string (*options.endPoint) + " is past the take's end" + takeLength };
     if (options.loop.has_value() && options.loop->end > size)
         return { "--loop " + std::to_string (options.loop->start) + ":" + std::to_string (options.loop->end)
                  + " runs past the take's end" + takeLength };
 
-    // The take tools in the order the panel offers them: start, loop, normalise.
+    // The take tools in one order, each as the panel's press of it: the saved part first (start,
+    // end, TRIM), then the loop inside it, then the tools on the levels, the tuner last (it
+    // listens to what the others made). Normalising is applied over them all, as in the panel.
     edited.setStartPoint (options.startPoint);
+    edited.setEndPoint (options.endPoint.value_or (size));
+    if (options.trimDb.has_value() && TakeTools::trim (edited, *options.trimDb) == TakeTools::Outcome::silent)
+        return { "--trim: the take is silent, no sound to trim to (leave out --trim)" };
     edited.setLoop (options.loop.value_or (TakeLoop {}));
+    if (options.fixDc)
+        TakeTools::fixDc (edited);
+    if (options.boost)
+        TakeTools::boost (edited);
+    TakeTools::fadeIn (edited, options.fadeInMs);
+    TakeTools::fadeOut (edited, options.fadeOutMs);
+    if (options.crossfadeMs.has_value()
+        && TakeTools::crossfadeLoop (edited, *options.crossfadeMs) == TakeTools::Outcome::noRoomBeforeLoop)
+        return { "--xfade: the loop starts at the take's first byte, with nothing before it to blend in (start the loop later)" };
+    if (options.tune && TakeTools::tune (edited) == TakeTools::Outcome::noPitch)
+        return { "--tune: no pitch heard in the take (noise or silence; leave out --tune)" };
     if (options.normalise)
         edited.normalise();
 

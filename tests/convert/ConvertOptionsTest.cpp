@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 TEST (ConvertOptions, NoteNamesAsThePanelAndTheTrackersWriteThem)
 {
     struct Case
@@ -53,6 +55,44 @@ TEST (ConvertOptions, EverySettingIsRead)
     EXPECT_EQ (options->inputs, (std::vector<std::filesystem::path> { "a.wav", "-b.wav" }));
 }
 
+TEST (ConvertOptions, TheEditingToolsAreReadWithTheirDefaults)
+{
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        std::function<void (const ConvertOptions&)> check;
+    };
+    const Case cases[] = {
+        { { "--end", "9000", "--trim", "--fix-dc", "--boost", "--fade-in", "5", "--fade-out", "0", "--tune", "a.wav" },
+          [] (const ConvertOptions& o) {
+              EXPECT_EQ (o.endPoint.value_or (-1), 9000);
+              EXPECT_EQ (o.trimDb.value_or (0.0), -48.0);
+              EXPECT_TRUE (o.fixDc && o.boost && o.tune);
+              EXPECT_EQ (o.fadeInMs, 5);
+              EXPECT_EQ (o.fadeOutMs, 0);
+              EXPECT_FALSE (o.crossfadeMs.has_value());
+              EXPECT_EQ (o.inputs.size(), 1u) << "--trim takes no value from the next word";
+          } },
+        { { "--trim=-30.5", "--loop", "10:800", "--xfade", "a.wav" },
+          [] (const ConvertOptions& o) {
+              EXPECT_EQ (o.trimDb.value_or (0.0), -30.5);
+              EXPECT_EQ (o.crossfadeMs.value_or (0), 10);
+          } },
+        { { "--loop", "10:800", "--xfade=40", "a.wav" }, [] (const ConvertOptions& o) { EXPECT_EQ (o.crossfadeMs.value_or (0), 40); } },
+        { { "a.wav" },
+          [] (const ConvertOptions& o) {
+              EXPECT_FALSE (o.endPoint || o.trimDb || o.crossfadeMs || o.fixDc || o.boost || o.tune || o.fadeInMs || o.fadeOutMs);
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        std::string error;
+        const auto options = ConvertOptions::parse (c.arguments, error);
+        ASSERT_TRUE (options.has_value()) << error;
+        c.check (*options);
+    }
+}
+
 TEST (ConvertOptions, NamesAreKeptAsTheBytesTheSystemGave)
 {
     // A Latin-1 name from an old disk is not UTF-8; it must reach the file system unchanged.
@@ -95,6 +135,15 @@ TEST (ConvertOptions, UsageErrorsAreRefusedWithAMessage)
         { { "-o", "x.iff", "--out-dir", "out", "a.wav" }, "-o and --out-dir exclude each other" },
         { { "-o", "", "a.wav" }, "-o: an empty name: ''" },
         { { "-o", "newdir/", "a.wav" }, "-o 'newdir/' is a folder: give a file name, or use --out-dir 'newdir/'" },
+        { { "--end", "0", "a.wav" }, "--end: not a byte after the first (1 or more): '0'" },
+        { { "--start", "500", "--end", "500", "a.wav" }, "--end 500 is not after --start 500" },
+        { { "--trim=", "a.wav" }, "--trim= needs a value (DB), or leave out the '='" },
+        { { "--trim=-3", "a.wav" }, "--trim: not from -90 to -6: '-3'" },
+        { { "--trim=loud", "a.wav" }, "--trim: not a number (digits, with a point for a fraction): 'loud'" },
+        { { "--fade-in", "-5", "a.wav" }, "--fade-in: not from 0 to 60000: '-5'" },
+        { { "--xfade", "a.wav" }, "--xfade needs --loop" },
+        { { "--loop", "0:100", "--xfade=0", "a.wav" }, "--xfade: not from 1 to 1000: '0'" },
+        { { "--boost=1", "a.wav" }, "--boost takes no value (it is on when given): '--boost=1'" },
         { { "--colour", "a.wav" }, "unknown option --colour" },
         { { "-x", "a.wav" }, "unknown option -x" },
         { { "-rx", "a.wav" }, "unknown option -rx" },
@@ -145,10 +194,14 @@ TEST (ConvertOptions, TheManualPageListsEveryRowOfTheTable)
         // troff writes each minus sign as "\-".
         const auto name = "\\-\\-" + juce::String (row.longName).replace ("-", "\\-");
         EXPECT_TRUE (page.contains (name)) << row.longName;
-        if (row.valueName != nullptr)
+        const auto value = juce::String (row.valueName).replace ("-", "\\-");
+        if (ConvertOptionTable::valueIsOptional (row))
         {
-            EXPECT_TRUE (page.contains (name + " \" " + juce::String (row.valueName).replace ("-", "\\-") + "\""))
-                << row.longName << " " << row.valueName;
+            EXPECT_TRUE (page.contains (name + " \"[=" + value + "]\"")) << row.longName << "[=" << row.valueName << "]";
+        }
+        else if (row.valueName != nullptr)
+        {
+            EXPECT_TRUE (page.contains (name + " \" " + value + "\"")) << row.longName << " " << row.valueName;
         }
     }
     EXPECT_TRUE (page.contains ("130 when interrupted"));

@@ -65,6 +65,37 @@ const PanelCase panelCases[] = {
           h.processor.session().toggleNormalise();
           h.processor.settings().set (Setting::ptSafe, true);
       } },
+    { "the editing tools",
+      { "--start", "300", "--end", "11001", "--trim=-30", "--loop", "3000:9001", "--fix-dc", "--boost", "--fade-in",
+        "5", "--fade-out", "20", "--xfade=15", "--tune" },
+      [] (ProcessorHarness&) {},
+      [] (ProcessorHarness& h) {
+          // In the converter's order, each as a press of the panel's tool.
+          using Tool = TransportSession::Tool;
+          auto& session = h.processor.session();
+          auto& settings = h.processor.settings();
+          session.moveStartPoint (300);
+          session.moveEndPoint (11001);
+          settings.set (Setting::trimLevel, -30.0);
+          session.useTool (Tool::trim);
+          session.moveLoop ({ 3000, 9001 });
+          for (const auto tool : { Tool::fixDc, Tool::boost })
+              EXPECT_EQ (session.useTool (tool), TakeTools::Outcome::done);
+          settings.set (Setting::fadeMs, 5.0);
+          EXPECT_EQ (session.useTool (Tool::fadeIn), TakeTools::Outcome::done);
+          settings.set (Setting::fadeMs, 20.0);
+          EXPECT_EQ (session.useTool (Tool::fadeOut), TakeTools::Outcome::done);
+          settings.set (Setting::crossfadeMs, 15.0);
+          EXPECT_EQ (session.useTool (Tool::crossfade), TakeTools::Outcome::done);
+          EXPECT_EQ (session.useTool (Tool::tune), TakeTools::Outcome::done);
+      } },
+    { "the default trim and crossfade", { "--trim", "--loop", "1000:4000", "--xfade" },
+      [] (ProcessorHarness&) {},
+      [] (ProcessorHarness& h) {
+          h.processor.session().useTool (TransportSession::Tool::trim);
+          h.processor.session().moveLoop ({ 1000, 4000 });
+          EXPECT_EQ (h.processor.session().useTool (TransportSession::Tool::crossfade), TakeTools::Outcome::done);
+      } },
     { "trigger and pre roll", { "--note", "C3", "--trigger", "-12", "--pre-roll", "20" },
       [] (ProcessorHarness& h) {
           h.setParameter ("noteIdx", 24.0f);
@@ -261,6 +292,45 @@ TEST (Converter, BadInputIsNamedWithItsReasonAndLeavesNoPartialOutput)
     expected.add ("good.iff");
     expected.sort (true);
     EXPECT_EQ (written, expected);
+}
+
+TEST (Converter, AToolThatCannotActOnAFileNamesTheFileAndWritesNothing)
+{
+    TempFolder temp;
+    {
+        // A second of silence: nothing to trim to, no pitch to tune to.
+        SF_INFO info {};
+        info.samplerate = 44100;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* out = sf_open ((temp / "quiet.wav").getFullPathName().toRawUTF8(), SFM_WRITE, &info);
+        const std::vector<float> samples (44100, 0.0f);
+        sf_writef_float (out, samples.data(), 44100);
+        sf_close (out);
+    }
+    writeSound (temp / "pad.wav", 0.5);
+    struct Case
+    {
+        juce::StringArray arguments;
+        const char* line;
+    };
+    const Case cases[] = {
+        { { "--trim", "quiet.wav" }, "quiet.wav: --trim: the take is silent, no sound to trim to (leave out --trim)" },
+        { { "--tune", "quiet.wav" }, "quiet.wav: --tune: no pitch heard in the take (noise or silence; leave out --tune)" },
+        { { "--loop", "0:2000", "--xfade", "pad.wav" },
+          "pad.wav: --xfade: the loop starts at the take's first byte, with nothing before it to blend in (start the loop later)" },
+        { { "--end", "99999", "pad.wav" }, "pad.wav: --end 99999 is past the take's end (the take is 4143 bytes)" },
+    };
+    for (const auto& c : cases)
+    {
+        auto arguments = c.arguments;
+        arguments.set (arguments.size() - 1, (temp / arguments[arguments.size() - 1].toRawUTF8()).getFullPathName());
+        arguments.addArray ({ "--out-dir", (temp / "out").getFullPathName() });
+        const auto run = convert (arguments);
+        EXPECT_EQ (run.exitCode, 1) << run.output;
+        EXPECT_TRUE (run.output.contains (c.line)) << c.line << "\n" << run.output;
+        EXPECT_FALSE ((temp / "out").exists()) << c.line;
+    }
 }
 
 TEST (Converter, AnOutputFolderThatCannotBeMadeOrWrittenIsNamed)
