@@ -213,3 +213,98 @@ TEST (TrackerPlayback, ATakeRecordedAtAFineTuneSoundsAtTheInputsPitchWithThatFin
     EXPECT_NEAR (flatPitch, 440.0 * 419.0 / 428.0, 440.0 * 0.001);
 }
 
+
+namespace
+{
+/** The largest change over one byte's time after `from` seconds, in byte steps: the rendered
+    level scaled by the known peak of the sine the bytes hold. */
+double largestStepPerByte (const Rendered& rendered, double from, double to, double byteRate, double bytePeak)
+{
+    const auto a = (size_t) (from * rendered.rate), b = std::min (rendered.samples.size(), (size_t) (to * rendered.rate));
+    const auto perByte = (size_t) std::lround (rendered.rate / byteRate);
+    float peak = 0.0f, largest = 0.0f;
+    for (size_t i = a; i + perByte < b; ++i)
+    {
+        peak = std::max (peak, std::abs (rendered.samples[i]));
+        largest = std::max (largest, std::abs (rendered.samples[i + perByte] - rendered.samples[i]));
+    }
+    return peak > 0.0f ? (double) (largest / peak) * bytePeak : 0.0;
+}
+} // namespace
+
+TEST (TrackerPlayback, TheLoopCrossfadeTakesTheClickOutInOpenmpt)
+{
+    // A sine of 200 bytes at 0.8 (101 steps); the loop jumps from its trough back to its peak.
+    ProcessorHarness h;
+    h.setParameter ("noteIdx", 12.0f);
+    std::vector<int8_t> bytes (6000);
+    for (int i = 0; i < 6000; ++i)
+        bytes[(size_t) i] = (int8_t) std::lround (0.8 * 127.0 * std::sin (2.0 * juce::MathConstants<double>::pi * i / 200.0));
+    h.installRecording (bytes);
+    auto& session = h.processor.session();
+    session.moveLoop ({ 2050, 3150 });
+
+    const auto render = [&] (const char* name) {
+        TempFolder temp;
+        EXPECT_TRUE (h.processor.writeIffFile (temp / "take.iff"));
+        const auto voice = IffVoice::read (readFileBytes (temp / "take.iff"));
+        EXPECT_TRUE (voice.ok);
+        const auto module = temp / name;
+        const auto image = moduleWith (voice);
+        EXPECT_TRUE (module.replaceWithData (image.data(), image.size()));
+        return renderWithOpenmpt (module);
+    };
+    const double rate = (double) h.processor.engine().getTakeRate();
+    const auto clicking = render ("click.mod");
+    ASSERT_GT (clicking.samples.size(), 48000u) << "openmpt123 rendered nothing";
+    ASSERT_EQ (session.useTool (TransportSession::Tool::crossfade), TakeTools::Outcome::done);
+    const auto smooth = render ("smooth.mod");
+
+    // After the first pass (0.38 s) every second of sound holds loop points.
+    const double before = largestStepPerByte (clicking, 0.4, 3.0, rate, 101.6);
+    const double after = largestStepPerByte (smooth, 0.4, 3.0, rate, 101.6);
+    std::printf ("openmpt: the largest step over a byte in the loop: %.1f before XFADE, %.1f after\n", before, after);
+    EXPECT_GT (before, 40.0);
+    EXPECT_LT (after, 8.0);
+}
+
+TEST (TrackerPlayback, ATunedTakeSoundsInTuneAtItsNoteInOpenmpt)
+{
+    // A C-4 sung 30 cents sharp, recorded at C-2: TUNE advises finetune -2 (25 cents down), which
+    // the file and the module carry; the tracker then plays it 5 cents from C-4.
+    const double c4 = 440.0 * std::pow (2.0, -9.0 / 12.0);
+    const double sung = c4 * std::pow (2.0, 30.0 / 1200.0);
+    ProcessorHarness h;
+    h.setParameter ("noteIdx", 12.0f);
+    h.processor.startRecording();
+    long long n = 0;
+    for (int block = 0; block < 86 * 2; ++block)
+    {
+        std::vector<float> input (512);
+        for (auto& x : input)
+            x = 0.6f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * sung * (double) n++ / 44100.0);
+        h.run (input);
+    }
+    h.processor.finishRecording();
+
+    auto& session = h.processor.session();
+    const auto reading = session.tunerReading();
+    ASSERT_TRUE (reading.found);
+    EXPECT_EQ (reading.sound.midiNote, 60);
+    EXPECT_NEAR (reading.sound.cents, 30.0, 3.0);
+    EXPECT_EQ (reading.advice.fineTune, -2);
+    ASSERT_EQ (session.useTool (TransportSession::Tool::tune), TakeTools::Outcome::done);
+    EXPECT_EQ (h.processor.engine().getTakeRate(), 3546895.0f / 434.0f) << "C-2 at finetune -2: period 434";
+
+    TempFolder temp;
+    ASSERT_TRUE (h.processor.writeIffFile (temp / "take.iff"));
+    const auto voice = IffVoice::read (readFileBytes (temp / "take.iff"));
+    ASSERT_TRUE (voice.ok);
+    EXPECT_EQ (voice.samplesPerSec, 8172);
+    EXPECT_EQ (voice.name, "SMPL_C2 -2");
+    const auto module = temp / "tuned.mod";
+    const auto image = moduleWith (voice, -2);
+    ASSERT_TRUE (module.replaceWithData (image.data(), image.size()));
+    const auto pitch = renderWithOpenmpt (module).toneBetween (0.1, 1.8).first;
+    EXPECT_NEAR (1200.0 * std::log2 (pitch / c4), 30.0 - 25.0, 2.0);
+}
