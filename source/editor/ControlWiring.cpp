@@ -71,7 +71,9 @@ void QuillbeckAudioProcessorEditor::bindParameters()
 void QuillbeckAudioProcessorEditor::onStartSliderMoved()
 {
     const auto position = (int) ((double) engine.getTake().size() * startSlider.value);
-    showMovedStartPoint (audioProcessor.session().moveStartPoint (position));
+    const int direction = startSlider.value > lastStartSliderValue ? 1 : (startSlider.value < lastStartSliderValue ? -1 : 0);
+    lastStartSliderValue = startSlider.value;
+    showMovedStartPoint (audioProcessor.session().moveStartPoint (position, direction));
 }
 
 void QuillbeckAudioProcessorEditor::showMovedStartPoint (int start)
@@ -81,21 +83,35 @@ void QuillbeckAudioProcessorEditor::showMovedStartPoint (int start)
     // The start shows as ProTracker's 9xx command in the upper bar until something else is
     // said; with SNAP also in the sample information, where it stays.
     showSampleToolText (PanelTexts::sampleOffset (start));
-    if (audioProcessor.session().snapsToSteps())
-        updateSampleInfo();
+    updateSampleInfo(); // the saved part's length
 }
 
 void QuillbeckAudioProcessorEditor::installSampleTools()
 {
     sampleTools.onMessage = [this] (const juce::String& text) { showSampleToolText (text); };
     sampleTools.onTakeChanged = [this] { waveform.loadOverview(); };
+    sampleTools.onToolsPressed = [this] { showGridPage (toolsVisible ? GridPage::notes : GridPage::tools); };
+    toolsPage.onMessage = [this] (const juce::String& text) { showSampleToolText (text); };
+    toolsPage.onTakeChanged = [this] {
+        // A tool may have moved the start point (TRIM) as well as changed the bytes.
+        startSlider.setValue ((double) engine.getStartPoint() / (double) juce::jmax (1, engine.getTake().size()));
+        lastStartSliderValue = startSlider.value;
+        waveform.loadOverview();
+        sampleTools.refresh();
+        updateSampleInfo();
+    };
+    waveform.onEndDragged = [this] (int position, int direction) {
+        const int end = audioProcessor.session().moveEndPoint (position, direction);
+        showSampleToolText (PanelTexts::endPoint (end, end - engine.getStartPoint()));
+        updateSampleInfo();
+    };
     sampleTools.onSnapChanged = [this] {
         if (! engine.getTake().empty())
             onStartSliderMoved(); // the start point takes its step at once, and says where
         updateSampleInfo();
     };
-    waveform.onLoopDragged = [this] (int loopStart, int loopEnd) {
-        audioProcessor.session().moveLoop ({ loopStart, loopEnd });
+    waveform.onLoopDragged = [this] (int loopStart, int loopEnd, int direction) {
+        audioProcessor.session().dragLoop ({ loopStart, loopEnd }, direction);
     };
     waveform.onLoopMoved = [this] {
         const auto loop = audioProcessor.session().take().loop();
@@ -116,8 +132,8 @@ void QuillbeckAudioProcessorEditor::showSampleToolText (const juce::String& text
 
 void QuillbeckAudioProcessorEditor::updateSampleInfo()
 {
-    auto text = PanelTexts::sampleInfo (engine.isTakePal(), engine.getTakeRate(),
-                                        engine.getTake().size());
+    const auto& take = audioProcessor.session().take();
+    auto text = PanelTexts::sampleInfo (engine.isTakePal(), engine.getTakeRate(), take.endPoint() - take.startPoint());
     if (audioProcessor.session().snapsToSteps())
         text << " | " << PanelTexts::sampleOffset (engine.getStartPoint());
     if (text != sampleInfoText)
@@ -184,14 +200,24 @@ void QuillbeckAudioProcessorEditor::restoreAfterDisarm()
 
 void QuillbeckAudioProcessorEditor::onOptionsPressed()
 {
-    optionsVisible = ! optionsVisible;
+    showGridPage (optionsVisible ? GridPage::notes : GridPage::options);
+}
+
+void QuillbeckAudioProcessorEditor::showGridPage (GridPage page)
+{
+    optionsVisible = page == GridPage::options;
+    toolsVisible = page == GridPage::tools;
     optionsButton.isOn = optionsVisible;
     optionsButton.repaint();
+    sampleTools.setToolsShown (toolsVisible);
     for (auto* button : noteButtons)
-        button->setVisible (! optionsVisible);
+        button->setVisible (page == GridPage::notes);
+    optionsPage.setVisible (optionsVisible);
+    toolsPage.setVisible (toolsVisible);
     if (optionsVisible)
         optionsPage.refresh();
-    optionsPage.setVisible (optionsVisible);
+    if (toolsVisible)
+        toolsPage.refresh();
 }
 
 void QuillbeckAudioProcessorEditor::onPlayPressed()

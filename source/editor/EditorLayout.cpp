@@ -74,6 +74,7 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
         if (control.overTheNoteGrid)
             addAndMakeVisible (button (control.command));
     addChildComponent (optionsPage);
+    addChildComponent (toolsPage);
     sampleTools.addTo (*this);
     installSampleTools();
     takeStepper.addTo (*this);
@@ -142,6 +143,7 @@ void QuillbeckAudioProcessorEditor::initialiseLook()
     for (const auto& control : PanelControls::table)
         ControlRows::styleButton (button (control.command), control, &smallFont, &largeFont);
     optionsPage.setFonts (&smallFont, &largeFont);
+    toolsPage.setFonts (&smallFont, &largeFont);
     sampleTools.setFont (&smallFont);
     takeStepper.setFont (&smallFont);
     fineTuneStepper.setFont (&smallFont);
@@ -166,6 +168,7 @@ void QuillbeckAudioProcessorEditor::resized()
         for (int k = 0; k < AmigaRate::numNotes; ++k)
             placeAt (*noteButtons[k], PanelLayout::note (k));
         placeAt (optionsPage, PanelLayout::optionsPage);
+        placeAt (toolsPage, PanelLayout::toolsPage);
     }
 
     placeAt (micGainSlider, PanelLayout::inputGain);

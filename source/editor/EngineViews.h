@@ -39,6 +39,11 @@ public:
     int size() const noexcept override { return engine.getTake().size(); }
     const int8_t* bytes() const noexcept override { return engine.getTake().data(); }
     int startPoint() const noexcept override { return engine.getStartPoint(); }
+    int endPoint() const noexcept override
+    {
+        const int end = engine.getEndPoint();
+        return end > 0 && end < size() ? end : size();
+    }
     Loop loop() const noexcept override
     {
         const auto loop = edited.loop();

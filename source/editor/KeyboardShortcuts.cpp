@@ -38,6 +38,12 @@ bool QuillbeckAudioProcessorEditor::runShortcut (const juce::KeyPress& key)
             if (! UserGuide::open())
                 setStatus (PanelTexts::guideMissing (UserGuide::location().getFullPathName()), true);
             return true;
+        case Command::undo:
+            // As UNDO on the tools' page, which need not be up.
+            if (! sampleViewVisible)
+                return false;
+            toolsPage.run (ToolCommand::undo);
+            return true;
         case Command::none: break;
     }
     return false;

@@ -27,7 +27,7 @@ OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
     for (const auto& control : OptionControls::table)
         button (control.command).onClick = [this, command = control.command] { run (command); };
 
-    for (auto* slider : { &triggerLevelSlider, &preRollSlider })
+    for (auto* slider : { &triggerLevelSlider, &preRollSlider, &trimLevelSlider })
     {
         slider->isVertical = false;
         slider->fillColour = litBlue;
@@ -42,6 +42,7 @@ OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
     };
     takeRange (triggerLevelSlider, Setting::triggerLevel, 1.0);
     takeRange (preRollSlider, Setting::preRollMs, 10.0);
+    takeRange (trimLevelSlider, Setting::trimLevel, 1.0);
 
     triggerLevelSlider.onValueChange = [this] {
         processor.settings().set (Setting::triggerLevel, triggerLevelSlider.value);
@@ -52,10 +53,16 @@ OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
         refresh();
     };
 
+    trimLevelSlider.onValueChange = [this] {
+        processor.settings().set (Setting::trimLevel, trimLevelSlider.value);
+        refresh();
+    };
+
     for (auto& shown : buttons)
         addAndMakeVisible (shown);
     addAndMakeVisible (triggerLevelSlider);
     addAndMakeVisible (preRollSlider);
+    addAndMakeVisible (trimLevelSlider);
 }
 
 void OptionsPage::run (OptionCommand command)
@@ -122,7 +129,7 @@ void OptionsPage::setFonts (PixelFont* labels, PixelFont* captions)
         ControlRows::styleButton (button (control.command), control, labels, captions);
         button (control.command).hasLamp = control.toggle;
     }
-    for (auto* slider : { &triggerLevelSlider, &preRollSlider })
+    for (auto* slider : { &triggerLevelSlider, &preRollSlider, &trimLevelSlider })
         slider->loadKnobImage();
     repaint();
 }
@@ -161,6 +168,7 @@ void OptionsPage::refresh()
     }
     triggerLevelSlider.setVisible (! showingKeys);
     preRollSlider.setVisible (! showingKeys);
+    trimLevelSlider.setVisible (! showingKeys);
     // The key list names the second save button as it is captioned now.
     if (const bool saveWav = settings.isOn (Setting::saveWav); saveWav != listedSaveWav)
     {
@@ -192,6 +200,18 @@ void OptionsPage::refresh()
         shownPreRoll = text;
         repaint (preRollTextArea());
     }
+
+    const float trimLevel = settings.level (Setting::trimLevel);
+    if (trimLevel != appliedTrimLevel)
+    {
+        appliedTrimLevel = trimLevel;
+        trimLevelSlider.setValue (trimLevel);
+    }
+    if (const auto text = levelText (trimLevel); text != shownTrimLevel)
+    {
+        shownTrimLevel = text;
+        repaint (trimLevelTextArea());
+    }
 }
 
 juce::Rectangle<int> OptionsPage::levelTextArea() const
@@ -204,12 +224,18 @@ juce::Rectangle<int> OptionsPage::preRollTextArea() const
     return { preRollTextX, rowPitch, textWidth + 6, rowHeight };
 }
 
+juce::Rectangle<int> OptionsPage::trimLevelTextArea() const
+{
+    return { preRollTextX, 2 * rowPitch, textWidth + 6, rowHeight };
+}
+
 void OptionsPage::resized()
 {
     for (const auto& control : OptionControls::table)
         placeAt (button (control.command), control.place);
     placeAt (triggerLevelSlider, PanelLayout::OptionsPageRows::triggerLevel);
     placeAt (preRollSlider, PanelLayout::OptionsPageRows::preRoll);
+    placeAt (trimLevelSlider, PanelLayout::OptionsPageRows::trimLevel);
 }
 
 void OptionsPage::paint (juce::Graphics& g)
@@ -235,4 +261,6 @@ void OptionsPage::paint (juce::Graphics& g)
     labelFont->drawText (g, "PRE-ROLL", preRollLabelX, rowPitch + textOffset, labelCream);
     labelFont->drawText (g, shownPreRoll, preRollTextX, rowPitch + textOffset, labelCream);
     labelFont->drawText (g, "FILES", labelX, 2 * rowPitch + textOffset, labelCream);
+    labelFont->drawText (g, "TRIM", PanelLayout::OptionsPageRows::trimLabelX, 2 * rowPitch + textOffset, labelCream);
+    labelFont->drawText (g, shownTrimLevel, preRollTextX, 2 * rowPitch + textOffset, labelCream);
 }

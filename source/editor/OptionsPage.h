@@ -20,7 +20,8 @@ class QuillbeckAudioProcessor;
       place of the rows while it is lit.
     - TRIGGER: ON, the level in dBFS and the pre-roll in milliseconds, each a slider with its value.
     - FILES: PT SAFE, ProTracker-safe sample files; LOAD, an audio file as a take (onLoad);
-      8-BIT WAV, the second save button writes 8-bit WAV instead of raw bytes.
+      8-BIT WAV, the second save button writes 8-bit WAV instead of raw bytes; TRIM, the level
+      below the saved part's peak where the take tools' TRIM finds the sound's ends.
     Its buttons are the rows of OptionControls (PanelControls.h); every control is named after
     its place. It writes the settings straight to the processor and follows them on every tick,
     so a state restored by the host shows at once. Message thread. */
@@ -50,7 +51,7 @@ public:
 private:
     QuillbeckAudioProcessor& processor;
     std::array<PixelButton, OptionControls::count> buttons; // in the table's order
-    PixelSlider triggerLevelSlider, preRollSlider;
+    PixelSlider triggerLevelSlider, preRollSlider, trimLevelSlider;
     bool showingKeys = false;
     bool listedSaveWav = false; // what the key list calls the second save button
 
@@ -61,13 +62,15 @@ private:
     bool isLit (OptionCommand) const;
 
     PixelFont* labelFont = nullptr;
-    juce::String shownLevel, shownPreRoll;
+    juce::String shownLevel, shownPreRoll, shownTrimLevel;
     // The settings the sliders were last moved to (a restored level need not lie on a step).
     float appliedLevel = std::numeric_limits<float>::quiet_NaN();
     int appliedPreRoll = -1;
+    float appliedTrimLevel = std::numeric_limits<float>::quiet_NaN();
 
     juce::Rectangle<int> levelTextArea() const;
     juce::Rectangle<int> preRollTextArea() const;
+    juce::Rectangle<int> trimLevelTextArea() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OptionsPage)
 };

@@ -217,6 +217,45 @@ inline constexpr int count = (int) std::size (table);
 static_assert (ControlRows::inCommandOrder (table));
 } // namespace OptionControls
 
+/** What a click on a button of the take tools' page does. */
+enum class ToolCommand
+{
+    trim,
+    fadeIn,
+    fadeOut,
+    boost,
+    fixDc,
+    crossfade,
+    tune,
+    undo
+};
+
+struct ToolControl
+{
+    ToolCommand command;
+    PanelPlace place;
+    const char* caption;
+    const char* tip; // hover help
+};
+
+namespace ToolControls
+{
+namespace Rows = PanelLayout::ToolsPageRows;
+inline constexpr ToolControl table[] {
+    { ToolCommand::trim, Rows::trim, "TRIM", "START AND END IN TO THE SOUND (ITS LEVEL: SEE OPT)" },
+    { ToolCommand::fadeIn, Rows::fadeIn, "FADE IN", "FADE THE SAVED PART IN OVER THE LENGTH" },
+    { ToolCommand::fadeOut, Rows::fadeOut, "FADE OUT", "FADE THE SAVED PART OUT OVER THE LENGTH" },
+    { ToolCommand::boost, Rows::boost, "BOOST", "PROTRACKER'S BOOST: BRIGHTER HIGHS" },
+    { ToolCommand::fixDc, Rows::fixDc, "FIX DC", "REMOVE THE DC OFFSET (THE MEAN)" },
+    { ToolCommand::crossfade, Rows::crossfade, "XFADE", "BLEND THE LOOP'S END INTO ITS START: NO CLICK" },
+    { ToolCommand::tune, Rows::tune, "TUNE", "SAVE AT THE FINETUNE THAT PLAYS THE TAKE IN TUNE" },
+    { ToolCommand::undo, Rows::undo, "UNDO", "TAKE BACK THE LAST TOOL (CTRL+Z)" },
+};
+
+inline constexpr int count = (int) std::size (table);
+static_assert (ControlRows::inCommandOrder (table));
+} // namespace ToolControls
+
 /** The hover help of the controls that are not buttons of the two tables, by the name of
     their place (the note grid's buttons share one, "note_"). */
 namespace OtherControlTips
@@ -237,12 +276,16 @@ inline constexpr Tip table[] {
     { "take_back", "THE TAKE BEFORE THIS ONE" },
     { "take_number", "THIS TAKE AND HOW MANY ARE KEPT" },
     { "take_forward", "THE TAKE AFTER THIS ONE" },
-    { "waveform", "THE TAKE; WITH A LOOP, DRAG ITS CREAM MARKERS" },
+    { "waveform", "THE TAKE; DRAG THE END (YELLOW, RIGHT) AND A LOOP'S CREAM MARKERS" },
     { "start", "WHERE PLAYING AND SAVED FILES BEGIN" },
     { "waveform_zoom", "ZOOM THE WAVEFORM DOWN TO SINGLE BYTES" },
     { "loop", "LOOP ALL THAT IS SAVED, OR NO LOOP" },
     { "norm", "NORMALISE TO FULL SCALE; AGAIN: AS RECORDED" },
-    { "snap", "START IN 256-BYTE STEPS, AS 9XX REACHES" },
+    { "snap", "SNAP: START AND END IN 256-BYTE STEPS (9XX); ZERO: ON ZERO CROSSINGS" },
+    { "tools", "THE TAKE'S TOOLS IN PLACE OF THE NOTES" },
+    { "trim_level", "TRIM: HOW FAR BELOW THE PEAK THE SOUND BEGINS AND ENDS" },
+    { "fade_length", "HOW LONG FADE IN AND FADE OUT TAKE" },
+    { "xfade_length", "HOW LONG XFADE BLENDS (AT MOST HALF THE LOOP)" },
     { "trigger_level", "THE LEVEL THAT STARTS A TRIGGERED RECORDING" },
     { "pre_roll", "HOW MUCH BEFORE THE TRIGGER THE TAKE KEEPS" },
 };

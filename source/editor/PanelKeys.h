@@ -25,7 +25,8 @@ enum class Command
     noteDown,     // Down
     clear,        // Delete
     takeKeys,     // Tab: the keys play the take, or are shortcuts again
-    guide         // F1: the user guide
+    guide,        // F1: the user guide
+    undo          // Ctrl+Z: the take's last tool taken back
 };
 
 struct Shortcut
@@ -49,6 +50,7 @@ inline constexpr Shortcut shortcuts[] {
     { Command::record, "R", PanelCommand::record },
     { Command::monitor, "M", PanelCommand::monitor },
     { Command::saveIff, "CTRL+S", PanelCommand::saveIff },
+    { Command::undo, "CTRL+Z", {}, "UNDO" }, // listed here, where the three lines have room
     { Command::saveRaw, "CTRL+SHIFT+S", PanelCommand::saveRaw },
     { Command::startBack, "LEFT", {}, "START -1/-256" },
     { Command::startForward, "RIGHT", {}, "START +1/+256" },
@@ -97,6 +99,8 @@ inline Command commandFor (const juce::KeyPress& key)
     const bool ctrl = modifiers.isCtrlDown() || modifiers.isCommandDown();
     if (ctrl && ! modifiers.isAltDown() && (code == 'S' || code == 's'))
         return modifiers.isShiftDown() ? Command::saveRaw : Command::saveIff;
+    if (ctrl && ! modifiers.isAltDown() && ! modifiers.isShiftDown() && (code == 'Z' || code == 'z'))
+        return Command::undo;
     if (ctrl || modifiers.isAltDown())
         return Command::none;
 

@@ -74,6 +74,8 @@ inline constexpr PanelPlace zoomSlider { "waveform_zoom", 96, 296, 452, 8 };
 inline constexpr PanelPlace loop { "loop", 4, 239, 40, 10 };      // the free strip left of the waveform
 inline constexpr PanelPlace normalise { "norm", 4, 253, 40, 10 };
 inline constexpr PanelPlace snap { "snap", 555, 283, 36, 10 };    // the end of the start slider's row
+inline constexpr PanelPlace tools { "tools", 4, 267, 40, 10 };    // the take tools' page in the note grid's place
+inline constexpr PanelPlace toolsPage { "tools_page", optionsPage.x, optionsPage.y, optionsPage.width, optionsPage.height };
 
 // The options page, in the page's own coordinates: one row per topic.
 namespace OptionsPageRows
@@ -97,7 +99,29 @@ inline constexpr PanelPlace preRoll { "pre_roll", 330, sliderY, 101, sliderHeigh
 inline constexpr PanelPlace ptSafe { "pt_safe", 62, 2 * rowPitch, 64, rowHeight };
 inline constexpr PanelPlace load { "load", 136, 2 * rowPitch, 48, rowHeight }; // an audio file as a take
 inline constexpr PanelPlace saveWav { "save_wav", 194, 2 * rowPitch, 80, rowHeight }; // SAVE RAW writes WAV
+// TRIM's level, after its label (painted at trimLabelX), under PRE-ROLL.
+inline constexpr int trimLabelX = 278;
+inline constexpr PanelPlace trimLevel { "trim_level", 330, 2 * rowPitch + (rowHeight - sliderHeight) / 2, 101, sliderHeight };
 } // namespace OptionsPageRows
+
+// The take tools' page, in the page's own coordinates, rows as the options page's.
+namespace ToolsPageRows
+{
+using OptionsPageRows::rowHeight, OptionsPageRows::rowPitch, OptionsPageRows::sliderHeight;
+inline constexpr int sliderOffset = (rowHeight - sliderHeight) / 2;
+inline constexpr PanelPlace trim { "trim", 62, 0, 48, rowHeight };
+inline constexpr PanelPlace fadeIn { "fade_in", 114, 0, 64, rowHeight };
+inline constexpr PanelPlace fadeOut { "fade_out", 182, 0, 72, rowHeight };
+inline constexpr PanelPlace fadeLength { "fade_length", 262, sliderOffset, 121, sliderHeight };
+inline constexpr PanelPlace boost { "boost", 62, rowPitch, 56, rowHeight };
+inline constexpr PanelPlace fixDc { "fix_dc", 122, rowPitch, 56, rowHeight };
+inline constexpr PanelPlace crossfade { "xfade", 182, rowPitch, 72, rowHeight };
+inline constexpr PanelPlace crossfadeLength { "xfade_length", 262, rowPitch + sliderOffset, 121, sliderHeight };
+inline constexpr int lengthTextX = 387; // each length's value, right of its slider
+inline constexpr int tunerTextX = 62;   // what the tuner hears, left of TUNE
+inline constexpr PanelPlace tune { "tune", 374, 2 * rowPitch, 48, rowHeight };
+inline constexpr PanelPlace undo { "undo", 430, 2 * rowPitch, 48, rowHeight };
+} // namespace ToolsPageRows
 
 /** Every place a script may click or drag, in panel coordinates. */
 inline constexpr PanelPlace clickable[] {
@@ -110,5 +134,11 @@ inline constexpr PanelPlace clickable[] {
     OptionsPageRows::load.within (optionsPage), OptionsPageRows::saveWav.within (optionsPage),
     OptionsPageRows::midiDown.within (optionsPage), OptionsPageRows::midiValue.within (optionsPage),
     OptionsPageRows::midiUp.within (optionsPage), OptionsPageRows::keys.within (optionsPage),
+    OptionsPageRows::trimLevel.within (optionsPage), tools,
+    ToolsPageRows::trim.within (toolsPage), ToolsPageRows::fadeIn.within (toolsPage),
+    ToolsPageRows::fadeOut.within (toolsPage), ToolsPageRows::fadeLength.within (toolsPage),
+    ToolsPageRows::boost.within (toolsPage), ToolsPageRows::fixDc.within (toolsPage),
+    ToolsPageRows::crossfade.within (toolsPage), ToolsPageRows::crossfadeLength.within (toolsPage),
+    ToolsPageRows::tune.within (toolsPage), ToolsPageRows::undo.within (toolsPage),
 };
 } // namespace PanelLayout

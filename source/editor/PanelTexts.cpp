@@ -114,9 +114,11 @@ juce::String saveFailed (const juce::File& folder, int error)
 
 juce::String sampleInfo (bool pal, float recordedRate, int sampleCount)
 {
+    constexpr double chipMemory = 512.0 * 1024.0;
     const double seconds = recordedRate > 0.0f ? (double) sampleCount / (double) recordedRate : 0.0;
     return juce::String (pal ? "PAL" : "NTSC") + " | " + juce::String ((int) recordedRate) + " Hz | "
-         + juce::String (sampleCount) + " samples | " + fixed (seconds, 2) + "s";
+         + juce::String (sampleCount) + " samples | " + fixed (seconds, 2) + "s | "
+         + fixed (100.0 * sampleCount / chipMemory, 1) + "% OF 512K";
 }
 
 juce::String sampleOffset (int startPoint)
@@ -152,8 +154,94 @@ juce::String gainReading (const juce::String& slider, float decibels)
     return slider + " " + signedDecibels (decibels);
 }
 
+juce::String endPoint (int end, int savedBytes)
+{
+    return "END " + juce::String (end) + " = " + juce::String (savedBytes) + " SAVED";
+}
+
 juce::String loopInfo (int offset, int length)
 {
     return "LOOP " + juce::String (offset) + " LEN " + juce::String (length);
+}
+
+namespace
+{
+const char* toolName (TakeEdit::Kind kind)
+{
+    switch (kind)
+    {
+        case TakeEdit::Kind::fadeIn: return "FADE IN";
+        case TakeEdit::Kind::fadeOut: return "FADE OUT";
+        case TakeEdit::Kind::boost: return "BOOST";
+        case TakeEdit::Kind::fixDc: return "FIX DC";
+        case TakeEdit::Kind::loopCrossfade: return "XFADE";
+        case TakeEdit::Kind::trim: return "TRIM";
+        case TakeEdit::Kind::tune: return "TUNE";
+    }
+    return "";
+}
+
+juce::String signedWhole (int value)
+{
+    return (value > 0 ? "+" : "") + juce::String (value);
+}
+} // namespace
+
+juce::String toolOutcome (TransportSession::Tool tool, TakeTools::Outcome outcome, const EditedTake& take)
+{
+    using Tool = TransportSession::Tool;
+    using Outcome = TakeTools::Outcome;
+    switch (outcome)
+    {
+        case Outcome::noTake: return "NO TAKE TO EDIT";
+        case Outcome::silent: return "NOTHING REACHES THE TRIM LEVEL";
+        case Outcome::noLoop: return "NO LOOP TO CROSSFADE: PRESS LOOP";
+        case Outcome::noRoomBeforeLoop: return "XFADE: NOTHING BEFORE THE LOOP TO BLEND IN";
+        case Outcome::noPitch: return "NO PITCH HEARD: NOTHING TO TUNE TO";
+        case Outcome::nothingToDo:
+            switch (tool)
+            {
+                case Tool::trim: return "TRIMMED ALREADY";
+                case Tool::tune: return "IN TUNE ALREADY AT FINE " + signedWhole (take.tuning().fineTune);
+                default: return "NOTHING TO DO: THE LENGTH IS 0";
+            }
+        case Outcome::done: break;
+    }
+    if (tool == Tool::trim)
+        return "TRIMMED TO " + juce::String (take.startPoint()) + ".." + juce::String (take.endPoint());
+    if (tool == Tool::tune)
+        return "TUNED TO FINE " + signedWhole (take.tuning().fineTune);
+    const auto& last = take.edits().back();
+    switch (last.kind)
+    {
+        case TakeEdit::Kind::fadeIn: return "FADED IN OVER " + juce::String (last.end - last.start) + " BYTES";
+        case TakeEdit::Kind::fadeOut: return "FADED OUT OVER " + juce::String (last.end - last.start) + " BYTES";
+        case TakeEdit::Kind::boost: return "BOOSTED";
+        case TakeEdit::Kind::fixDc: return "DC OFFSET REMOVED";
+        case TakeEdit::Kind::loopCrossfade: return "LOOP CROSSFADED OVER " + juce::String (last.length) + " BYTES";
+        default: return toolName (last.kind);
+    }
+}
+
+juce::String undone (const std::optional<TakeEdit>& edit)
+{
+    return edit.has_value() ? juce::String ("UNDONE: ") + toolName (edit->kind) : juce::String ("NOTHING TO UNDO");
+}
+
+juce::String tunerReading (const TakeTools::TunerReading& reading)
+{
+    if (! reading.found)
+        return "NO PITCH";
+    const int midi = reading.sound.midiNote;
+    static constexpr const char* names[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+    const auto note = juce::String (names[((midi % 12) + 12) % 12]) + juce::String (midi / 12 - 1);
+    return note + " " + signedWhole ((int) std::lround (reading.sound.cents)) + " CENTS > FINE "
+         + signedWhole (reading.advice.fineTune) + " (" + signedWhole ((int) std::lround (reading.advice.centsOff)) + ")";
+}
+
+juce::String toolLength (double milliseconds)
+{
+    return milliseconds < 10000.0 ? juce::String ((int) std::lround (milliseconds)) + " MS"
+                                  : fixed (milliseconds / 1000.0, 2) + " S";
 }
 } // namespace PanelTexts

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "session/TransportSession.h"
+
 #include <juce_core/juce_core.h>
+
+#include <optional>
 
 /** The texts the panel shows, built in the C locale ("." as decimal point, no grouping). */
 namespace PanelTexts
@@ -50,7 +54,8 @@ juce::String playingNote (int noteIndex);
 /** "KEYS: C1 TO B2": the notes the keyboard's two rows play in an octave. */
 juce::String keyboardOctave (int octave);
 
-/** "PAL | 8287 Hz | 24862 samples | 3.00s" for the finished recording. */
+/** "PAL | 8287 Hz | 24862 samples | 3.00s | 4.7% OF 512K" for the saved part of the take: its
+    length and the share of a 512 KB Amiga's chip memory it takes. */
 juce::String sampleInfo (bool pal, float recordedRate, int sampleCount);
 
 /** The start point as ProTracker's sample-offset command 9xx, xx being offset / 256 in hex:
@@ -60,6 +65,9 @@ juce::String sampleOffset (int startPoint);
 
 /** A gain slider's level while it is dragged or hovered: "IN +3.0 DB", "OUT -12.5 DB". */
 juce::String gainReading (const juce::String& slider, float decibels);
+
+/** "END 9800 = 8600 SAVED": the end point and the saved part's length in bytes. */
+juce::String endPoint (int end, int savedBytes);
 
 /** "NORMALISED: +8.4 DB" for the gain a normalise applied. */
 juce::String normalised (float gainDb);
@@ -72,6 +80,16 @@ juce::String loopInfo (int offset, int length);
     the system's words). The home folder shows as "~"; a long path keeps its end ("...").
     Upper-cased by setStatus. */
 juce::String saveFailed (const juce::File& folder, int error);
+
+/** What a press of a take tool did, for the sample view's upper bar: "TRIMMED TO 1200..9800",
+    "FADED IN OVER 83 BYTES", "NO LOOP TO CROSSFADE: PRESS LOOP", ... */
+juce::String toolOutcome (TransportSession::Tool, TakeTools::Outcome, const EditedTake&);
+/** "UNDONE: FADE IN", or "NOTHING TO UNDO". */
+juce::String undone (const std::optional<TakeEdit>&);
+/** What the tuner hears: "C4 +30 CENTS > FINE -2 (+5)", "NO PITCH". */
+juce::String tunerReading (const TakeTools::TunerReading&);
+/** A tool's length: "10 MS", "2.50 S". */
+juce::String toolLength (double milliseconds);
 
 /** A number with exactly this many decimals, rounded. */
 juce::String fixed (double value, int decimals);

@@ -38,6 +38,9 @@ juce::String PanelTooltips::tipForName (const juce::String& name)
     for (const auto& row : OptionControls::table)
         if (name == row.place.name)
             return row.tip;
+    for (const auto& row : ToolControls::table)
+        if (name == row.place.name)
+            return row.tip;
     for (const auto& row : OtherControlTips::table)
         if (name == row.name || (name.startsWith (row.name) && juce::String (row.name).endsWithChar ('_')))
             return row.text;

@@ -8,6 +8,7 @@
 #include "editor/PanelTexts.h"
 #include "editor/PanelTooltips.h"
 #include "editor/SampleViewTools.h"
+#include "editor/TakeToolsPage.h"
 #include "editor/StandaloneWindowLook.h"
 #include "editor/FineTuneStepper.h"
 #include "editor/TakeKeys.h"
@@ -138,7 +139,9 @@ private:
     PixelButton& optionsButton = button (PanelCommand::options); // OPT: the options page in the note grid's place
     OptionsPage optionsPage { audioProcessor };
     bool optionsVisible = false;
-    SampleViewTools sampleTools { audioProcessor }; // LOOP, NORM and SNAP in the sample view
+    SampleViewTools sampleTools { audioProcessor }; // LOOP, NORM, TOOLS and SNAP in the sample view
+    TakeToolsPage toolsPage { audioProcessor };     // TOOLS: the take's tools in the note grid's place
+    bool toolsVisible = false;
     TakeStepper takeStepper { audioProcessor };     // the take history, left of X2
     FineTuneStepper fineTuneStepper { audioProcessor }; // the finetune, right of OPT
     TakeKeys takeKeys { audioProcessor };            // the computer keyboard plays the take
@@ -166,6 +169,10 @@ private:
     void onClearPressed();
     void onZoomPressed();
     void onOptionsPressed();
+    /** What stands in the note grid's place: the notes, the options (OPT) or the take's tools
+        (TOOLS, from the sample view). */
+    enum class GridPage { notes, options, tools };
+    void showGridPage (GridPage);
     /** After RECORD disarmed a recorder that never heard its trigger: the previous take, its
         start point and the view come back as they were. */
     void restoreAfterDisarm();
@@ -200,6 +207,7 @@ private:
     void setPanelHeight (int height);
     void onNotePressed (int noteIndex);
     void onStartSliderMoved();
+    double lastStartSliderValue = 0.0; // which way the start slider was dragged
     /** The waveform and the texts after the start point moved to start (slider or keys). */
     void showMovedStartPoint (int start);
     void installSampleTools();

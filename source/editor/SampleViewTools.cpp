@@ -22,6 +22,10 @@ SampleViewTools::SampleViewTools (QuillbeckAudioProcessor& p) : processor (p)
         if (onSnapChanged != nullptr)
             onSnapChanged();
     };
+    toolsButton.onClick = [this] {
+        if (onToolsPressed != nullptr)
+            onToolsPressed();
+    };
 }
 
 void SampleViewTools::addTo (juce::Component& panel)
@@ -29,7 +33,8 @@ void SampleViewTools::addTo (juce::Component& panel)
     nameAfter (loopButton, PanelLayout::loop);
     nameAfter (normaliseButton, PanelLayout::normalise);
     nameAfter (snapButton, PanelLayout::snap);
-    for (auto* button : { &loopButton, &normaliseButton, &snapButton })
+    nameAfter (toolsButton, PanelLayout::tools);
+    for (auto* button : { &loopButton, &normaliseButton, &snapButton, &toolsButton })
         panel.addChildComponent (button);
 }
 
@@ -38,11 +43,12 @@ void SampleViewTools::setFont (PixelFont* captions)
     loopButton.setup (captions, "LOOP", captionCream, litBlue);
     normaliseButton.setup (captions, "NORM", captionCream, litBlue);
     snapButton.setup (captions, "SNAP", captionCream, litBlue);
+    toolsButton.setup (captions, "TOOLS", captionCream, litBlue);
 }
 
 void SampleViewTools::setVisible (bool shouldBeVisible)
 {
-    for (auto* button : { &loopButton, &normaliseButton, &snapButton })
+    for (auto* button : { &loopButton, &normaliseButton, &snapButton, &toolsButton })
         button->setVisible (shouldBeVisible);
 }
 
@@ -51,6 +57,13 @@ void SampleViewTools::layout()
     placeAt (loopButton, PanelLayout::loop);
     placeAt (normaliseButton, PanelLayout::normalise);
     placeAt (snapButton, PanelLayout::snap);
+    placeAt (toolsButton, PanelLayout::tools);
+}
+
+void SampleViewTools::setToolsShown (bool shown)
+{
+    toolsShown = shown;
+    refresh();
 }
 
 void SampleViewTools::refresh()
@@ -61,7 +74,10 @@ void SampleViewTools::refresh()
     };
     show (loopButton, processor.session().take().loop().isOn());
     show (normaliseButton, processor.session().take().isNormalised());
-    show (snapButton, processor.session().snapsToSteps());
+    const auto snap = processor.session().snapMode();
+    snapButton.caption = snap == TransportSession::SnapMode::zeroCrossings ? "ZERO" : "SNAP";
+    show (snapButton, snap != TransportSession::SnapMode::off);
+    show (toolsButton, toolsShown);
 }
 
 void SampleViewTools::onLoopPressed()

@@ -44,6 +44,8 @@ void QuillbeckAudioProcessorEditor::timerCallback()
 
     if (optionsVisible)
         optionsPage.refresh();
+    if (toolsVisible)
+        toolsPage.refresh();
     takeStepper.refresh();
     fineTuneStepper.refresh();
     refreshLoading();
@@ -223,6 +225,7 @@ void QuillbeckAudioProcessorEditor::showCurrentTake()
     }
     showSampleView();
     startSlider.setValue ((double) engine.getStartPoint() / (double) engine.getTake().size());
+    lastStartSliderValue = startSlider.value;
     updateSampleInfo();
     sampleTools.refresh();
     waveform.repaint();
@@ -230,6 +233,8 @@ void QuillbeckAudioProcessorEditor::showCurrentTake()
 
 void QuillbeckAudioProcessorEditor::hideSampleView()
 {
+    if (toolsVisible)
+        showGridPage (GridPage::notes); // the tools go with the take
     takeKeys.releaseHeldKey();
     takeKeysOn = false;
     zoomSlider.setVisible (false);

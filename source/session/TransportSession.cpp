@@ -471,7 +471,17 @@ int TransportSession::endPointFor (int position, int direction) const
     return position;
 }
 
-int TransportSession::loopPointFor (int position, int direction, bool) const
+TakeLoop TransportSession::dragLoop (TakeLoop requested, int direction)
+{
+    const auto now = editedTake.loop();
+    if (requested.start != now.start)
+        requested.start = loopPointFor (requested.start, direction);
+    if (requested.end != now.end)
+        requested.end = loopPointFor (requested.end, direction);
+    return moveLoop (requested);
+}
+
+int TransportSession::loopPointFor (int position, int direction) const
 {
     // Both ends on a rising crossing: the loop's last byte is below zero and its first at or
     // above, so the repeat goes on as the wave did.

@@ -168,9 +168,12 @@ public:
         wholeStep or SNAP to steps. Nothing without a take or while recording. Returns the start
         point set, or nothing when it did not move. */
     std::optional<int> stepStartPoint (int direction, bool wholeStep);
-    /** A loop end dragged: where it lands with zero crossings (loopEnd: the loop's end, else its
-        start), as moveLoop then keeps it. */
-    int loopPointFor (int position, int direction, bool loopEnd) const;
+    /** Where a dragged loop end lands: on a rising zero crossing with SNAP on zero crossings,
+        else where it is (see SnapMode). */
+    int loopPointFor (int position, int direction) const;
+    /** A loop dragged to new ends, direction the drag's: the ends that moved land as
+        loopPointFor says, then as moveLoop keeps them. Returns the loop now. */
+    TakeLoop dragLoop (TakeLoop requested, int direction);
 
     /** The tools that edit the take (TakeTools); lengths and TRIM's level are the settings'. */
     enum class Tool { trim, fadeIn, fadeOut, boost, fixDc, crossfade, tune };

@@ -69,7 +69,7 @@ inline constexpr std::array<SettingDeclaration, (size_t) Setting::count> setting
     { Setting::saveWav,      "saveWav",      SettingType::flag,    SettingReading::flag,        0,      0,      1,      true },
     { Setting::midiBaseNote, "midiBaseNote", SettingType::integer, SettingReading::clamped,     48,     0,      92,     true },
     { Setting::trimLevel,    "trimLevel",    SettingType::level,   SettingReading::clamped,     -48,    -90,    -6,     true },
-    { Setting::fadeMs,       "fadeMs",       SettingType::integer, SettingReading::clamped,     10,     0,      60000,  true },
+    { Setting::fadeMs,       "fadeMs",       SettingType::integer, SettingReading::clamped,     10,     1,      600000, true },
     { Setting::crossfadeMs,  "crossfadeMs",  SettingType::integer, SettingReading::clamped,     10,     1,      1000,   true },
 } };
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-/** What the waveform view draws: the take's bytes, where saving starts and its loop. Message
-    thread. */
+/** What the waveform view draws: the take's bytes, where saving starts and ends, and its loop.
+    Message thread. */
 class TakeView
 {
 public:
@@ -20,5 +20,7 @@ public:
     /** The take's signed bytes, size() of them. */
     virtual const int8_t* bytes() const noexcept = 0;
     virtual int startPoint() const noexcept = 0;
+    /** Where saving ends (exclusive): size() when nothing after the start is left out. */
+    virtual int endPoint() const noexcept = 0;
     virtual Loop loop() const noexcept = 0;
 };

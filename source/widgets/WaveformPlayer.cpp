@@ -13,12 +13,12 @@ WaveformPlayer::WaveformPlayer (const TakeView& takeToShow) : take (takeToShow)
 WaveformPlayer::Shown WaveformPlayer::shownNow() const noexcept
 {
     const auto loop = take.loop();
-    return { take.startPoint(), take.size(), zoom, loop.start, loop.end };
+    return { take.startPoint(), take.endPoint(), take.size(), zoom, loop.start, loop.end };
 }
 
 void WaveformPlayer::refresh()
 {
-    setInterceptsMouseClicks (take.loop().isOn(), false);
+    setInterceptsMouseClicks (take.size() > 0, false);
     if (! (shownNow() == shown))
         repaint();
 }
@@ -50,27 +50,53 @@ WaveformPlayer::ByteView WaveformPlayer::byteViewOf (const Shown& s) const noexc
 
 void WaveformPlayer::mouseDown (const juce::MouseEvent& e)
 {
-    // The nearer marker follows the pointer.
-    const auto loop = take.loop();
-    if (! loop.isOn())
-        return;
+    // The nearer loop marker follows the pointer; the end point only from near its own marker
+    // with no loop marker as near (a loop ending at the take's end keeps the press).
     const auto view = byteView();
-    draggingLoopEnd = std::abs (e.x - view.columnOf (loop.end)) < std::abs (e.x - view.columnOf (loop.start));
+    const auto loop = take.loop();
+    const int fromEnd = std::abs (e.x - juce::jmin (getWidth() - 1, view.columnOf (take.endPoint())));
+    dragged = Dragged::none;
+    if (loop.isOn())
+    {
+        const int fromLoopStart = std::abs (e.x - view.columnOf (loop.start));
+        const int fromLoopEnd = std::abs (e.x - view.columnOf (loop.end));
+        dragged = fromLoopEnd < fromLoopStart ? Dragged::loopEnd : Dragged::loopStart;
+        if (fromEnd <= endMarkerReach && juce::jmin (fromLoopStart, fromLoopEnd) > endMarkerReach)
+            dragged = Dragged::endPoint;
+    }
+    else if (fromEnd <= endMarkerReach)
+    {
+        dragged = Dragged::endPoint;
+    }
+    lastDragX = e.x;
     mouseDrag (e);
 }
 
 void WaveformPlayer::mouseDrag (const juce::MouseEvent& e)
 {
-    auto loop = take.loop();
-    if (! loop.isOn() || getWidth() <= 0)
+    if (dragged == Dragged::none || getWidth() <= 0)
         return;
+    const int direction = e.x > lastDragX ? 1 : (e.x < lastDragX ? -1 : 0);
+    lastDragX = e.x;
     const auto view = byteView();
     const int column = juce::jlimit (0, getWidth(), e.x);
     const int offset = juce::jlimit (0, take.size(), (int) std::floor (view.firstByte + column * view.bytesPerColumn));
-    (draggingLoopEnd ? loop.end : loop.start) = offset;
+    if (dragged == Dragged::endPoint)
+    {
+        // The last column reaches the take's end.
+        if (onEndDragged != nullptr)
+            onEndDragged (column >= getWidth() - 1 ? take.size() : offset, direction);
+        refresh();
+        return;
+    }
+
+    auto loop = take.loop();
+    if (! loop.isOn())
+        return;
+    (dragged == Dragged::loopEnd ? loop.end : loop.start) = offset;
     // The owner keeps the loop usable: even offsets from the start point, two bytes at least.
     if (onLoopDragged != nullptr)
-        onLoopDragged (loop.start, loop.end);
+        onLoopDragged (loop.start, loop.end, direction);
     refresh();
     if (onLoopMoved != nullptr)
         onLoopMoved();
@@ -162,6 +188,24 @@ void WaveformPlayer::paint (juce::Graphics& g)
                 marks.setColour (juce::Colour (Palette::startYellow));
                 marks.fillRect (mx, 0, 1, h);
                 marks.fillRect (mx, 0, 3, 6);
+            }
+        }
+
+        if (shown.endPoint < size)
+        {
+            // Nothing after the end point is saved or played: shaded, with the start's yellow
+            // marker, its flag pointing back into the saved part.
+            juce::Graphics marks (picture.image);
+            const int endColumn = view.columnOf (shown.endPoint);
+            const int ex = juce::jlimit (-1, w, endColumn);
+            marks.setColour (juce::Colour (Palette::shade));
+            if (ex + 1 < w)
+                marks.fillRect (ex + 1, 0, w - ex - 1, h);
+            marks.setColour (juce::Colour (Palette::startYellow));
+            if (endColumn >= 0 && endColumn <= w)
+            {
+                marks.fillRect (ex, 0, 1, h);
+                marks.fillRect (ex - 2, 0, 3, 6);
             }
         }
 

@@ -13,9 +13,11 @@
     highest byte it covers (joined to the column before), so every byte is in sight at any zoom;
     zoomed in past one byte per column the bytes become steps. The part before the start point is
     shaded with a yellow marker at it; zoom magnifies down to a few bytes across the view and
-    follows the start point. With a loop on the take, its two ends are cream markers (flags at the foot), the
-    part after its end, which is not saved, is shaded too, and the markers are dragged with the
-    mouse; without a loop the view ignores the mouse. Message thread only. */
+    follows the start point. An end point before the take's end is a yellow marker too (its flag
+    pointing back), with the part after it shaded; it is dragged from near its marker (the
+    take's last byte when none was set) unless a loop marker is as near. With a loop on the take,
+    its two ends are cream markers (flags at the foot), the part after its end, which is not
+    saved, is shaded too, and the nearer of them follows a drag elsewhere. Message thread only. */
 class WaveformPlayer : public juce::Component
 {
 public:
@@ -45,14 +47,16 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
 
-    /** Repaints only when the start point, the take's length, the loop or the zoom differ from
-        what the view showed last (new bytes of the same length are announced with loadOverview,
-        which repaints); takes the mouse only while there is a loop to drag. */
+    /** Repaints only when the start or end point, the take's length, the loop or the zoom
+        differ from what the view showed last (new bytes of the same length are announced with
+        loadOverview, which repaints); takes the mouse while there is a take. */
     void refresh();
 
-    /** A drag asks for the loop's ends to move; the owner sets the loop (kept usable for the
-        take), and the view shows it from its next refresh. */
-    std::function<void (int loopStart, int loopEnd)> onLoopDragged;
+    /** A drag asks for the loop's ends to move (direction: -1 left, +1 right); the owner sets
+        the loop (kept usable for the take), and the view shows it from its next refresh. */
+    std::function<void (int loopStart, int loopEnd, int direction)> onLoopDragged;
+    /** A drag asks for the end point to move. */
+    std::function<void (int endPoint, int direction)> onEndDragged;
     /** Called after a drag moved the loop. */
     std::function<void()> onLoopMoved;
 
@@ -68,12 +72,13 @@ private:
     struct Shown
     {
         int startPoint = -1;
+        int endPoint = -1;
         int takeSize = -1;
         float zoom = 0.0f;
         int loopStart = 0, loopEnd = 0;
         bool operator== (const Shown& other) const noexcept
         {
-            return startPoint == other.startPoint && takeSize == other.takeSize && zoom == other.zoom
+            return startPoint == other.startPoint && endPoint == other.endPoint && takeSize == other.takeSize && zoom == other.zoom
                 && loopStart == other.loopStart && loopEnd == other.loopEnd;
         }
     };
@@ -89,7 +94,11 @@ private:
         int low = 0, high = 0;
     };
     std::vector<ColumnExtent> columns;
-    bool draggingLoopEnd = false;
+    enum class Dragged { none, loopStart, loopEnd, endPoint };
+    Dragged dragged = Dragged::none;
+    int lastDragX = 0;
+    /** Within this many columns of the end marker a press takes the end point. */
+    static constexpr int endMarkerReach = 4;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveformPlayer)
 };

@@ -140,7 +140,7 @@ TEST (ConvertOptions, UsageErrorsAreRefusedWithAMessage)
         { { "--trim=", "a.wav" }, "--trim= needs a value (DB), or leave out the '='" },
         { { "--trim=-3", "a.wav" }, "--trim: not from -90 to -6: '-3'" },
         { { "--trim=loud", "a.wav" }, "--trim: not a number (digits, with a point for a fraction): 'loud'" },
-        { { "--fade-in", "-5", "a.wav" }, "--fade-in: not from 0 to 60000: '-5'" },
+        { { "--fade-in", "-5", "a.wav" }, "--fade-in: not from 0 to 600000: '-5'" },
         { { "--xfade", "a.wav" }, "--xfade needs --loop" },
         { { "--loop", "0:100", "--xfade=0", "a.wav" }, "--xfade: not from 1 to 1000: '0'" },
         { { "--boost=1", "a.wav" }, "--boost takes no value (it is on when given): '--boost=1'" },

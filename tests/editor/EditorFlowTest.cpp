@@ -61,6 +61,7 @@ TEST_F (EditorFixture, LayoutAtFullWidth)
         { "X2", &control (e, "zoom"), { 532, 215, 18, 10 } },
         { "OPT, X2's mirror image", &control (e, "options"), { 50, 215, 18, 10 } },
         { "options page, over the note grid", &control<OptionsPage> (e, "options_page"), { 54, 146, 491, 50 } },
+        { "tools' page, in the same place", &control<TakeToolsPage> (e, "tools_page"), { 54, 146, 491, 50 } },
     };
     for (const auto& row : rows)
         EXPECT_EQ (row.component->getBounds(), row.bounds) << row.name;
@@ -78,19 +79,21 @@ TEST_F (EditorFixture, LayoutAtFullWidth)
     // After the 36 notes: OPT and the options page it shows in the grid's place.
     EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "options")), 54);
     EXPECT_EQ (e.getIndexOfChildComponent (&control<OptionsPage> (e, "options_page")), 55);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control<TakeToolsPage> (e, "tools_page")), 56);
     // Then the sample view's tools.
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "loop")), 56);
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "norm")), 57);
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "snap")), 58);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "loop")), 57);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "norm")), 58);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "snap")), 59);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "tools")), 60);
     // Then the take history's stepper.
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "take_back")), 59);
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "take_forward")), 61);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "take_back")), 61);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "take_forward")), 63);
     // Then the finetune's.
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "fine_down")), 62);
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "fine_up")), 64);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "fine_down")), 64);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "fine_up")), 66);
     // Last, the hover help, over everything.
-    EXPECT_EQ (e.getIndexOfChildComponent (&editor->hoverHelp()), 65);
-    EXPECT_EQ (e.getNumChildComponents(), 66);
+    EXPECT_EQ (e.getIndexOfChildComponent (&editor->hoverHelp()), 67);
+    EXPECT_EQ (e.getNumChildComponents(), 68);
 }
 
 TEST_F (EditorFixture, RecordWhileMonitoringThenStopByTheButton)
@@ -139,7 +142,8 @@ TEST_F (EditorFixture, RecordWhileMonitoringThenStopByTheButton)
     EXPECT_EQ (processor().engine().getMode(), TransportMode::monitoring); // resumed
     EXPECT_FALSE (processor().session().resumesMonitoring());
     EXPECT_EQ (editor->sampleInfoLine(), "PAL | 8287 Hz | " + juce::String (n) + " samples | "
-                                           + PanelTexts::fixed ((double) n / (double) (3546895.0f / 428.0f), 2) + "s");
+                                           + PanelTexts::fixed ((double) n / (double) (3546895.0f / 428.0f), 2) + "s | "
+                                           + PanelTexts::fixed (n / 5242.88, 1) + "% OF 512K");
 }
 
 TEST_F (EditorFixture, TheTrackerLimitStopsTheRecordingWithinOneTick)

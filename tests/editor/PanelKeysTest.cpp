@@ -34,6 +34,7 @@ TEST (PanelKeys, EachKeyHasItsCommandAndOnlyThatOne)
         { key (juce::KeyPress::F1Key), Command::guide },        { key ('s'), Command::none },
         { key ('r', ctrl), Command::none },                     { key ('m', alt), Command::none },
         { key ('s', juce::ModifierKeys (ctrl | alt)), Command::none }, { key ('z'), Command::none },
+        { key ('z', ctrl), Command::undo },                     { key ('Z', juce::ModifierKeys (ctrl | shift)), Command::none },
     };
     for (const auto& c : cases)
         EXPECT_EQ (PanelKeys::commandFor (c.key), c.command) << c.key.getTextDescription();
@@ -42,7 +43,7 @@ TEST (PanelKeys, EachKeyHasItsCommandAndOnlyThatOne)
     std::set<Command> listed;
     for (const auto& shortcut : PanelKeys::shortcuts)
         EXPECT_TRUE (listed.insert (shortcut.command).second) << shortcut.keys;
-    EXPECT_EQ (listed.size(), (size_t) Command::guide);
+    EXPECT_EQ (listed.size(), (size_t) Command::undo);
 }
 
 class PanelKeysTest : public EditorFixture

@@ -3,6 +3,7 @@
 
 #include "editor/EditorFixture.h"
 #include "editor/PanelLayout.h"
+#include "editor/TakeToolsPage.h"
 
 #include <functional>
 #include <map>
@@ -39,7 +40,12 @@ TEST_F (PanelLayoutTest, EveryPlaceTheScriptsClickReachesItsControl)
         { "pt_safe", &control (e, "pt_safe") }, { "load", &control (e, "load") },
         { "save_wav", &control (e, "save_wav") }, { "midi_down", &control (e, "midi_down") },
         { "midi_value", &control (e, "midi_value") }, { "midi_up", &control (e, "midi_up") },
-        { "keys", &control (e, "keys") },
+        { "keys", &control (e, "keys") }, { "trim_level", &control<PixelSlider> (e, "trim_level") },
+        { "tools", &control (e, "tools") }, { "trim", &control (e, "trim") }, { "fade_in", &control (e, "fade_in") },
+        { "fade_out", &control (e, "fade_out") }, { "fade_length", &control<PixelSlider> (e, "fade_length") },
+        { "boost", &control (e, "boost") }, { "fix_dc", &control (e, "fix_dc") }, { "xfade", &control (e, "xfade") },
+        { "xfade_length", &control<PixelSlider> (e, "xfade_length") }, { "tune", &control (e, "tune") },
+        { "undo", &control (e, "undo") },
     };
     ASSERT_EQ (controls.size(), std::size (PanelLayout::clickable));
 
@@ -57,12 +63,29 @@ TEST_F (PanelLayoutTest, EveryPlaceTheScriptsClickReachesItsControl)
 
     press (control (e, "options")); // the options page in the note grid's place
     ASSERT_TRUE (control<OptionsPage> (e, "options_page").isVisible());
-    for (const auto& place : PanelLayout::clickable)
+    // The tools' page takes the grid's place from the options page when TOOLS is pressed.
+    std::set<std::string> toolsPageNames { "fade_length", "xfade_length" }, optionsPageNames { "trigger_level", "pre_roll", "trim_level" };
+    for (const auto& row : ToolControls::table)
+        toolsPageNames.insert (row.place.name);
+    for (const auto& row : OptionControls::table)
+        optionsPageNames.insert (row.place.name);
+    for (const bool toolsUp : { false, true })
     {
-        SCOPED_TRACE (place.name);
-        const auto found = controls.find (place.name);
-        ASSERT_NE (found, controls.end());
-        EXPECT_EQ (reached (place), found->second);
-        EXPECT_EQ (found->second->getComponentID(), juce::String (place.name)) << "not found by its name";
+        if (toolsUp)
+        {
+            press (control (e, "tools"));
+            ASSERT_TRUE (control<TakeToolsPage> (e, "tools_page").isVisible());
+            ASSERT_FALSE (control<OptionsPage> (e, "options_page").isVisible());
+        }
+        for (const auto& place : PanelLayout::clickable)
+        {
+            if ((toolsUp ? optionsPageNames : toolsPageNames).count (place.name) > 0)
+                continue; // on the page that is not up
+            SCOPED_TRACE (place.name);
+            const auto found = controls.find (place.name);
+            ASSERT_NE (found, controls.end());
+            EXPECT_EQ (reached (place), found->second);
+            EXPECT_EQ (found->second->getComponentID(), juce::String (place.name)) << "not found by its name";
+        }
     }
 }

@@ -60,7 +60,15 @@ TEST_F (SampleTools, LoopIsSetWithTheButtonMovedWithTheMouseAndPlayedUntilStoppe
         control<WaveformPlayer> (*editor, "waveform").getInterceptsMouseClicks (self, children);
         return self;
     };
-    EXPECT_FALSE (takesClicks()) << "no loop: the view ignores the mouse";
+    // Without a loop the view takes the mouse only for the end point: a press away from it
+    // changes nothing.
+    EXPECT_TRUE (takesClicks());
+    {
+        auto& view = control<WaveformPlayer> (*editor, "waveform");
+        drag (view, view.getLocalBounds().getCentre(), { 10, 20 });
+        EXPECT_EQ (processor().session().take().endPoint(), takeSize());
+        EXPECT_FALSE (processor().session().take().loop().isOn());
+    }
 
     // LOOP: over everything saved.
     press (control (*editor, "loop"));

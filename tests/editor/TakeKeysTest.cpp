@@ -131,7 +131,8 @@ TEST_F (TakeKeysTest, KeysAreLeftAloneWithoutTheSampleViewOrWithModifiers)
     EXPECT_FALSE (keyDown ('z')) << "the keys are shortcuts until Tab";
     EXPECT_FALSE (processor().engine().isPlaying());
     giveTheTakeTheKeys();
-    EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0)));
+    EXPECT_FALSE (editor->keyPressed (juce::KeyPress ('x', juce::ModifierKeys::ctrlModifier, 0)));
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0))) << "Ctrl+Z is UNDO";
     EXPECT_FALSE (keyDown ('a'));
     EXPECT_FALSE (processor().engine().isPlaying());
 

@@ -341,14 +341,14 @@ TEST (TakeTools, ZeroCrossingSnapPutsPointsOnCrossingsTheWayTheyAreDragged)
         { "END dragged left: a crossing either way", [&] { return session.moveEndPoint (4090, -1); }, 4075 },
         { "END dragged right", [&] { return session.moveEndPoint (4080, 1); }, 4100 },
         { "END at the take's end stays there", [&] { return session.moveEndPoint (5000, 1); }, 5000 },
-        { "a loop end rises as its start does", [&] { return session.loopPointFor (2030, 1, true); }, 2050 },
+        { "a loop end rises as its start does", [&] { return session.loopPointFor (2030, 1); }, 2050 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (c.move(), c.expected) << c.label;
 
     session.setSnapMode (TransportSession::SnapMode::steps);
     EXPECT_EQ (session.moveEndPoint (3000), 2816);
-    EXPECT_EQ (session.loopPointFor (2030, 1, true), 2030) << "steps are for the start and end points";
+    EXPECT_EQ (session.loopPointFor (2030, 1), 2030) << "steps are for the start and end points";
 }
 
 TEST (TakeTools, TheCrossfadeTakesTheClickOutOfTheLoopAsPlayPlaysIt)

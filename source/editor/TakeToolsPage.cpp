@@ -1,0 +1,168 @@
+#include "editor/TakeToolsPage.h"
+
+#include "editor/PanelPlacing.h"
+#include "editor/PanelTexts.h"
+#include "plugin/QuillbeckAudioProcessor.h"
+#include "widgets/Palette.h"
+
+namespace
+{
+namespace Rows = PanelLayout::ToolsPageRows;
+const juce::Colour labelCream { Palette::captionCream };
+constexpr int labelX = 4, lengthTextWidth = 60, tunerTextWidth = Rows::tune.x - Rows::tunerTextX - 4;
+constexpr double longestCrossfadeMs = 1000.0;
+
+TransportSession::Tool toolOf (ToolCommand command)
+{
+    switch (command)
+    {
+        case ToolCommand::trim: return TransportSession::Tool::trim;
+        case ToolCommand::fadeIn: return TransportSession::Tool::fadeIn;
+        case ToolCommand::fadeOut: return TransportSession::Tool::fadeOut;
+        case ToolCommand::boost: return TransportSession::Tool::boost;
+        case ToolCommand::fixDc: return TransportSession::Tool::fixDc;
+        case ToolCommand::crossfade: return TransportSession::Tool::crossfade;
+        case ToolCommand::tune:
+        case ToolCommand::undo: break;
+    }
+    return TransportSession::Tool::tune;
+}
+} // namespace
+
+TakeToolsPage::TakeToolsPage (QuillbeckAudioProcessor& p) : processor (p)
+{
+    setOpaque (true);
+    for (const auto& control : ToolControls::table)
+    {
+        button (control.command).onClick = [this, command = control.command] { run (command); };
+        addAndMakeVisible (button (control.command));
+    }
+
+    for (auto* slider : { &fadeSlider, &crossfadeSlider })
+    {
+        slider->isVertical = false;
+        slider->fillColour = juce::Colour (Palette::litBlue);
+        slider->trackColour = juce::Colour (Palette::sliderTrack);
+        slider->logarithmic = true; // a few milliseconds deserve as much room as seconds
+        slider->interval = 1.0;
+        addAndMakeVisible (slider);
+    }
+    const auto& fade = declarationOf (Setting::fadeMs);
+    fadeSlider.minimum = fade.minimum;
+    fadeSlider.defaultValue = fade.defaultValue;
+    const auto& crossfade = declarationOf (Setting::crossfadeMs);
+    crossfadeSlider.minimum = crossfade.minimum;
+    crossfadeSlider.maximum = longestCrossfadeMs;
+    crossfadeSlider.defaultValue = crossfade.defaultValue;
+
+    fadeSlider.onValueChange = [this] {
+        processor.settings().set (Setting::fadeMs, fadeSlider.value);
+        refresh();
+    };
+    crossfadeSlider.onValueChange = [this] {
+        processor.settings().set (Setting::crossfadeMs, crossfadeSlider.value);
+        refresh();
+    };
+}
+
+void TakeToolsPage::run (ToolCommand command)
+{
+    auto& session = processor.session();
+    juce::String message;
+    if (command == ToolCommand::undo)
+    {
+        message = PanelTexts::undone (session.undoEdit());
+    }
+    else
+    {
+        const auto tool = toolOf (command);
+        message = PanelTexts::toolOutcome (tool, session.useTool (tool), session.take());
+    }
+    refresh();
+    if (onTakeChanged != nullptr)
+        onTakeChanged();
+    if (onMessage != nullptr)
+        onMessage (message);
+}
+
+void TakeToolsPage::setFonts (PixelFont* labels, PixelFont* captions)
+{
+    labelFont = labels;
+    for (const auto& control : ToolControls::table)
+        button (control.command).setup (captions, control.caption, labelCream, juce::Colour (Palette::litBlue));
+    for (auto* slider : { &fadeSlider, &crossfadeSlider })
+        slider->loadKnobImage();
+    repaint();
+}
+
+juce::Rectangle<int> TakeToolsPage::textArea (int x, int row, int width) const
+{
+    return { x, row * Rows::rowPitch, width, Rows::rowHeight };
+}
+
+void TakeToolsPage::refresh()
+{
+    auto& session = processor.session();
+    const auto& take = session.take();
+    const bool editable = ! take.empty() && std::as_const (processor).engine().getMode() != TransportMode::recording;
+    for (const auto& control : ToolControls::table)
+    {
+        auto& shown = button (control.command);
+        shown.isActive = editable && (control.command != ToolCommand::undo || ! take.edits().empty())
+                      && (control.command != ToolCommand::crossfade || take.loop().isOn());
+        shown.refresh();
+    }
+
+    // The fade reaches over the whole saved part at its right end.
+    const auto& settings = processor.settings();
+    const double savedMs = take.empty() ? 1000.0 : 1000.0 * (take.endPoint() - take.startPoint()) / (double) take.tuning().rate;
+    const double fadeMs = settings.get (Setting::fadeMs), crossfadeMs = settings.get (Setting::crossfadeMs);
+    if (const double range = juce::jmax (fadeSlider.minimum + 1.0, std::ceil (savedMs)); range != fadeRange || fadeMs != appliedFade)
+    {
+        fadeRange = range;
+        appliedFade = fadeMs;
+        fadeSlider.maximum = range;
+        fadeSlider.setValue (fadeMs);
+    }
+    if (crossfadeMs != appliedCrossfade)
+    {
+        appliedCrossfade = crossfadeMs;
+        crossfadeSlider.setValue (crossfadeMs);
+    }
+
+    const auto update = [this] (juce::String& shown, const juce::String& now, juce::Rectangle<int> area) {
+        if (now != shown)
+        {
+            shown = now;
+            repaint (area);
+        }
+    };
+    update (shownFade, PanelTexts::toolLength (juce::jmin (fadeMs, savedMs)), textArea (Rows::lengthTextX, 0, lengthTextWidth));
+    update (shownCrossfade, PanelTexts::toolLength (crossfadeMs), textArea (Rows::lengthTextX, 1, lengthTextWidth));
+    // The tuner listens once for each version of the take, and only while the page is shown.
+    if (isShowing())
+        update (shownTuner, take.empty() ? juce::String() : PanelTexts::tunerReading (session.tunerReading()),
+                textArea (Rows::tunerTextX, 2, tunerTextWidth));
+}
+
+void TakeToolsPage::resized()
+{
+    for (const auto& control : ToolControls::table)
+        placeAt (button (control.command), control.place);
+    placeAt (fadeSlider, Rows::fadeLength);
+    placeAt (crossfadeSlider, Rows::crossfadeLength);
+}
+
+void TakeToolsPage::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+    if (labelFont == nullptr)
+        return;
+    const int textOffset = (Rows::rowHeight - 8) / 2;
+    labelFont->drawText (g, "ENDS", labelX, textOffset, labelCream);
+    labelFont->drawText (g, shownFade, Rows::lengthTextX, textOffset, labelCream);
+    labelFont->drawText (g, "SOUND", labelX, Rows::rowPitch + textOffset, labelCream);
+    labelFont->drawText (g, shownCrossfade, Rows::lengthTextX, Rows::rowPitch + textOffset, labelCream);
+    labelFont->drawText (g, "TUNER", labelX, 2 * Rows::rowPitch + textOffset, labelCream);
+    labelFont->drawText (g, shownTuner, Rows::tunerTextX, 2 * Rows::rowPitch + textOffset, labelCream);
+}
