@@ -113,7 +113,8 @@ void TakeToolsPage::refresh()
         shown.refresh();
     }
 
-    // The fade reaches over the whole saved part at its right end.
+    // The fade reaches over the whole saved part at the track's last column (a column's value
+    // is the one at its left edge), whatever lies beyond is the whole part too.
     const auto& settings = processor.settings();
     const double savedMs = take.empty() ? 1000.0 : 1000.0 * (take.endPoint() - take.startPoint()) / (double) take.tuning().rate;
     const double fadeMs = settings.get (Setting::fadeMs), crossfadeMs = settings.get (Setting::crossfadeMs);
@@ -121,7 +122,8 @@ void TakeToolsPage::refresh()
     {
         fadeRange = range;
         appliedFade = fadeMs;
-        fadeSlider.maximum = range;
+        constexpr double columns = Rows::fadeLength.width;
+        fadeSlider.maximum = fadeSlider.minimum * std::pow (range / fadeSlider.minimum, columns / (columns - 1.0));
         fadeSlider.setValue (fadeMs);
     }
     if (crossfadeMs != appliedCrossfade)
@@ -139,10 +141,10 @@ void TakeToolsPage::refresh()
     };
     update (shownFade, PanelTexts::toolLength (juce::jmin (fadeMs, savedMs)), textArea (Rows::lengthTextX, 0, lengthTextWidth));
     update (shownCrossfade, PanelTexts::toolLength (crossfadeMs), textArea (Rows::lengthTextX, 1, lengthTextWidth));
-    // The tuner listens once for each version of the take, and only while the page is shown.
-    if (isShowing())
-        update (shownTuner, take.empty() ? juce::String() : PanelTexts::tunerReading (session.tunerReading()),
-                textArea (Rows::tunerTextX, 2, tunerTextWidth));
+    // The tuner listens once for each version of the take (the panel refreshes the page only
+    // while it is up).
+    update (shownTuner, take.empty() ? juce::String() : PanelTexts::tunerReading (session.tunerReading()),
+            textArea (Rows::tunerTextX, 2, tunerTextWidth));
 }
 
 void TakeToolsPage::resized()
