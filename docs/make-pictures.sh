@@ -5,7 +5,8 @@
 #
 #   make-pictures.sh <app binary> <panel-layout.sh> <output folder> [picture...]
 #
-# Without picture names it makes them all: panel notes recording sample-view takes options keys.
+# Without picture names it makes them all: panel notes recording sample-view takes tools options
+# keys.
 # The test suite makes "panel" and compares it with docs/pictures/panel.png.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,7 +16,7 @@ source "$here/../tests/support/stop-processes.sh"
 app=$1 out=$3
 source "$2"
 shift 3
-wanted=("${@:-panel notes recording sample-view takes options keys}")
+wanted=("${@:-panel notes recording sample-view takes tools options keys}")
 wanted=(${wanted[*]})
 wants() { [[ " ${wanted[*]} " == *" $1 "* ]]; }
 
@@ -95,6 +96,21 @@ if wants takes; then
     panel_height=$panel_sample_view_height
     sleep 1
     picture takes 380 196 170 33 take_back take_forward
+fi
+
+if wants tools; then
+    if ((panel_height != panel_sample_view_height)); then # a take for the tools
+        click_place record
+        sleep 1.5
+        click_place record
+        panel_height=$panel_sample_view_height
+        sleep 1
+    fi
+    click_place tools
+    click_place trim
+    click_place fade_out
+    picture tools 0 104 "$panel_width" 207 tools trim fade_out tune undo
+    click_place tools
 fi
 
 click_place options

@@ -268,6 +268,91 @@ assert max(abs(b) for b in body) >= 120, "normalised: the tone at half scale now
 PY
 sox_info=$(sox --i "$work/saves/ready.iff") || fail "sox cannot read the ready take"
 grep -q "Channels *: 1" <<< "$sox_info" || fail "sox: $sox_info"
+
+step "the take's tools: a sine with silence round it, TRIM, TUNE, LOOP and XFADE, saved"
+click_place trigger     # TRIGGER off: the take starts at RECORD, with its silence
+click_place options     # the notes again
+jack_disconnect tone:60_bpm QUILLBECK:in_1 2> /dev/null || true
+jack_disconnect tone:60_bpm QUILLBECK:in_2 2> /dev/null || true
+click_place note_12     # C-2
+click_place record
+panel_height=$panel_compact_height
+sleep 0.5
+jack_connect jack_simple_client:output1 QUILLBECK:in_1
+jack_connect jack_simple_client:output2 QUILLBECK:in_2
+sleep 1.2
+jack_disconnect jack_simple_client:output1 QUILLBECK:in_1
+jack_disconnect jack_simple_client:output2 QUILLBECK:in_2
+sleep 0.5
+click_place record
+panel_height=$panel_sample_view_height
+expect_pixel 18-sine-take $(at waveform 1 2) 000d08 "the sine's take is in the waveform view"
+save_through_dialog save_iff "Salva IFF" "untouched.iff" "$work/saves/untouched.iff"
+click_place tools
+expect_pixel 19-tools $(at tools 2 5) 639fab "TOOLS is lit"
+click_place trim
+sleep 0.3
+shot 20-trimmed
+click_place tune
+click_place loop        # over everything saved: from the trimmed start, with silence before it
+click_place xfade
+sleep 0.3
+shot 21-tools-used
+save_through_dialog save_iff "Salva IFF" "tools.iff" "$work/saves/tools.iff"
+# TRIM, worked out here from the untouched take's bytes: the first and last byte at or above
+# -48 dB of the peak, 5 ms (42 bytes at C-2) each side; the loop then ends on the saved part's
+# last even byte (PT SAFE) and the file with it. TUNE: the sine's pitch counted in the bytes,
+# the finetune from ProTracker's table that plays it nearest a C. XFADE: the loop's jump small.
+python3 - "$work/saves/untouched.iff" "$work/saves/tools.iff" "$(dirname "$0")/../data/protracker-periods.tsv" <<'PY' \
+    || fail "the tools' take is not the trimmed, tuned, crossfaded take"
+import math, struct, sys
+
+def voice(path):
+    data = open(path, "rb").read()
+    at = data.index(b"VHDR") + 8
+    one_shot, repeat, _, rate = struct.unpack(">IIIH", data[at:at + 14])
+    at = data.index(b"NAME")
+    name = data[at + 8:at + 8 + struct.unpack(">I", data[at + 4:at + 8])[0]].split(b"\0")[0].decode()
+    at = data.index(b"BODY")
+    size = struct.unpack(">I", data[at + 4:at + 8])[0]
+    return one_shot, repeat, rate, name, [b - 256 if b > 127 else b for b in data[at + 8:at + 8 + size]]
+
+_, _, rate, name, body = voice(sys.argv[1])
+assert rate == 8287 and name == "SMPL_C2", (rate, name)
+peak = max(abs(b) for b in body)
+loud = [i for i, b in enumerate(body) if abs(b) >= peak * 10 ** (-48 / 20)]
+margin = math.ceil(0.005 * 3546895 / 428)
+start, end = max(0, loud[0] - margin), min(len(body), loud[-1] + 1 + margin)
+expected = (end - start) & ~1
+crossings = [i for i in range(loud[0] + 1, loud[-1]) if body[i - 1] < 0 <= body[i]]
+hz = (len(crossings) - 1) / (crossings[-1] - crossings[0]) * 3546895 / 428
+periods = {}
+for line in open(sys.argv[3]):
+    if line.strip() and not line.startswith("#"):
+        fine, values = line.split("\t")
+        periods[int(fine)] = [int(v) for v in values.split(",")]
+def off(fine):  # cents from the nearest C, played at C-2 with this finetune
+    cents = 1200 * math.log2(hz * (3546895 / periods[fine][12]) / (3546895 / 428) / 261.6256)
+    return abs(math.remainder(cents, 1200))
+best = min(sorted(periods, key=abs), key=off)
+
+one_shot, repeat, tuned_rate, tuned_name, tools = voice(sys.argv[2])
+print("untouched %d bytes, sound %d..%d, sine %.2f Hz, finetune %+d; tools' take %d bytes at %d Hz, %s, loop %d+%d"
+      % (len(body), start, end, hz, best, len(tools), tuned_rate, tuned_name, one_shot, repeat))
+assert abs(len(tools) - expected) <= 4, "TRIM: %d bytes saved, expected %d" % (len(tools), expected)
+assert tuned_rate == int(3546895 / periods[best][12]), "TUNE: the rate"
+assert tuned_name == "SMPL_C2" + ("" if best == 0 else " %+d" % best), "TUNE: the name"
+assert one_shot == 0 and repeat == len(tools), "LOOP over everything saved"
+assert abs(tools[-1] - tools[0]) < 8, "XFADE: the loop's jump is %d steps" % abs(tools[-1] - tools[0])
+PY
+sox_info=$(sox --i "$work/saves/tools.iff") || fail "sox cannot read the tools' take"
+sox_length=$(sox --i -s "$work/saves/tools.iff")
+[[ $sox_length -eq $(python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(); a=d.index(b'BODY'); print(struct.unpack('>I', d[a+4:a+8])[0])" "$work/saves/tools.iff") ]] \
+    || fail "sox reads $sox_length samples: $sox_info"
+click_place tools       # the notes again
+click_place take_back   # the ready take, as the restart below expects it last
+click_place options
+click_place trigger     # TRIGGER on again
 click_place amiga_a500  # AMIGA OUT: A500 again, as the restart below expects
 
 step "X2, PROTRACKER, then quit"

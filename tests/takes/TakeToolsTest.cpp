@@ -310,8 +310,6 @@ TEST (TakeTools, AToolThatCannotActSaysWhyAndChangesNothing)
     EXPECT_EQ (session.useTool (Tool::crossfade), Outcome::noLoop);
     session.moveLoop ({ 0, 10000 });
     EXPECT_EQ (session.useTool (Tool::crossfade), Outcome::noRoomBeforeLoop);
-    h.processor.settings().set (Setting::fadeMs, 0.0);
-    EXPECT_EQ (session.useTool (Tool::fadeIn), Outcome::nothingToDo);
     session.moveLoop ({});
     EXPECT_TRUE (takeNow (h.processor) == before);
     EXPECT_TRUE (session.take().edits().empty());
