@@ -278,11 +278,12 @@ click_place note_12     # C-2
 click_place record
 panel_height=$panel_compact_height
 sleep 0.5
+# The client's first output alone (its second plays three times the pitch), a plain 240 Hz sine.
 jack_connect jack_simple_client:output1 QUILLBECK:in_1
-jack_connect jack_simple_client:output2 QUILLBECK:in_2
+jack_connect jack_simple_client:output1 QUILLBECK:in_2
 sleep 1.2
 jack_disconnect jack_simple_client:output1 QUILLBECK:in_1
-jack_disconnect jack_simple_client:output2 QUILLBECK:in_2
+jack_disconnect jack_simple_client:output1 QUILLBECK:in_2
 sleep 0.5
 click_place record
 panel_height=$panel_sample_view_height
@@ -340,6 +341,7 @@ one_shot, repeat, tuned_rate, tuned_name, tools = voice(sys.argv[2])
 print("untouched %d bytes, sound %d..%d, sine %.2f Hz, finetune %+d; tools' take %d bytes at %d Hz, %s, loop %d+%d"
       % (len(body), start, end, hz, best, len(tools), tuned_rate, tuned_name, one_shot, repeat))
 assert abs(len(tools) - expected) <= 4, "TRIM: %d bytes saved, expected %d" % (len(tools), expected)
+assert abs(hz - 240) < 1, "the sine is 240 Hz, the bytes say %.2f" % hz
 assert tuned_rate == int(3546895 / periods[best][12]), "TUNE: the rate"
 assert tuned_name == "SMPL_C2" + ("" if best == 0 else " %+d" % best), "TUNE: the name"
 assert one_shot == 0 and repeat == len(tools), "LOOP over everything saved"
