@@ -177,7 +177,7 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
 
     while (std::chrono::steady_clock::now() < end)
     {
-        switch (random() % 25)
+        switch (random() % 28)
         {
             case 0: p.startMonitoring(); break;
             case 1: p.stopTransport(); break;
@@ -234,6 +234,11 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
             case 22: p.session().playNote ((int) (random() % 40) - 2); break; // the tracker keyboard
             case 23: p.session().releaseNote ((int) (random() % 36)); break;
             case 24: p.settings().set (Setting::midiBaseNote, (int) (random() % 93)); break;
+            case 25: p.session().moveEndPoint ((int) (random() % 5000), (int) (random() % 3) - 1); break;
+            case 26: // each tool republishes the take's bytes and tuning while playback runs over them
+                p.session().useTool ((TransportSession::Tool) (random() % 7));
+                break;
+            case 27: p.session().undoEdit(); break;
         }
         ++commands;
 
