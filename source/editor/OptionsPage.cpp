@@ -20,7 +20,9 @@ const juce::Colour sliderTrack { Palette::sliderTrack };
 constexpr int labelX = 4, levelTextX = 233, preRollLabelX = 278, preRollTextX = 435, textWidth = 36;
 } // namespace
 
-OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
+OptionsPage::OptionsPage (QuillbeckAudioProcessor& p)
+    : processor (p), triggerLevelSlider (p.settings(), Setting::triggerLevel, 1.0),
+      preRollSlider (p.settings(), Setting::preRollMs, 10.0), trimLevelSlider (p.settings(), Setting::trimLevel, 1.0)
 {
     setOpaque (true);
 
@@ -29,34 +31,10 @@ OptionsPage::OptionsPage (QuillbeckAudioProcessor& p) : processor (p)
 
     for (auto* slider : { &triggerLevelSlider, &preRollSlider, &trimLevelSlider })
     {
-        slider->isVertical = false;
         slider->fillColour = litBlue;
         slider->trackColour = sliderTrack;
+        slider->onSet = [this] { refresh(); };
     }
-    const auto takeRange = [] (PixelSlider& slider, Setting setting, double interval) {
-        const auto& declaration = declarationOf (setting);
-        slider.minimum = declaration.minimum;
-        slider.maximum = declaration.maximum;
-        slider.interval = interval;
-        slider.defaultValue = declaration.defaultValue;
-    };
-    takeRange (triggerLevelSlider, Setting::triggerLevel, 1.0);
-    takeRange (preRollSlider, Setting::preRollMs, 10.0);
-    takeRange (trimLevelSlider, Setting::trimLevel, 1.0);
-
-    triggerLevelSlider.onValueChange = [this] {
-        processor.settings().set (Setting::triggerLevel, triggerLevelSlider.value);
-        refresh();
-    };
-    preRollSlider.onValueChange = [this] {
-        processor.settings().set (Setting::preRollMs, preRollSlider.value);
-        refresh();
-    };
-
-    trimLevelSlider.onValueChange = [this] {
-        processor.settings().set (Setting::trimLevel, trimLevelSlider.value);
-        refresh();
-    };
 
     for (auto& shown : buttons)
         addAndMakeVisible (shown);
@@ -177,41 +155,16 @@ void OptionsPage::refresh()
             repaint();
     }
 
-    const float level = settings.level (Setting::triggerLevel);
-    const int preRoll = settings.integer (Setting::preRollMs);
-    if (level != appliedLevel)
-    {
-        appliedLevel = level;
-        triggerLevelSlider.setValue (level);
-    }
-    if (preRoll != appliedPreRoll)
-    {
-        appliedPreRoll = preRoll;
-        preRollSlider.setValue (preRoll);
-    }
-
-    if (const auto text = levelText (level); text != shownLevel)
-    {
-        shownLevel = text;
-        repaint (levelTextArea());
-    }
-    if (const auto text = preRollText (preRoll); text != shownPreRoll)
-    {
-        shownPreRoll = text;
-        repaint (preRollTextArea());
-    }
-
-    const float trimLevel = settings.level (Setting::trimLevel);
-    if (trimLevel != appliedTrimLevel)
-    {
-        appliedTrimLevel = trimLevel;
-        trimLevelSlider.setValue (trimLevel);
-    }
-    if (const auto text = levelText (trimLevel); text != shownTrimLevel)
-    {
-        shownTrimLevel = text;
-        repaint (trimLevelTextArea());
-    }
+    const auto showText = [this] (juce::String& shown, const juce::String& now, juce::Rectangle<int> area) {
+        if (now != shown)
+        {
+            shown = now;
+            repaint (area);
+        }
+    };
+    showText (shownLevel, levelText ((float) triggerLevelSlider.follow()), levelTextArea());
+    showText (shownPreRoll, preRollText ((int) preRollSlider.follow()), preRollTextArea());
+    showText (shownTrimLevel, levelText ((float) trimLevelSlider.follow()), trimLevelTextArea());
 }
 
 juce::Rectangle<int> OptionsPage::levelTextArea() const

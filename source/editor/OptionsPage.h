@@ -2,6 +2,7 @@
 
 #include "editor/PanelControls.h"
 #include "editor/PanelLayout.h"
+#include "editor/SettingSlider.h"
 #include "widgets/PixelButton.h"
 #include "widgets/PixelFont.h"
 #include "widgets/PixelSlider.h"
@@ -51,7 +52,7 @@ public:
 private:
     QuillbeckAudioProcessor& processor;
     std::array<PixelButton, OptionControls::count> buttons; // in the table's order
-    PixelSlider triggerLevelSlider, preRollSlider, trimLevelSlider;
+    SettingSlider triggerLevelSlider, preRollSlider, trimLevelSlider;
     bool showingKeys = false;
     bool listedSaveWav = false; // what the key list calls the second save button
 
@@ -63,10 +64,6 @@ private:
 
     PixelFont* labelFont = nullptr;
     juce::String shownLevel, shownPreRoll, shownTrimLevel;
-    // The settings the sliders were last moved to (a restored level need not lie on a step).
-    float appliedLevel = std::numeric_limits<float>::quiet_NaN();
-    int appliedPreRoll = -1;
-    float appliedTrimLevel = std::numeric_limits<float>::quiet_NaN();
 
     juce::Rectangle<int> levelTextArea() const;
     juce::Rectangle<int> preRollTextArea() const;

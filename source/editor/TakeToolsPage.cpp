@@ -10,7 +10,6 @@ namespace
 namespace Rows = PanelLayout::ToolsPageRows;
 const juce::Colour labelCream { Palette::captionCream };
 constexpr int labelX = 4, lengthTextWidth = 60, tunerTextWidth = Rows::tune.x - Rows::tunerTextX - 4;
-constexpr double longestCrossfadeMs = 1000.0;
 
 TransportSession::Tool toolOf (ToolCommand command)
 {
@@ -29,7 +28,8 @@ TransportSession::Tool toolOf (ToolCommand command)
 }
 } // namespace
 
-TakeToolsPage::TakeToolsPage (QuillbeckAudioProcessor& p) : processor (p)
+TakeToolsPage::TakeToolsPage (QuillbeckAudioProcessor& p)
+    : processor (p), fadeSlider (p.settings(), Setting::fadeMs, 1.0), crossfadeSlider (p.settings(), Setting::crossfadeMs, 1.0)
 {
     setOpaque (true);
     for (const auto& control : ToolControls::table)
@@ -40,29 +40,12 @@ TakeToolsPage::TakeToolsPage (QuillbeckAudioProcessor& p) : processor (p)
 
     for (auto* slider : { &fadeSlider, &crossfadeSlider })
     {
-        slider->isVertical = false;
         slider->fillColour = juce::Colour (Palette::litBlue);
         slider->trackColour = juce::Colour (Palette::sliderTrack);
         slider->logarithmic = true; // a few milliseconds deserve as much room as seconds
-        slider->interval = 1.0;
+        slider->onSet = [this] { refresh(); };
         addAndMakeVisible (slider);
     }
-    const auto& fade = declarationOf (Setting::fadeMs);
-    fadeSlider.minimum = fade.minimum;
-    fadeSlider.defaultValue = fade.defaultValue;
-    const auto& crossfade = declarationOf (Setting::crossfadeMs);
-    crossfadeSlider.minimum = crossfade.minimum;
-    crossfadeSlider.maximum = longestCrossfadeMs;
-    crossfadeSlider.defaultValue = crossfade.defaultValue;
-
-    fadeSlider.onValueChange = [this] {
-        processor.settings().set (Setting::fadeMs, fadeSlider.value);
-        refresh();
-    };
-    crossfadeSlider.onValueChange = [this] {
-        processor.settings().set (Setting::crossfadeMs, crossfadeSlider.value);
-        refresh();
-    };
 }
 
 void TakeToolsPage::run (ToolCommand command)
@@ -115,22 +98,15 @@ void TakeToolsPage::refresh()
 
     // The fade reaches over the whole saved part at the track's last column (a column's value
     // is the one at its left edge), whatever lies beyond is the whole part too.
-    const auto& settings = processor.settings();
     const double savedMs = take.empty() ? 1000.0 : 1000.0 * (take.endPoint() - take.startPoint()) / (double) take.tuning().rate;
-    const double fadeMs = settings.get (Setting::fadeMs), crossfadeMs = settings.get (Setting::crossfadeMs);
-    if (const double range = juce::jmax (fadeSlider.minimum + 1.0, std::ceil (savedMs)); range != fadeRange || fadeMs != appliedFade)
+    if (const double range = juce::jmax (fadeSlider.minimum + 1.0, std::ceil (savedMs)); range != fadeRange)
     {
         fadeRange = range;
-        appliedFade = fadeMs;
         constexpr double columns = Rows::fadeLength.width;
         fadeSlider.maximum = fadeSlider.minimum * std::pow (range / fadeSlider.minimum, columns / (columns - 1.0));
-        fadeSlider.setValue (fadeMs);
+        fadeSlider.showAgain();
     }
-    if (crossfadeMs != appliedCrossfade)
-    {
-        appliedCrossfade = crossfadeMs;
-        crossfadeSlider.setValue (crossfadeMs);
-    }
+    const double fadeMs = fadeSlider.follow(), crossfadeMs = crossfadeSlider.follow();
 
     const auto update = [this] (juce::String& shown, const juce::String& now, juce::Rectangle<int> area) {
         if (now != shown)

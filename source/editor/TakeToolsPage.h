@@ -2,6 +2,7 @@
 
 #include "editor/PanelControls.h"
 #include "editor/PanelLayout.h"
+#include "editor/SettingSlider.h"
 #include "widgets/PixelButton.h"
 #include "widgets/PixelFont.h"
 #include "widgets/PixelSlider.h"
@@ -46,10 +47,10 @@ public:
 private:
     QuillbeckAudioProcessor& processor;
     std::array<PixelButton, ToolControls::count> buttons; // in the table's order
-    PixelSlider fadeSlider, crossfadeSlider;
+    SettingSlider fadeSlider, crossfadeSlider;
     PixelFont* labelFont = nullptr;
     juce::String shownFade, shownCrossfade, shownTuner;
-    double appliedFade = -1.0, appliedCrossfade = -1.0, fadeRange = -1.0;
+    double fadeRange = -1.0; // the saved part's length the fade slider reaches, in milliseconds
 
     PixelButton& button (ToolCommand command) noexcept { return buttons[(size_t) command]; }
     juce::Rectangle<int> textArea (int x, int row, int width) const;

@@ -38,6 +38,26 @@ protected:
         control.mouseUp (mouseEventAt (control, at));
     }
 
+    /** A press, a drag to `to` and a release, as the mouse makes them. */
+    static void drag (juce::Component& control, juce::Point<int> from, juce::Point<int> to)
+    {
+        control.mouseDown (mouseEventAt (control, from));
+        control.mouseDrag (mouseEventAt (control, to));
+        control.mouseUp (mouseEventAt (control, to));
+    }
+
+    /** RECORD, seconds of the sine at the input gain, RECORD again: the take in the sample view. */
+    void recordATake (double seconds = 1.5, float inputGainDb = 0.0f)
+    {
+        h.setParameter ("micGain", inputGainDb);
+        tick();
+        press (control (*editor, "record"));
+        play (seconds);
+        press (control (*editor, "record"));
+        tick();
+        ASSERT_TRUE (editor->isSampleViewOpen());
+    }
+
     /** Seconds of a sine at the device rate through the processor, in host-sized blocks. */
     void play (double seconds, int blockSize = 512)
     {

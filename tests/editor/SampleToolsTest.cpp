@@ -25,29 +25,11 @@ juce::Image upperBarReference (const PixelFont& font, const juce::String& text, 
     return image;
 }
 
-void drag (juce::Component& control, juce::Point<int> from, juce::Point<int> to)
-{
-    control.mouseDown (mouseEventAt (control, from));
-    control.mouseDrag (mouseEventAt (control, to));
-    control.mouseUp (mouseEventAt (control, to));
-}
 } // namespace
 
 class SampleTools : public EditorFixture
 {
 protected:
-    /** A take of about 1.5 s at C2 (12000-odd bytes), the sample view open. */
-    void recordATake (float inputGainDb = 0.0f)
-    {
-        h.setParameter ("micGain", inputGainDb);
-        tick();
-        press (control (*editor, "record"));
-        play (1.5);
-        press (control (*editor, "record"));
-        tick();
-        ASSERT_TRUE (editor->isSampleViewOpen());
-    }
-
     int takeSize() { return processor().engine().getTake().size(); }
 };
 
@@ -116,7 +98,7 @@ TEST_F (SampleTools, LoopIsSetWithTheButtonMovedWithTheMouseAndPlayedUntilStoppe
 
 TEST_F (SampleTools, NormaliseTellsTheGainAndUndoes)
 {
-    recordATake (-12.0f);
+    recordATake (1.5, -12.0f);
     const std::vector<int8_t> asRecorded (processor().engine().getTake().begin(), processor().engine().getTake().end());
 
     press (control (*editor, "norm"));
@@ -252,7 +234,7 @@ TEST_F (SampleTools, TheLoopIsDrawnOverTheWaveform)
 
 TEST_F (SampleTools, GoldenPicturesWithALoopAndAfterNormalise)
 {
-    recordATake (-9.0f);
+    recordATake (1.5, -9.0f);
     const int size = takeSize();
     press (control<PixelSlider> (*editor, "start"), { 40, 4 });
     press (control (*editor, "loop")); // LOOP lit, its length in the upper bar
@@ -283,7 +265,7 @@ TEST_F (SampleTools, GoldenPicturesWithALoopAndAfterNormalise)
 // name), a failed save, a file loaded.
 TEST_F (SampleTools, WhatHappenedLastIsInSight)
 {
-    recordATake (-12.0f);
+    recordATake (1.5, -12.0f);
     TempFolder temp;
     const auto bar = [&] { tick(); return upperBarOf (renderComponent (*editor)); };
     const auto shows = [&] (const juce::String& text, juce::Colour colour) {

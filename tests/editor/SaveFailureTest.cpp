@@ -10,15 +10,6 @@
 
 class SaveFailureTest : public EditorFixture
 {
-protected:
-    void recordATake (double seconds)
-    {
-        tick();
-        press (control (*editor, "record"));
-        play (seconds);
-        press (control (*editor, "record"));
-        tick();
-    }
 };
 
 TEST_F (SaveFailureTest, EachKindOfFailureIsNamedWithItsFolderAndTheOldFileStays)

@@ -18,16 +18,6 @@ protected:
         editor->takeKeyboard().isKeyDown = [this] (int code) { return keysDown.count (code) > 0; };
     }
 
-    void recordATake()
-    {
-        tick();
-        press (control (*editor, "record"));
-        play (1.0);
-        press (control (*editor, "record"));
-        tick();
-        ASSERT_TRUE (editor->isSampleViewOpen());
-    }
-
     /** Tab: the letter keys play the take from now on. */
     void giveTheTakeTheKeys()
     {
@@ -57,7 +47,7 @@ protected:
 
 TEST_F (TakeKeysTest, AKeyPlaysTheTakeAtItsNoteUntilLetGoWithALoop)
 {
-    recordATake();
+    recordATake (1.0);
     press (control (*editor, "loop"));
     ASSERT_TRUE (processor().session().take().loop().isOn());
     const auto& engine = processor().engine();
@@ -108,7 +98,7 @@ TEST_F (TakeKeysTest, AKeyPlaysTheTakeAtItsNoteUntilLetGoWithALoop)
 TEST_F (TakeKeysTest, WithoutALoopTheTakePlaysToItsEndAndMonitoringComesBack)
 {
     processor().session().toggleMonitoring();
-    recordATake();
+    recordATake (1.0);
     ASSERT_EQ (processor().engine().getMode(), TransportMode::monitoring);
     giveTheTakeTheKeys();
 
@@ -127,7 +117,7 @@ TEST_F (TakeKeysTest, KeysAreLeftAloneWithoutTheSampleViewOrWithModifiers)
     EXPECT_FALSE (keyDown ('z')); // no take, no sample view
     EXPECT_FALSE (processor().engine().isPlaying());
 
-    recordATake();
+    recordATake (1.0);
     EXPECT_FALSE (keyDown ('z')) << "the keys are shortcuts until Tab";
     EXPECT_FALSE (processor().engine().isPlaying());
     giveTheTakeTheKeys();

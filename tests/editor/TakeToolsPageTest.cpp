@@ -8,29 +8,9 @@
 #include "editor/PanelTexts.h"
 #include "editor/TakeToolsPage.h"
 
-namespace
-{
-void drag (juce::Component& control, juce::Point<int> from, juce::Point<int> to)
-{
-    control.mouseDown (mouseEventAt (control, from));
-    control.mouseDrag (mouseEventAt (control, to));
-    control.mouseUp (mouseEventAt (control, to));
-}
-} // namespace
-
 class TakeToolsPageTest : public EditorFixture
 {
 protected:
-    void recordATake()
-    {
-        tick();
-        press (control (*editor, "record"));
-        play (1.5);
-        press (control (*editor, "record"));
-        tick();
-        ASSERT_TRUE (editor->isSampleViewOpen());
-    }
-
     std::vector<int8_t> takeBytes() { return { processor().engine().getTake().begin(), processor().engine().getTake().end() }; }
     TakeToolsPage& page() { return control<TakeToolsPage> (*editor, "tools_page"); }
 };
