@@ -286,6 +286,8 @@ inline constexpr Tip table[] {
     { "trim_level", "TRIM: HOW FAR BELOW THE PEAK THE SOUND BEGINS AND ENDS" },
     { "fade_length", "HOW LONG FADE IN AND FADE OUT TAKE" },
     { "xfade_length", "HOW LONG XFADE BLENDS (AT MOST HALF THE LOOP)" },
+    { "fade_ms", "THE FADES' LENGTH; CLICK TO TYPE IT IN MS" },
+    { "xfade_ms", "XFADE'S LENGTH; CLICK TO TYPE IT IN MS" },
     { "trigger_level", "THE LEVEL THAT STARTS A TRIGGERED RECORDING" },
     { "pre_roll", "HOW MUCH BEFORE THE TRIGGER THE TAKE KEEPS" },
 };

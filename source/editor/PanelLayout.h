@@ -117,7 +117,9 @@ inline constexpr PanelPlace boost { "boost", 62, rowPitch, 56, rowHeight };
 inline constexpr PanelPlace fixDc { "fix_dc", 122, rowPitch, 56, rowHeight };
 inline constexpr PanelPlace crossfade { "xfade", 182, rowPitch, 72, rowHeight };
 inline constexpr PanelPlace crossfadeLength { "xfade_length", 262, rowPitch + sliderOffset, 121, sliderHeight };
-inline constexpr int lengthTextX = 387; // each length's value, right of its slider
+// Each length's value, right of its slider: a click there types it.
+inline constexpr PanelPlace fadeLengthText { "fade_ms", 387, 0, 60, rowHeight };
+inline constexpr PanelPlace crossfadeLengthText { "xfade_ms", 387, rowPitch, 60, rowHeight };
 inline constexpr int tunerTextX = 62;   // what the tuner hears, left of TUNE
 inline constexpr PanelPlace tune { "tune", 374, 2 * rowPitch, 48, rowHeight };
 inline constexpr PanelPlace undo { "undo", 430, 2 * rowPitch, 48, rowHeight };
@@ -139,6 +141,7 @@ inline constexpr PanelPlace clickable[] {
     ToolsPageRows::fadeOut.within (toolsPage), ToolsPageRows::fadeLength.within (toolsPage),
     ToolsPageRows::boost.within (toolsPage), ToolsPageRows::fixDc.within (toolsPage),
     ToolsPageRows::crossfade.within (toolsPage), ToolsPageRows::crossfadeLength.within (toolsPage),
+    ToolsPageRows::fadeLengthText.within (toolsPage), ToolsPageRows::crossfadeLengthText.within (toolsPage),
     ToolsPageRows::tune.within (toolsPage), ToolsPageRows::undo.within (toolsPage),
 };
 } // namespace PanelLayout

@@ -9,7 +9,7 @@ namespace
 {
 namespace Rows = PanelLayout::ToolsPageRows;
 const juce::Colour labelCream { Palette::captionCream };
-constexpr int labelX = 4, lengthTextWidth = 60, tunerTextWidth = Rows::tune.x - Rows::tunerTextX - 4;
+constexpr int labelX = 4, tunerTextWidth = Rows::tune.x - Rows::tunerTextX - 4;
 
 TransportSession::Tool toolOf (ToolCommand command)
 {
@@ -46,6 +46,16 @@ TakeToolsPage::TakeToolsPage (QuillbeckAudioProcessor& p)
         slider->onSet = [this] { refresh(); };
         addAndMakeVisible (slider);
     }
+    fadeText.onTyped = [this] (double ms) {
+        processor.settings().set (Setting::fadeMs, ms);
+        refresh();
+    };
+    crossfadeText.onTyped = [this] (double ms) {
+        processor.settings().set (Setting::crossfadeMs, ms);
+        refresh();
+    };
+    addAndMakeVisible (fadeText);
+    addAndMakeVisible (crossfadeText);
 }
 
 void TakeToolsPage::run (ToolCommand command)
@@ -75,6 +85,8 @@ void TakeToolsPage::setFonts (PixelFont* labels, PixelFont* captions)
         button (control.command).setup (captions, control.caption, labelCream, juce::Colour (Palette::litBlue));
     for (auto* slider : { &fadeSlider, &crossfadeSlider })
         slider->loadKnobImage();
+    for (auto* field : { &fadeText, &crossfadeText })
+        field->setFont (labels, labelCream, juce::Colour (Palette::litBlue));
     repaint();
 }
 
@@ -115,8 +127,8 @@ void TakeToolsPage::refresh()
             repaint (area);
         }
     };
-    update (shownFade, PanelTexts::toolLength (juce::jmin (fadeMs, savedMs)), textArea (Rows::lengthTextX, 0, lengthTextWidth));
-    update (shownCrossfade, PanelTexts::toolLength (crossfadeMs), textArea (Rows::lengthTextX, 1, lengthTextWidth));
+    fadeText.setText (PanelTexts::toolLength (juce::jmin (fadeMs, savedMs)));
+    crossfadeText.setText (PanelTexts::toolLength (crossfadeMs));
     // The tuner listens once for each version of the take (the panel refreshes the page only
     // while it is up).
     update (shownTuner, take.empty() ? juce::String() : PanelTexts::tunerReading (session.tunerReading()),
@@ -129,6 +141,8 @@ void TakeToolsPage::resized()
         placeAt (button (control.command), control.place);
     placeAt (fadeSlider, Rows::fadeLength);
     placeAt (crossfadeSlider, Rows::crossfadeLength);
+    placeAt (fadeText, Rows::fadeLengthText);
+    placeAt (crossfadeText, Rows::crossfadeLengthText);
 }
 
 void TakeToolsPage::paint (juce::Graphics& g)
@@ -138,9 +152,7 @@ void TakeToolsPage::paint (juce::Graphics& g)
         return;
     const int textOffset = (Rows::rowHeight - 8) / 2;
     labelFont->drawText (g, "ENDS", labelX, textOffset, labelCream);
-    labelFont->drawText (g, shownFade, Rows::lengthTextX, textOffset, labelCream);
     labelFont->drawText (g, "SOUND", labelX, Rows::rowPitch + textOffset, labelCream);
-    labelFont->drawText (g, shownCrossfade, Rows::lengthTextX, Rows::rowPitch + textOffset, labelCream);
     labelFont->drawText (g, "TUNER", labelX, 2 * Rows::rowPitch + textOffset, labelCream);
     labelFont->drawText (g, shownTuner, Rows::tunerTextX, 2 * Rows::rowPitch + textOffset, labelCream);
 }

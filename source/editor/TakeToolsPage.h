@@ -5,6 +5,7 @@
 #include "editor/SettingSlider.h"
 #include "widgets/PixelButton.h"
 #include "widgets/PixelFont.h"
+#include "widgets/PixelNumberField.h"
 #include "widgets/PixelSlider.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -16,8 +17,8 @@ class QuillbeckAudioProcessor;
 
 /** The take's tools, shown in the note grid's place while TOOLS is lit (from the sample view):
     - ENDS: TRIM (start and end in to the sound), FADE IN and FADE OUT over the length beside
-      them (a slider, 1 ms to the whole saved part).
-    - SOUND: BOOST, FIX DC, and XFADE over its own length (1 ms to 1 s).
+      them (a slider, 1 ms to the whole saved part, or typed after a click on its value).
+    - SOUND: BOOST, FIX DC, and XFADE over its own length (1 ms to 1 s, dragged or typed).
     - TUNER: what the tuner hears in the saved part and the finetune it advises; TUNE applies
       that finetune; UNDO takes back the last tool.
     Its buttons are the rows of ToolControls (PanelControls.h). What each tool does is the
@@ -48,8 +49,9 @@ private:
     QuillbeckAudioProcessor& processor;
     std::array<PixelButton, ToolControls::count> buttons; // in the table's order
     SettingSlider fadeSlider, crossfadeSlider;
+    PixelNumberField fadeText, crossfadeText;
     PixelFont* labelFont = nullptr;
-    juce::String shownFade, shownCrossfade, shownTuner;
+    juce::String shownTuner;
     double fadeRange = -1.0; // the saved part's length the fade slider reaches, in milliseconds
 
     PixelButton& button (ToolCommand command) noexcept { return buttons[(size_t) command]; }

@@ -45,7 +45,8 @@ TEST_F (PanelLayoutTest, EveryPlaceTheScriptsClickReachesItsControl)
         { "fade_out", &control (e, "fade_out") }, { "fade_length", &control<PixelSlider> (e, "fade_length") },
         { "boost", &control (e, "boost") }, { "fix_dc", &control (e, "fix_dc") }, { "xfade", &control (e, "xfade") },
         { "xfade_length", &control<PixelSlider> (e, "xfade_length") }, { "tune", &control (e, "tune") },
-        { "undo", &control (e, "undo") },
+        { "undo", &control (e, "undo") }, { "fade_ms", &control<PixelNumberField> (e, "fade_ms") },
+        { "xfade_ms", &control<PixelNumberField> (e, "xfade_ms") },
     };
     ASSERT_EQ (controls.size(), std::size (PanelLayout::clickable));
 
@@ -64,7 +65,7 @@ TEST_F (PanelLayoutTest, EveryPlaceTheScriptsClickReachesItsControl)
     press (control (e, "options")); // the options page in the note grid's place
     ASSERT_TRUE (control<OptionsPage> (e, "options_page").isVisible());
     // The tools' page takes the grid's place from the options page when TOOLS is pressed.
-    std::set<std::string> toolsPageNames { "fade_length", "xfade_length" }, optionsPageNames { "trigger_level", "pre_roll", "trim_level" };
+    std::set<std::string> toolsPageNames { "fade_length", "xfade_length", "fade_ms", "xfade_ms" }, optionsPageNames { "trigger_level", "pre_roll", "trim_level" };
     for (const auto& row : ToolControls::table)
         toolsPageNames.insert (row.place.name);
     for (const auto& row : OptionControls::table)

@@ -144,6 +144,33 @@ TEST_F (TakeToolsPageTest, TheLengthsAndTrimsLevelAreSettingsShownWhereverTheyWe
     EXPECT_EQ (fade.value, 10.0);
     EXPECT_EQ (crossfade.value, 40.0);
 
+    // A click on a length's value types it: digits and a point, Return takes it, Escape does
+    // not; keys it has no use for (Space) go on to the panel's shortcuts.
+    auto& fadeText = control<PixelNumberField> (page(), "fade_ms");
+    const auto type = [&] (const char* keys) {
+        for (const char* k = keys; *k != 0; ++k)
+            EXPECT_TRUE (fadeText.keyPressed (juce::KeyPress (*k, {}, (juce::juce_wchar) *k))) << *k;
+    };
+    press (fadeText);
+    EXPECT_TRUE (fadeText.isTyping());
+    type ("25.5");
+    EXPECT_TRUE (fadeText.keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey)));
+    EXPECT_FALSE (fadeText.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey, {}, ' ')));
+    EXPECT_TRUE (fadeText.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_FALSE (fadeText.isTyping());
+    EXPECT_EQ (processor().settings().get (Setting::fadeMs), 25.0) << "25.5 less its last digit, whole milliseconds";
+    EXPECT_EQ (fadeText.text(), "25 MS");
+    EXPECT_EQ (fade.value, 25.0);
+    press (fadeText);
+    type ("999");
+    EXPECT_TRUE (fadeText.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_EQ (processor().settings().get (Setting::fadeMs), 25.0) << "Escape keeps the value";
+    press (control<PixelNumberField> (page(), "xfade_ms"));
+    for (const char k : std::string ("5000"))
+        control<PixelNumberField> (page(), "xfade_ms").keyPressed (juce::KeyPress (k, {}, (juce::juce_wchar) k));
+    control<PixelNumberField> (page(), "xfade_ms").keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_EQ (processor().settings().get (Setting::crossfadeMs), 1000.0) << "brought into XFADE's range";
+
     press (control (*editor, "options"));
     auto& trimLevel = control<PixelSlider> (control<OptionsPage> (*editor, "options_page"), "trim_level");
     press (trimLevel, { 0, 4 });
