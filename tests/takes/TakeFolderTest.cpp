@@ -47,7 +47,9 @@ TEST (TakeFolder, TheHistoryAndTheTakeComeBackInANewProcessor)
         recordTagged (h, 1000, 10);
         recordTagged (h, 2000, 20);
         h.processor.session().moveStartPoint (512);
+        h.processor.session().moveEndPoint (1900);
         h.processor.session().moveLoop ({ 600, 1800 });
+        ASSERT_EQ (h.processor.session().useTool (TransportSession::Tool::fadeOut), TakeTools::Outcome::done);
         second = takeBytes (h.processor);
         recordTagged (h, 3000, 30);
         ASSERT_TRUE (h.processor.session().stepTake (-1)); // the second is the take at the end
@@ -65,7 +67,13 @@ TEST (TakeFolder, TheHistoryAndTheTakeComeBackInANewProcessor)
     EXPECT_EQ (takeBytes (h.processor), second);
     EXPECT_EQ (h.processor.engine().getStartPoint(), 512);
     EXPECT_EQ (h.processor.session().take().loop(), (TakeLoop { 600, 1800 }));
+    EXPECT_EQ (h.processor.session().take().endPoint(), 1900);
     EXPECT_EQ (h.processor.takesFolder()->lastProblem().serial, 0u);
+    // The fade came back as an edit: UNDO reaches the bytes as recorded.
+    ASSERT_TRUE (session.undoEdit().has_value());
+    EXPECT_NE (takeBytes (h.processor), second);
+    EXPECT_EQ (takeBytes (h.processor), std::vector<int8_t> (session.take().recording()->bytes));
+    EXPECT_FALSE (session.undoEdit().has_value());
 
     // The numbering goes on after the kept takes.
     recordTagged (h, 100, 1);
