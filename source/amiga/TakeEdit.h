@@ -19,6 +19,10 @@
     - tune: the take plays and is saved at `fineTune` from now on (its rate and name follow). */
 struct TakeEdit
 {
+    /** The most edits a take keeps: far more than a take is ever given, and few enough that a
+        damaged or hostile stored take cannot make its restore take long. */
+    static constexpr int maximumPerTake = 1024;
+
     enum class Kind : uint8_t { fadeIn = 1, fadeOut, boost, fixDc, loopCrossfade, trim, tune };
 
     Kind kind = Kind::fadeIn;

@@ -198,6 +198,7 @@ juce::String toolOutcome (TransportSession::Tool tool, TakeTools::Outcome outcom
         case Outcome::noLoop: return "NO LOOP TO CROSSFADE: PRESS LOOP";
         case Outcome::noRoomBeforeLoop: return "XFADE: NOTHING BEFORE THE LOOP TO BLEND IN";
         case Outcome::noPitch: return "NO PITCH HEARD: NOTHING TO TUNE TO";
+        case Outcome::tooManyEdits: return "TOO MANY EDITS: UNDO SOME FIRST";
         case Outcome::nothingToDo:
             switch (tool)
             {

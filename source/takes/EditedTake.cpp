@@ -89,7 +89,7 @@ bool EditedTake::install (const KeptTake& take)
     }
 
     for (const auto& edit : take.edits)
-        if (TakeEditing::fits (edit, size()))
+        if (TakeEditing::fits (edit, size()) && canTakeMoreEdits())
             kept.edits.push_back (edit);
     kept.startPoint = std::clamp (take.startPoint, 0, size() - 1);
     setEndPoint (take.endPoint > kept.startPoint ? take.endPoint : size());
@@ -135,8 +135,13 @@ void EditedTake::quantiseAgain()
     else
         editedLevels.clear();
 
+    quantiseFromLevels();
+}
+
+void EditedTake::quantiseFromLevels()
+{
     const float gain = kept.normalised ? normalisingGain() : 1.0f;
-    if (! anyLevelTool && (! kept.normalised || gain == 0.0f))
+    if (editedLevels.empty() && (! kept.normalised || gain == 0.0f))
     {
         editedBytes.clear(); // the recorded bytes themselves
         return;
@@ -169,17 +174,29 @@ void EditedTake::restoreAsRecorded()
 
 bool EditedTake::apply (const TakeEdit& edit)
 {
-    if (kept.empty() || edit.kind == TakeEdit::Kind::trim || ! TakeEditing::fits (edit, size()))
+    if (kept.empty() || edit.kind == TakeEdit::Kind::trim || ! TakeEditing::fits (edit, size()) || ! canTakeMoreEdits())
         return false;
     kept.edits.push_back (edit);
     if (edit.changesLevels())
-        quantiseAgain();
+    {
+        // The levels so far need only the new edit; the first level edit starts from the
+        // recording's.
+        if (editedLevels.empty())
+        {
+            quantiseAgain();
+        }
+        else
+        {
+            TakeEditing::apply (edit, editedLevels.data(), (int) editedLevels.size());
+            quantiseFromLevels();
+        }
+    }
     return true;
 }
 
 bool EditedTake::trimTo (int start, int end)
 {
-    if (kept.empty() || start < 0 || end <= start || end > size())
+    if (kept.empty() || start < 0 || end <= start || end > size() || ! canTakeMoreEdits())
         return false;
     const int endBefore = endPoint();
     TakeEdit edit { TakeEdit::Kind::trim, clampedStartPoint(), endBefore < size() ? endBefore : 0 };

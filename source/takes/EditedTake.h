@@ -72,12 +72,15 @@ public:
     /** Puts back the take as it was before normalising. */
     void restoreAsRecorded();
 
+    /** Whether the take has room for another edit (see TakeEdit::maximumPerTake). */
+    bool canTakeMoreEdits() const noexcept { return (int) kept.edits.size() < TakeEdit::maximumPerTake; }
+
     /** Applies a level tool's edit or a tune. Returns false, changing nothing, when it does not
-        fit the take (or is a trim: see trimTo). */
+        fit the take, the take has no room for it, or it is a trim (see trimTo). */
     bool apply (const TakeEdit&);
     /** TRIM: the saved part becomes [start, end), kept as an edit holding where it was, so UNDO
         brings that back. The loop is kept inside. False, changing nothing, when the span does
-        not fit the take. */
+        not fit the take or the take has no room for another edit. */
     bool trimTo (int start, int end);
     /** Takes back the last edit (a trim's start and end points come back); the edit undone, or
         nothing when there was none. */
@@ -93,6 +96,9 @@ private:
     std::vector<int8_t> editedBytes; // quantised from them (normalised or not); empty when the bytes are the recording's
 
     int clampedStartPoint() const noexcept;
+    /** The levels made again from the recording's and the edits, then the bytes. */
     void quantiseAgain();
+    /** The bytes from the levels as they are. */
+    void quantiseFromLevels();
     float normalisingGain() const noexcept;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "amiga/KeptTake.h"
+#include "amiga/TakeEdit.h"
 
 #include <juce_core/juce_core.h>
 
@@ -23,8 +24,8 @@ namespace TakeBlock
 inline constexpr size_t headerBytes = 48;
 /** The longest take there is: the capture buffer's size. */
 inline constexpr int maximumBytes = 960000;
-/** The most edits a block holds (far more than a take is ever given). */
-inline constexpr size_t maximumEdits = 65536;
+/** The most edits a block holds (as many as a take keeps). */
+inline constexpr size_t maximumEdits = (size_t) TakeEdit::maximumPerTake;
 
 size_t encodedSize (const KeptTake&) noexcept;
 

@@ -4,6 +4,7 @@
 #include "takes/TakeAnalysis.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 namespace TakeTools
@@ -16,10 +17,23 @@ int bytesOf (const EditedTake& take, double milliseconds) noexcept
     return (int) std::clamp (bytes, 1.0, (double) take.size());
 }
 
+namespace
+{
+    /** Why no tool can act on the take now, if none can. */
+    std::optional<Outcome> refusal (const EditedTake& take)
+    {
+        if (take.empty())
+            return Outcome::noTake;
+        if (! take.canTakeMoreEdits())
+            return Outcome::tooManyEdits;
+        return {};
+    }
+} // namespace
+
 Outcome trim (EditedTake& take, double levelDb)
 {
-    if (take.empty())
-        return Outcome::noTake;
+    if (const auto no = refusal (take))
+        return *no;
     const int start = take.startPoint(), end = take.endPoint();
     const auto sound = TakeAnalysis::soundBounds (take.levels() + start, end - start, levelDb, bytesOf (take, trimMarginMs));
     if (sound.empty())
@@ -34,8 +48,8 @@ namespace
 {
     Outcome overSavedPart (EditedTake& take, TakeEdit::Kind kind, int length)
     {
-        if (take.empty())
-            return Outcome::noTake;
+        if (const auto no = refusal (take))
+            return *no;
         const int start = take.startPoint(), end = take.endPoint();
         length = std::min (length, end - start);
         if (length <= 0)
@@ -68,8 +82,8 @@ Outcome fixDc (EditedTake& take)
 
 Outcome crossfadeLoop (EditedTake& take, double milliseconds)
 {
-    if (take.empty())
-        return Outcome::noTake;
+    if (const auto no = refusal (take))
+        return *no;
     const auto loop = take.loop();
     if (! loop.isOn())
         return Outcome::noLoop;
@@ -97,8 +111,8 @@ TunerReading listen (const EditedTake& take)
 
 Outcome tune (EditedTake& take)
 {
-    if (take.empty())
-        return Outcome::noTake;
+    if (const auto no = refusal (take))
+        return *no;
     const auto reading = listen (take);
     if (! reading.found)
         return Outcome::noPitch;

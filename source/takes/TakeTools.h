@@ -21,7 +21,8 @@ enum class Outcome
     nothingToDo,   // a length of 0, or the take already there
     noLoop,        // XFADE without a loop
     noRoomBeforeLoop, // XFADE: the loop starts at the take's first byte
-    noPitch        // TUNE: the tuner hears no pitch
+    noPitch,       // TUNE: the tuner hears no pitch
+    tooManyEdits   // the take keeps no more edits (TakeEdit::maximumPerTake): UNDO some first
 };
 
 /** Milliseconds as bytes at the rate the take plays at (at least 1 for more than 0 ms). */

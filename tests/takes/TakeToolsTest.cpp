@@ -379,3 +379,33 @@ TEST (TakeTools, TheCrossfadeTakesTheClickOutOfTheLoopAsPlayPlaysIt)
     EXPECT_GT (clicking, 40.0);
     EXPECT_LT (smooth, 8.0);
 }
+
+TEST (TakeTools, ATakeKeepsAtMostItsEditsAndSaysSoAndTheyAllLiveThroughTheState)
+{
+    ProcessorHarness h;
+    installLevels (h, toneLevels (3000));
+    auto& session = h.processor.session();
+    h.processor.settings().set (Setting::fadeMs, 1.0);
+    for (int i = 0; i < TakeEdit::maximumPerTake; ++i)
+        ASSERT_EQ (session.useTool (i % 2 == 0 ? Tool::fadeIn : Tool::fixDc), Outcome::done) << i;
+    EXPECT_EQ (session.useTool (Tool::boost), Outcome::tooManyEdits);
+    EXPECT_EQ (session.useTool (Tool::trim), Outcome::tooManyEdits);
+    const auto full = takeNow (h.processor);
+
+    // Every edit is stored and comes back; one more than a take keeps is no take.
+    const auto state = stateOf (h.processor);
+    ProcessorHarness restored;
+    restore (restored.processor, state);
+    EXPECT_TRUE (takeNow (restored.processor) == full);
+    EXPECT_EQ (restored.processor.session().take().edits().size(), (size_t) TakeEdit::maximumPerTake);
+
+    auto tooMany = session.takeForState();
+    tooMany.edits.push_back ({ TakeEdit::Kind::boost, 0, 100 });
+    juce::MemoryBlock block;
+    TakeBlock::appendTo (block, tooMany);
+    EXPECT_FALSE (TakeBlock::read (block.getData(), block.getSize()).has_value());
+
+    // UNDO makes room again.
+    ASSERT_TRUE (session.undoEdit().has_value());
+    EXPECT_EQ (session.useTool (Tool::boost), Outcome::done);
+}
