@@ -558,8 +558,9 @@ TEST_P (HostedPanel, TheOpenPanelShowsWhatTheHostSets)
 
     constexpr juce::uint32 lit = 0x639FAB, off = 0x7F7444; // the note grid's two fills
     const auto noteFill = [&] (int note) { return screenPixel (fillOf (*editor, PanelLayout::note (note))); };
-    // The plug-in's view may be mapped a while after the host's window.
-    for (int attempt = 0; attempt < 20 && noteFill (12) != lit; ++attempt)
+    // The plug-in's view may be mapped a while after the host's window: seconds, when the
+    // machine is busy with other tests (a CI run once saw more than four).
+    for (int attempt = 0; attempt < 75 && noteFill (12) != lit; ++attempt)
         pumpMessages (200);
     ASSERT_EQ (noteFill (12), lit) << "C2 is not lit: the panel is not in sight";
     EXPECT_EQ (noteFill (30), off);
