@@ -60,6 +60,9 @@ TakeToolsPage::TakeToolsPage (QuillbeckAudioProcessor& p)
 
 void TakeToolsPage::run (ToolCommand command)
 {
+    // A length typed and not yet taken is what the press means.
+    fadeText.finishTyping();
+    crossfadeText.finishTyping();
     auto& session = processor.session();
     juce::String message;
     if (command == ToolCommand::undo)

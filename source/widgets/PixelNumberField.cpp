@@ -81,6 +81,12 @@ void PixelNumberField::focusLost (FocusChangeType)
         take();
 }
 
+void PixelNumberField::finishTyping()
+{
+    if (typing)
+        take();
+}
+
 void PixelNumberField::take()
 {
     const auto number = typed;

@@ -20,6 +20,9 @@ public:
     void setText (const juce::String& shown);
     const juce::String& text() const noexcept { return shownText; }
     bool isTyping() const noexcept { return typing; }
+    /** Takes what is being typed, as Return does (a press elsewhere on its page, which keeps the
+        keyboard focus where it is, must not leave the number behind). */
+    void finishTyping();
 
     /** The number typed, when it is taken. */
     std::function<void (double)> onTyped;

@@ -171,6 +171,15 @@ TEST_F (TakeToolsPageTest, TheLengthsAndTrimsLevelAreSettingsShownWhereverTheyWe
     control<PixelNumberField> (page(), "xfade_ms").keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_EQ (processor().settings().get (Setting::crossfadeMs), 1000.0) << "brought into XFADE's range";
 
+    // Typed and not yet taken, then a tool pressed: the tool uses what was typed.
+    press (fadeText);
+    type ("40");
+    press (control (page(), "fade_in"));
+    EXPECT_FALSE (fadeText.isTyping());
+    EXPECT_EQ (processor().settings().get (Setting::fadeMs), 40.0);
+    EXPECT_EQ (processor().session().take().edits().back().end - processor().session().take().edits().back().start,
+               (int) std::ceil (0.040 * processor().engine().getTakeRate()));
+
     press (control (*editor, "options"));
     auto& trimLevel = control<PixelSlider> (control<OptionsPage> (*editor, "options_page"), "trim_level");
     press (trimLevel, { 0, 4 });
