@@ -2,6 +2,7 @@
 
 #include "amiga/AmigaRate.h"
 #include "amiga/Quantiser.h"
+#include "takes/TakeAnalysis.h"
 #include "takes/TakeEdits.h"
 
 #include <algorithm>
@@ -115,12 +116,7 @@ void EditedTake::setLoop (TakeLoop requested) noexcept
 
 float EditedTake::normalisingGain() const noexcept
 {
-    // The largest level there is (levels that are not numbers quantise to 0 and have no say).
-    const float* const x = levels();
-    float peak = 0.0f;
-    for (int i = 0; i < size(); ++i)
-        if (std::isfinite (x[i]))
-            peak = std::max (peak, std::abs (x[i]));
+    const float peak = TakeAnalysis::peakOf (levels(), size());
     return peak > 0.0f ? 1.0f / peak : 0.0f;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 /** What the take's tools look for in its levels: where the sound begins and ends (TRIM), and
@@ -14,14 +15,22 @@ struct Span
     bool empty() const noexcept { return end <= start; }
 };
 
-/** Where the sound first rises to and last falls from thresholdDb below the loudest level of
-    [0, size), widened by margin bytes each way and kept inside the take; empty for silence. */
-inline Span soundBounds (const float* levels, int size, double thresholdDb, int margin) noexcept
+/** The largest magnitude of [0, size) (levels that are not numbers quantise to 0 and have no
+    say); 0 for silence. */
+inline float peakOf (const float* levels, int size) noexcept
 {
     float peak = 0.0f;
     for (int i = 0; i < size; ++i)
         if (std::isfinite (levels[i]))
             peak = std::max (peak, std::abs (levels[i]));
+    return peak;
+}
+
+/** Where the sound first rises to and last falls from thresholdDb below the loudest level of
+    [0, size), widened by margin bytes each way and kept inside the take; empty for silence. */
+inline Span soundBounds (const float* levels, int size, double thresholdDb, int margin) noexcept
+{
+    const float peak = peakOf (levels, size);
     if (! (peak > 0.0f))
         return {};
     const auto level = (float) (peak * std::pow (10.0, thresholdDb / 20.0));
