@@ -1,6 +1,7 @@
 #pragma once
 
 #include "amiga/HugePageAllocator.h"
+#include "amiga/Sampling.h"
 #include "amiga/TakeEdit.h"
 #include "amiga/TakeLoop.h"
 
@@ -18,6 +19,7 @@ struct TakeAsRecorded
     int note = 0;               // note index
     int fineTune = 0;           // -8..+7
     bool pal = true;
+    Sampling sampling = Sampling::hold; // how its levels were taken from the input
 };
 
 /** A take with what the user made of it since: where its saved part starts and ends, its loop,

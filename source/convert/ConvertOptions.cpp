@@ -135,6 +135,14 @@ bool apply (ConvertOptions& options, const ConvertOptionRow& row, const std::str
             else
                 return bad ("not protracker, oktalyzer or octamed");
             break;
+        case ConvertOptionId::sampling:
+            if (lowered == "hold")
+                options.capture.sampling = Sampling::hold;
+            else if (lowered == "clean")
+                options.capture.sampling = Sampling::clean;
+            else
+                return bad ("not hold or clean");
+            break;
         case ConvertOptionId::trigger:
             options.capture.trigger = true;
             options.capture.triggerLevelDb = (float) number;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
+constexpr int vectorLength = 8;
 
 /** The modified Bessel function of the first kind, order 0, by its series. */
 double besselI0 (double x)
@@ -19,47 +21,102 @@ double besselI0 (double x)
     }
     return sum;
 }
+
+typedef float Lanes __attribute__ ((vector_size (vectorLength * sizeof (float))));
+
+/** window . (row + toward * difference), as window . row + toward * (window . difference), in
+    eight lanes summed at the end. The body is compiled twice: for the baseline instruction set
+    and for AVX2 with fused multiply-adds. */
+__attribute__ ((always_inline)) inline float dotProductsBody (const float* window, const float* row,
+                                                              const float* difference, int taps, float toward) noexcept
+{
+    Lanes onRow {}, onDifference {};
+    for (int k = 0; k < taps; k += vectorLength)
+    {
+        Lanes w, r, d;
+        __builtin_memcpy (&w, window + k, sizeof (Lanes));
+        __builtin_memcpy (&r, row + k, sizeof (Lanes));
+        __builtin_memcpy (&d, difference + k, sizeof (Lanes));
+        onRow += w * r;
+        onDifference += w * d;
+    }
+    const Lanes sum = onRow + onDifference * toward;
+    float total = 0.0f;
+    for (int lane = 0; lane < vectorLength; ++lane)
+        total += sum[lane];
+    return total;
+}
+
+float dotProductsBaseline (const float* window, const float* row, const float* difference, int taps, float toward) noexcept
+{
+    return dotProductsBody (window, row, difference, taps, toward);
+}
+
+__attribute__ ((target ("avx2,fma"))) float dotProductsAvx2 (const float* window, const float* row,
+                                                             const float* difference, int taps, float toward) noexcept
+{
+    return dotProductsBody (window, row, difference, taps, toward);
+}
 } // namespace
 
-BandLimitedInterpolator::BandLimitedInterpolator (double inputRate, double outputRate)
+BandLimitedInterpolator::BandLimitedInterpolator (double input, double output)
+    : madeForInput (input), madeForOutput (output)
 {
     // Cutoff and transition in cycles per input sample: the cutoff at the lower Nyquist, the
     // transition band from 0.9 to 1.1 of it. Kaiser's formulas give the window's shape and the
     // length that reaches stopbandDb across it.
-    const double nyquist = 0.5 * std::min (inputRate, outputRate) / inputRate;
+    const double scale = std::min (1.0, output / input); // the lower rate over the input's
+    const double nyquist = 0.5 * scale;
     const double transition = 0.2 * nyquist;
     const double beta = 0.1102 * (stopbandDb - 8.7);
     const double length = (stopbandDb - 7.95) / (14.36 * transition);
     reach = std::max (2, (int) std::ceil (length / 2.0));
+    taps = (2 * reach + vectorLength - 1) / vectorLength * vectorLength;
 
-    const int points = reach * phasesPerSample + 2; // one past the end, so reading needs no check
-    kernel.resize ((size_t) points);
+    // Linear interpolation between rows errs by about (pi * cutoff / rows)^2 / 2 at the cutoff:
+    // 256 rows per cycle there keep it near -94 dB.
+    rows = std::clamp ((int) std::ceil (256.0 * scale), 16, 256);
+
     const double i0Beta = besselI0 (beta);
-    for (int i = 0; i < points; ++i)
-    {
-        const double u = (double) i / phasesPerSample;
-        const double r = u / reach;
-        const double window = r < 1.0 ? besselI0 (beta * std::sqrt (1.0 - r * r)) / i0Beta : 0.0;
-        const double x = 2.0 * nyquist * u;
+    const auto kernel = [&] (double distance) { // distance from the instant, in input samples
+        const double r = std::abs (distance) / reach;
+        if (r >= 1.0)
+            return 0.0;
+        const double window = besselI0 (beta * std::sqrt (1.0 - r * r)) / i0Beta;
+        const double x = 2.0 * nyquist * distance;
         const double sinc = x == 0.0 ? 1.0 : std::sin (pi * x) / (pi * x);
-        kernel[(size_t) i] = (float) (2.0 * nyquist * sinc * window);
-    }
+        return 2.0 * nyquist * sinc * window;
+    };
+
+    // Tap k of a row weighs sample b - reach + 1 + k for an instant `fraction` past sample b.
+    coefficients.assign ((size_t) (rows + 1) * (size_t) taps, 0.0f);
+    for (int row = 0; row <= rows; ++row)
+        for (int k = 0; k < 2 * reach; ++k)
+            coefficients[(size_t) row * (size_t) taps + (size_t) k] = (float) kernel ((double) row / rows + reach - 1 - k);
+    differences.assign ((size_t) rows * (size_t) taps, 0.0f);
+    for (size_t i = 0; i < differences.size(); ++i)
+        differences[i] = coefficients[i + (size_t) taps] - coefficients[i];
+
+    __builtin_cpu_init();
+    dotProducts = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? dotProductsAvx2 : dotProductsBaseline;
 }
 
-float BandLimitedInterpolator::valueAt (const float* x, int count, double t) const noexcept
+float BandLimitedInterpolator::valueAt (const float* window, double fraction) const noexcept
 {
-    const int first = (int) std::floor (t) - reach + 1;
-    const int last = (int) std::floor (t) + reach;
-    double sum = 0.0;
-    for (int k = std::max (0, first); k <= std::min (count - 1, last); ++k)
-    {
-        const double position = std::abs (t - (double) k) * phasesPerSample;
-        const auto index = (size_t) position;
-        if (index + 1 >= kernel.size())
-            continue;
-        const double fraction = position - (double) index;
-        const double h = (double) kernel[index] + fraction * ((double) kernel[index + 1] - (double) kernel[index]);
-        sum += h * (double) x[k];
-    }
-    return (float) sum;
+    const double position = fraction * rows;
+    const int row = std::min (rows - 1, (int) position);
+    const auto toward = (float) (position - row);
+    const size_t offset = (size_t) row * (size_t) taps;
+    return dotProducts (window, coefficients.data() + offset, differences.data() + offset, taps, toward);
+}
+
+float BandLimitedInterpolator::valueAt (const float* x, int count, double t) const
+{
+    const double below = std::floor (t);
+    const auto first = (int64_t) below - reach + 1;
+    std::vector<float> window ((size_t) taps, 0.0f);
+    for (int k = 0; k < taps; ++k)
+        if (first + k >= 0 && first + k < count)
+            window[(size_t) k] = x[first + k];
+    return valueAt (window.data(), t - below);
 }

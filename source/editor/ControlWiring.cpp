@@ -133,7 +133,8 @@ void QuillbeckAudioProcessorEditor::showSampleToolText (const juce::String& text
 void QuillbeckAudioProcessorEditor::updateSampleInfo()
 {
     const auto& take = audioProcessor.session().take();
-    auto text = PanelTexts::sampleInfo (engine.isTakePal(), engine.getTakeRate(), take.endPoint() - take.startPoint());
+    const auto sampling = take.recording() != nullptr ? take.recording()->sampling : Sampling::hold;
+    auto text = PanelTexts::sampleInfo (engine.isTakePal(), engine.getTakeRate(), take.endPoint() - take.startPoint(), sampling);
     if (audioProcessor.session().snapsToSteps())
         text << " | " << PanelTexts::sampleOffset (engine.getStartPoint());
     if (text != sampleInfoText)

@@ -1,5 +1,6 @@
 #include "editor/OptionsPage.h"
 
+#include "amiga/Sampling.h"
 #include "dsp/AmigaOutputFilter.h"
 #include "editor/PanelKeys.h"
 #include "editor/PanelPlacing.h"
@@ -72,6 +73,9 @@ void OptionsPage::run (OptionCommand command)
                 onLoad();
             return;
         case OptionCommand::saveWav: settings.toggle (Setting::saveWav); break;
+        case OptionCommand::sampling:
+            settings.set (Setting::sampling, (int) (isLit (command) ? Sampling::hold : Sampling::clean));
+            break;
     }
     refresh();
 }
@@ -95,6 +99,7 @@ bool OptionsPage::isLit (OptionCommand command) const
         case OptionCommand::ptSafe: return settings.isOn (Setting::ptSafe);
         case OptionCommand::load: return processor.session().isLoading();
         case OptionCommand::saveWav: return settings.isOn (Setting::saveWav);
+        case OptionCommand::sampling: return settings.integer (Setting::sampling) == (int) Sampling::clean;
     }
     return false;
 }

@@ -165,7 +165,8 @@ enum class OptionCommand
     trigger,
     ptSafe,
     load,
-    saveWav
+    saveWav,
+    sampling // HOLD or CLEAN
 };
 
 struct OptionControl
@@ -211,6 +212,8 @@ inline constexpr OptionControl table[] {
       "MAKE A TAKE OF AN AUDIO FILE (OR DROP ONE ON THE PANEL)" },
     { OptionCommand::saveWav, Rows::saveWav, "8-BIT WAV", nullptr, CaptionFont::large, captionCream, litBlue, ActiveWhen::always, true,
       "THE SECOND SAVE BUTTON WRITES 8-BIT WAV" },
+    { OptionCommand::sampling, Rows::sampling, "CLEAN", "HOLD", CaptionFont::large, captionCream, litBlue, ActiveWhen::notRecording, true,
+      "HOLD: RAW AND CRUNCHY; CLEAN: BAND-LIMITED, NO ALIASING" },
 };
 
 inline constexpr int count = (int) std::size (table);

@@ -91,6 +91,8 @@ inline constexpr int midiLabelX = 262;
 inline constexpr PanelPlace midiDown { "midi_down", 310, 0, 14, rowHeight };
 inline constexpr PanelPlace midiValue { "midi_value", 325, 0, 36, rowHeight };
 inline constexpr PanelPlace midiUp { "midi_up", 362, 0, 14, rowHeight };
+// How the hold takes its levels: HOLD or CLEAN, a switch between MIDI C1 and KEYS.
+inline constexpr PanelPlace sampling { "sampling", 379, 0, 48, rowHeight };
 // KEYS: the keyboard shortcuts listed in place of the options, while it is lit.
 inline constexpr PanelPlace keys { "keys", 430, 0, 48, rowHeight };
 inline constexpr PanelPlace trigger { "trigger", 62, rowPitch, 40, rowHeight };
@@ -136,7 +138,7 @@ inline constexpr PanelPlace clickable[] {
     OptionsPageRows::load.within (optionsPage), OptionsPageRows::saveWav.within (optionsPage),
     OptionsPageRows::midiDown.within (optionsPage), OptionsPageRows::midiValue.within (optionsPage),
     OptionsPageRows::midiUp.within (optionsPage), OptionsPageRows::keys.within (optionsPage),
-    OptionsPageRows::trimLevel.within (optionsPage), tools,
+    OptionsPageRows::trimLevel.within (optionsPage), OptionsPageRows::sampling.within (optionsPage), tools,
     ToolsPageRows::trim.within (toolsPage), ToolsPageRows::fadeIn.within (toolsPage),
     ToolsPageRows::fadeOut.within (toolsPage), ToolsPageRows::fadeLength.within (toolsPage),
     ToolsPageRows::boost.within (toolsPage), ToolsPageRows::fixDc.within (toolsPage),

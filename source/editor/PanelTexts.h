@@ -1,5 +1,6 @@
 #pragma once
 
+#include "amiga/Sampling.h"
 #include "session/TransportSession.h"
 
 #include <juce_core/juce_core.h>
@@ -55,8 +56,9 @@ juce::String playingNote (int noteIndex);
 juce::String keyboardOctave (int octave);
 
 /** "PAL | 8287 Hz | 24862 samples | 3.00s | 4.7% OF 512K" for the saved part of the take: its
-    length and the share of a 512 KB Amiga's chip memory it takes. */
-juce::String sampleInfo (bool pal, float recordedRate, int sampleCount);
+    length and the share of a 512 KB Amiga's chip memory it takes; "PAL CLEAN | ..." for a take
+    sampled CLEAN. */
+juce::String sampleInfo (bool pal, float recordedRate, int sampleCount, Sampling = Sampling::hold);
 
 /** The start point as ProTracker's sample-offset command 9xx, xx being offset / 256 in hex:
     "START 2560 = 9XX 0A"; between two steps, the bytes past the step the command reaches

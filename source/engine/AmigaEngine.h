@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/CleanCursor.h"
 #include "engine/EngineParameters.h"
+#include "engine/KernelHandover.h"
 #include "engine/KeyNoteQueue.h"
 #include "engine/PlayingVoice.h"
 #include "engine/PreRollRing.h"
@@ -8,6 +10,7 @@
 #include "engine/TransportTypes.h"
 #include "amiga/AmigaRate.h"
 #include "amiga/KeptTake.h"
+#include "amiga/Sampling.h"
 #include "amiga/TakeLoop.h"
 #include "amiga/TakeTuning.h"
 #include "dsp/AmigaOutputFilter.h"
@@ -87,6 +90,14 @@ public:
     void startPlayback();
     void stopPlayback();
     void clearRecording();
+
+    /** With CLEAN sampling chosen, builds the band-limited kernel it needs for the note selected
+        now at the device's rate, unless the audio thread has it already, and frees the ones it
+        no longer reads. Message thread: prepare and the commands that start monitoring and recording
+        call it, and the session's timer does, for a note changed meanwhile. */
+    void prepareSampling();
+    /** How a recording takes its levels: the sampling setting when it was started. */
+    Sampling getRecordingSampling() const noexcept { return (Sampling) recordingSampling.load (std::memory_order_relaxed); }
 
     // ---- the take at other notes: the computer keyboard and MIDI --------------------------
     /** A key of the computer keyboard plays the take at a note, as a MIDI note-on at full
@@ -337,6 +348,35 @@ private:
 
     /** The block buffer through the output model, times the gain, into the outputs. */
     void writeFiltered (juce::AudioBuffer<float>&, int start, int count, float gain) noexcept;
+
+    // ---- CLEAN sampling (CleanHold.cpp) ------------------------------------------------------
+    std::atomic<double> preparedRate { 44100.0 }; // the device's rate, for the message thread
+    KernelHandover cleanKernels;
+    std::atomic<uint32_t> recordingStarts { 0 };  // counted by startRecording
+    std::atomic<int32_t> recordingSampling { 0 }; // the Sampling of the recording started last
+    struct CleanState;
+    std::unique_ptr<CleanState> clean; // audio thread
+    struct CleanTail;
+    std::unique_ptr<CleanTail[]> cleanTails; // two slots (see CleanTail)
+    std::atomic<int32_t> cleanTailIndex { -1 };
+    // Message thread: the bytes a CLEAN recording's stop added after the capture, and their levels.
+    std::vector<int8_t> finishedTailBytes;
+    std::vector<float> finishedTailLevels;
+
+    /** The kernel for this piece when it runs CLEAN (nullptr: none built yet, HOLD runs), with
+        the ring made ready and a recording started since the last piece placed. */
+    const BandLimitedInterpolator* beginCleanPiece (int32_t mode, const ArmedPiece&) noexcept;
+    /** CLEAN's hold over a run: the ring, the values, the scope, the heard output, the recorder
+        and the trigger. */
+    void runClean (PieceState&, const RunBuffers&, int count, bool recording, bool heard, ArmedPiece&,
+                   const BandLimitedInterpolator&) noexcept;
+    /** Leaves what a stop needs (see CleanTail). */
+    void writeCleanTail (const PieceState&, const BandLimitedInterpolator&) noexcept;
+    /** Message thread, at a CLEAN recording's stop: the capture's length the take keeps, with the
+        bytes after it in finishedTailBytes. */
+    int finishCleanTail();
+    /** The trigger fires for this arming unless the message thread disarmed it first. */
+    bool fireTrigger (ArmedPiece&) noexcept;
 
     /** Appends one byte and the unquantised level it was made from to the capture; false once
         the tracker limit stopped the recording. */

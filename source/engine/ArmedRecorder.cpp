@@ -37,6 +37,19 @@ AmigaEngine::ArmedPiece AmigaEngine::beginArmedPiece() noexcept
     return armed;
 }
 
+bool AmigaEngine::fireTrigger (ArmedPiece& armed) noexcept
+{
+    // Whoever clears the session first decides: this trigger or a disarm on the message thread.
+    auto expected = armed.session;
+    if (waitingArming.compare_exchange_strong (expected, 0))
+    {
+        armed.session = 0;
+        return true;
+    }
+    armed.disarmed = true;
+    return false;
+}
+
 int AmigaEngine::runArmed (PieceState& state, const RunBuffers& buffers, int to, ArmedPiece& armed) noexcept
 {
     const double step = state.step;
@@ -68,10 +81,7 @@ int AmigaEngine::runArmed (PieceState& state, const RunBuffers& buffers, int to,
         const int64_t now = armedSamples++;
         if (! armed.disarmed && std::abs (mono) >= armed.level)
         {
-            // Whoever clears the session first decides: this trigger or a disarm on the
-            // message thread.
-            auto expected = armed.session;
-            if (waitingArming.compare_exchange_strong (expected, 0))
+            if (fireTrigger (armed))
             {
                 // The take is what a recording started earlier would hold from the pre-roll's
                 // first sample on, this sample's byte included.
@@ -80,11 +90,9 @@ int AmigaEngine::runArmed (PieceState& state, const RunBuffers& buffers, int to,
                     running = running && appendToCapture (byte, level);
                 });
                 state.recorderRunning = running;
-                armed.session = 0;
                 fired = i;
                 break;
             }
-            armed.disarmed = true;
         }
     }
 

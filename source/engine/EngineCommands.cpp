@@ -2,14 +2,18 @@
 // atomics that the audio thread picks up at the start of its next block.
 
 #include "engine/AmigaEngine.h"
+#include "engine/CleanState.h"
 
+#include <algorithm>
 #include <cstring>
 
 AmigaEngine::AmigaEngine (const EngineParameters& parameterValues, const Settings& storedSettings)
     : parameters (parameterValues), settings (storedSettings),
       // Not zeroed: a page of it costs nothing until a recording (or touchTakeStorage) writes it.
       captureBuffer (new int8_t[(size_t) captureBufferBytes]),
-      captureLevels (new float[(size_t) captureBufferBytes])
+      captureLevels (new float[(size_t) captureBufferBytes]),
+      clean (std::make_unique<CleanState>()),
+      cleanTails (std::make_unique<CleanTail[]> (2))
 {
     for (auto& entry : scopeBuffer)
         entry.store (0.0f, std::memory_order_relaxed);
@@ -40,10 +44,35 @@ void AmigaEngine::prepare (double sampleRate, int samplesPerBlock)
     holdPhase.store (0.0, std::memory_order_relaxed);
     heldValue.store (0.0f, std::memory_order_relaxed);
     recordPhase.store (0.0, std::memory_order_relaxed);
+
+    // The audio callback is stopped: CLEAN's state starts afresh, and its kernel is made for
+    // the new rate here rather than by the next command.
+    preparedRate.store (sampleRate);
+    std::fill (clean->ring.begin(), clean->ring.end(), 0.0f);
+    clean->head = 0;
+    clean->cursor = {};
+    clean->running = false;
+    clean->seenStarts = recordingStarts.load();
+    cleanTailIndex.store (-1);
+    prepareSampling();
+}
+
+void AmigaEngine::prepareSampling()
+{
+    if (settings.integer (Setting::sampling) != (int) Sampling::clean)
+        return; // HOLD needs none; a kernel is made when CLEAN is chosen
+    const double rate = preparedRate.load();
+    const double amigaRate = getAmigaRate();
+    const auto* kernel = cleanKernels.published();
+    if (kernel == nullptr || kernel->inputRate() != rate || kernel->outputRate() != amigaRate)
+        cleanKernels.publish (std::make_unique<BandLimitedInterpolator> (rate, amigaRate));
+    else
+        cleanKernels.freeUnused();
 }
 
 void AmigaEngine::startMonitoring()
 {
+    prepareSampling();
     holdPhase.store (0.0, std::memory_order_relaxed);
     heldValue.store (0.0f, std::memory_order_relaxed);
     outputFilterReset.store (true);
@@ -63,6 +92,13 @@ void AmigaEngine::startRecording()
     // recording ends; it stops here. PLAY pauses and goes on over the new take.
     if (getPlayingNote() >= 0)
         stopPlayback();
+    prepareSampling();
+    // How this recording samples, whatever the setting becomes meanwhile; its start is counted
+    // before the mode changes, so a piece that sees the mode sees the count.
+    recordingSampling.store (settings.integer (Setting::sampling) == (int) Sampling::clean ? (int32_t) Sampling::clean
+                                                                                          : (int32_t) Sampling::hold);
+    cleanTailIndex.store (-1);
+    recordingStarts.fetch_add (1);
     captureLength.exchange (0);
     recordPhase.store (0.0, std::memory_order_relaxed);
     holdPhase.store (0.0, std::memory_order_relaxed);
@@ -112,8 +148,13 @@ bool AmigaEngine::finishRecording()
 
     // Every byte below the published length is complete (the recorder releases after storing).
     // A block under way as the mode went idle may still add bytes: the take is what was there now.
-    finishedCaptureLength = captureBuffer != nullptr ? captureLength.load (std::memory_order_acquire) : 0;
-    recordedSample.replace (captureBuffer.get(), finishedCaptureLength);
+    // A CLEAN take ends with the bytes whose values reach past the stop, computed here.
+    finishedTailBytes.clear();
+    finishedTailLevels.clear();
+    finishedCaptureLength = getRecordingSampling() == Sampling::clean ? finishCleanTail()
+                                                                      : captureLength.load (std::memory_order_acquire);
+    recordedSample.replace (captureBuffer.get(), finishedCaptureLength, finishedTailBytes.data(),
+                            (int) finishedTailBytes.size());
     return true;
 }
 
@@ -127,12 +168,15 @@ KeptTake AmigaEngine::capturedTake() const
 {
     KeptTake kept;
     const int length = finishedCaptureLength;
-    if (length == 0)
+    if (length + (int) finishedTailBytes.size() == 0)
         return kept;
 
     auto recording = std::make_shared<TakeAsRecorded>();
     recording->bytes.assign (captureBuffer.get(), captureBuffer.get() + length);
+    recording->bytes.insert (recording->bytes.end(), finishedTailBytes.begin(), finishedTailBytes.end());
     recording->levels.assign (captureLevels.get(), captureLevels.get() + length);
+    recording->levels.insert (recording->levels.end(), finishedTailLevels.begin(), finishedTailLevels.end());
+    recording->sampling = getRecordingSampling();
     const auto tuning = getTakeTuning();
     recording->rate = tuning.rate;
     recording->note = tuning.note;
@@ -197,4 +241,6 @@ void AmigaEngine::clearRecording()
     recordedSample.clear();
     captureLength.exchange (0);
     finishedCaptureLength = 0;
+    finishedTailBytes.clear();
+    finishedTailLevels.clear();
 }

@@ -37,6 +37,7 @@ OfflineCapture::Setup OfflineCapture::Setup::of (float rawNote, float rawPal, fl
     setup.triggerLevelDb = settings.level (Setting::triggerLevel);
     setup.preRollMs = settings.integer (Setting::preRollMs);
     setup.recordLimit = settings.integer (Setting::recordLimit);
+    setup.sampling = settings.integer (Setting::sampling) == (int) Sampling::clean ? Sampling::clean : Sampling::hold;
     return setup;
 }
 
@@ -58,10 +59,12 @@ OfflineCapture::Result OfflineCapture::run (AudioFileReader& reader, const Setup
     captureSettings.set (Setting::triggerLevel, setup.triggerLevelDb);
     captureSettings.set (Setting::preRollMs, setup.preRollMs);
     captureSettings.set (Setting::recordLimit, setup.recordLimit);
+    captureSettings.set (Setting::sampling, (int) setup.sampling);
 
+    // CLEAN's values need the samples around each instant: the engine's own ring and hold.
     captureEngine.clearRecording();
-    return setup.trigger ? runThroughEngine (reader, progress, shouldStop)
-                         : runOnSchedule (reader, setup, progress, shouldStop);
+    return setup.trigger || setup.sampling == Sampling::clean ? runThroughEngine (reader, progress, shouldStop)
+                                                              : runOnSchedule (reader, setup, progress, shouldStop);
 }
 
 OfflineCapture::Result OfflineCapture::runThroughEngine (AudioFileReader& reader,

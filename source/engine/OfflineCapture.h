@@ -34,6 +34,7 @@ public:
         float triggerLevelDb = -30.0f;
         int preRollMs = 50;
         int recordLimit = 1;
+        Sampling sampling = Sampling::hold;
 
         static Setup of (float rawNote, float rawPal, float rawFineTune, float inputGainDb, const Settings&);
     };
@@ -61,7 +62,7 @@ private:
     /** Through the engine itself: the trigger, its level and its pre-roll. */
     Result runThroughEngine (AudioFileReader&, const std::function<void (double)>& progress,
                              const std::function<bool()>& shouldStop);
-    /** Without the trigger, the recorder runs from the first sample: its bytes are taken at the
+    /** Without the trigger, in HOLD, the recorder runs from the first sample: its bytes are taken at the
         hold schedule's samples, the same arithmetic on only the samples that make a byte. */
     Result runOnSchedule (AudioFileReader&, const Setup&, const std::function<void (double)>& progress,
                           const std::function<bool()>& shouldStop);

@@ -2,6 +2,7 @@
 // Runs on the audio thread only. Nothing here allocates, locks or calls into the system.
 
 #include "engine/AmigaEngine.h"
+#include "engine/CleanState.h"
 #include "engine/DenormalFlush.h"
 #include "engine/GainFactor.h"
 #include "engine/HoldPhase.h"
@@ -178,9 +179,20 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
     if (mode == TransportMode::recording)
         armed = beginArmedPiece();
 
+    // CLEAN takes its levels band-limited, at the exact instants (CleanHold.cpp); a recording
+    // keeps the sampling it started with.
+    const auto sampling = mode == TransportMode::recording ? recordingSampling.load (std::memory_order_relaxed)
+                                                           : settings.integer (Setting::sampling, std::memory_order_relaxed);
+    const BandLimitedInterpolator* const cleanKernel = sampling == (int32_t) Sampling::clean ? beginCleanPiece (mode, armed)
+                                                                                            : nullptr;
+    if (cleanKernel == nullptr)
+        clean->running = false;
+
     PlaybackCursor playback;
     if (playing)
         playback = startPlaybackPiece (numSamples, PlayingVoice::rateOf (voice));
+    if (cleanKernel != nullptr)
+        playback.unchecked = 0; // the playback is all written after the hold
 
     // The held values go straight into the scope ring, in runs that end where the ring wraps,
     // and to the block buffer when they are heard. During playback the outputs take the
@@ -193,7 +205,11 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
         const RunBuffers buffers { left + done, right + done, blockBuffer.data() + done, &scopeBuffer[(size_t) scopePos],
                                    playing ? playbackLeft + done : nullptr, playing ? playbackRight + done : nullptr };
 
-        if (mode == TransportMode::recording)
+        if (cleanKernel != nullptr)
+        {
+            runClean (state, buffers, run, mode == TransportMode::recording, monitored, armed, *cleanKernel);
+        }
+        else if (mode == TransportMode::recording)
         {
             const int recordFrom = armed.session != 0 ? runArmed (state, buffers, run, armed) : 0;
 
@@ -235,6 +251,8 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
     }
     scopeWritePos.store (scopePos, std::memory_order_relaxed);
     peakHeld.store (state.peak, std::memory_order_relaxed);
+    if (cleanKernel != nullptr && mode == TransportMode::recording)
+        writeCleanTail (state, *cleanKernel);
 
     if (noteOverMonitor)
     {

@@ -14,7 +14,13 @@ TakeHandover::TakeHandover (int capacity)
 
 void TakeHandover::replace (const int8_t* source, int count) noexcept
 {
-    count = std::clamp (count, 0, capacityInBytes);
+    replace (source, count, nullptr, 0);
+}
+
+void TakeHandover::replace (const int8_t* source, int count, const int8_t* more, int moreCount) noexcept
+{
+    count = std::clamp (source != nullptr ? count : 0, 0, capacityInBytes);
+    moreCount = std::clamp (more != nullptr ? moreCount : 0, 0, capacityInBytes - count);
 
     // The free slot is neither published nor claimed. The audio thread may still be about to
     // claim the slot it read as published a moment ago; it re-checks the published index after
@@ -26,12 +32,12 @@ void TakeHandover::replace (const int8_t* source, int count) noexcept
         ++target;
 
     auto& slot = slots[(size_t) target];
-    if (count > 0 && source != nullptr)
+    if (count > 0)
         std::memcpy (slot.bytes.get(), source, (size_t) count);
-    else
-        count = 0;
+    if (moreCount > 0)
+        std::memcpy (slot.bytes.get() + count, more, (size_t) moreCount);
 
-    slot.size.store (count);
+    slot.size.store (count + moreCount);
     liveIndex.store (target);
 }
 

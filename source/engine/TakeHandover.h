@@ -34,6 +34,8 @@ public:
 
     /** Publishes a copy of the first count bytes of source (count is clamped to the capacity). */
     void replace (const int8_t* source, int count) noexcept;
+    /** The same with moreCount bytes from more after them (the whole clamped to the capacity). */
+    void replace (const int8_t* source, int count, const int8_t* more, int moreCount) noexcept;
 
     /** Publishes an empty take; the storage is kept. */
     void clear() noexcept { replace (nullptr, 0); }

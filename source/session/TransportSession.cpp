@@ -22,6 +22,7 @@ TransportSession::~TransportSession()
 void TransportSession::update()
 {
     inputWatch.rejoinWhileClosed();
+    engine.prepareSampling(); // CLEAN's kernel for a note or a sampling changed meanwhile
 
     // A recording the engine stopped by itself at the tracker limit.
     if (engine.takeStopAtLimit())

@@ -21,6 +21,7 @@ enum class Setting : int
     trimLevel,    // TRIM's level, dB below the saved part's peak
     fadeMs,       // FADE IN and FADE OUT's length
     crossfadeMs,  // XFADE's length
+    sampling,     // how the hold takes its levels from the input (Sampling)
     count
 };
 
@@ -71,6 +72,7 @@ inline constexpr std::array<SettingDeclaration, (size_t) Setting::count> setting
     { Setting::trimLevel,    "trimLevel",    SettingType::level,   SettingReading::clamped,     -48,    -90,    -6,     true },
     { Setting::fadeMs,       "fadeMs",       SettingType::integer, SettingReading::clamped,     10,     1,      600000, true },
     { Setting::crossfadeMs,  "crossfadeMs",  SettingType::integer, SettingReading::clamped,     10,     1,      1000,   true },
+    { Setting::sampling,     "sampling",     SettingType::integer, SettingReading::choice,      0,      0,      1,      true },
 } };
 
 /** The declaration of a setting. */

@@ -14,6 +14,7 @@ namespace
     constexpr char magic[4] = { 'Q', 'B', 'T', 'K' };
     constexpr uint32_t plainVersion = 1;  // the take as recorded with its start, loop and normalising
     constexpr uint32_t editedVersion = 2; // and after the levels: its end point and its edits
+    constexpr uint32_t madeVersion = 3;   // and before those: how its levels were taken
     constexpr size_t editBytes = 28;
 
     void putU32 (uint8_t* out, uint32_t v) noexcept
@@ -73,8 +74,16 @@ namespace
     static_assert (checksumAt + 8 == headerBytes);
 
     bool hasEditsSection (const KeptTake& take) noexcept { return take.endPoint != 0 || ! take.edits.empty(); }
+    /** Whether the take was made otherwise than by HOLD. */
+    bool hasMakingSection (const KeptTake& take) noexcept { return take.recording->sampling != Sampling::hold; }
+
+    uint32_t versionFor (const KeptTake& take) noexcept
+    {
+        return hasMakingSection (take) ? madeVersion : hasEditsSection (take) ? editedVersion : plainVersion;
+    }
 
     size_t editsSectionSize (size_t editCount) noexcept { return 8 + editBytes * editCount; }
+    constexpr size_t makingSectionSize = 8; // the sampling, and a word kept 0
 
     bool fitsLittleEndianLayout() noexcept
     {
@@ -89,7 +98,9 @@ size_t encodedSize (const KeptTake& take) noexcept
 {
     if (take.empty())
         return 0;
-    return headerBytes + 5 * (size_t) take.size() + (hasEditsSection (take) ? editsSectionSize (take.edits.size()) : 0);
+    const auto version = versionFor (take);
+    return headerBytes + 5 * (size_t) take.size() + (version == madeVersion ? makingSectionSize : 0)
+         + (version != plainVersion ? editsSectionSize (take.edits.size()) : 0);
 }
 
 void appendTo (juce::MemoryBlock& dest, const KeptTake& take)
@@ -112,10 +123,16 @@ void appendTo (juce::MemoryBlock& dest, const KeptTake& take)
         for (size_t i = 0; i < count; ++i)
             putU32 (payload + count + 4 * i, bitsOf (recording.levels[i]));
 
-    const bool edited = hasEditsSection (take);
-    if (edited)
+    const auto version = versionFor (take);
+    uint8_t* section = payload + 5 * count;
+    if (version == madeVersion)
     {
-        uint8_t* section = payload + 5 * count;
+        putU32 (section, (uint32_t) recording.sampling);
+        putU32 (section + 4, 0);
+        section += makingSectionSize;
+    }
+    if (version != plainVersion)
+    {
         putU32 (section, (uint32_t) take.endPoint);
         putU32 (section + 4, (uint32_t) take.edits.size());
         uint8_t* record = section + 8;
@@ -131,11 +148,11 @@ void appendTo (juce::MemoryBlock& dest, const KeptTake& take)
             record += editBytes;
         }
     }
-    const size_t checkedBytes = 5 * count + (edited ? editsSectionSize (take.edits.size()) : 0);
+    const size_t checkedBytes = encodedSize (take) - headerBytes;
 
     std::memset (out, 0, headerBytes);
     std::memcpy (out + magicAt, magic, 4);
-    putU32 (out + versionAt, edited ? editedVersion : plainVersion);
+    putU32 (out + versionAt, version);
     putU32 (out + headerSizeAt, (uint32_t) headerBytes);
     putU32 (out + countAt, (uint32_t) count);
     putU32 (out + rateAt, bitsOf (recording.rate));
@@ -156,7 +173,7 @@ std::optional<KeptTake> read (const void* data, size_t size)
     const auto* in = static_cast<const uint8_t*> (data);
 
     const auto version = getU32 (in + versionAt);
-    if (std::memcmp (in + magicAt, magic, 4) != 0 || (version != plainVersion && version != editedVersion)
+    if (std::memcmp (in + magicAt, magic, 4) != 0 || version < plainVersion || version > madeVersion
         || getU32 (in + headerSizeAt) != headerBytes)
         return {};
 
@@ -166,6 +183,7 @@ std::optional<KeptTake> read (const void* data, size_t size)
     const size_t levelsEnd = headerBytes + 5 * (size_t) count;
     size_t checkedBytes = 5 * (size_t) count;
     KeptTake take;
+    Sampling making = Sampling::hold;
     if (version == plainVersion)
     {
         if (size != levelsEnd)
@@ -173,11 +191,20 @@ std::optional<KeptTake> read (const void* data, size_t size)
     }
     else
     {
-        if (size < levelsEnd + editsSectionSize (0))
+        const size_t editsAt = levelsEnd + (version == madeVersion ? makingSectionSize : 0);
+        if (size < editsAt + editsSectionSize (0))
             return {};
-        const uint8_t* section = in + levelsEnd;
+        if (version == madeVersion)
+        {
+            // Written only for a take made otherwise than by HOLD; the second word is kept 0.
+            const auto sampling = getU32 (in + levelsEnd);
+            if (sampling != (uint32_t) Sampling::clean || getU32 (in + levelsEnd + 4) != 0)
+                return {};
+            making = (Sampling) sampling;
+        }
+        const uint8_t* section = in + editsAt;
         const auto editCount = getU32 (section + 4);
-        if (editCount > maximumEdits || size != levelsEnd + editsSectionSize (editCount))
+        if (editCount > maximumEdits || size != editsAt + editsSectionSize (editCount))
             return {};
         take.endPoint = (int32_t) getU32 (section);
         for (uint32_t i = 0; i < editCount; ++i)
@@ -195,7 +222,7 @@ std::optional<KeptTake> read (const void* data, size_t size)
             take.edits.push_back (edit);
         }
         // A take with nothing to say here is always written as a version 1 block.
-        if (! hasEditsSection (take))
+        if (version == editedVersion && ! hasEditsSection (take))
             return {};
         checkedBytes = size - headerBytes;
     }
@@ -245,6 +272,7 @@ std::optional<KeptTake> read (const void* data, size_t size)
     recording->note = note;
     recording->pal = in[palAt] == 1;
     recording->fineTune = fineTune;
+    recording->sampling = making;
 
     take.recording = std::move (recording);
     take.startPoint = start;

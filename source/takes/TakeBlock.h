@@ -11,10 +11,13 @@
 /** A take as one block of bytes, the form it has in a host's stored state and in the takes
     folder's files: a fixed header (magic "QBTK", version, sizes, rate, note, clock, normalised,
     finetune (a byte that was zero before there was one), start point, loop, a checksum), the
-    bytes as recorded and their levels as 32-bit floats, and, in a version 2 block only, the end
-    point and the take's edits (28 bytes each); every number little-endian. A take with no end
-    point and no edits is a version 1 block, as it always was: 48 + 5 bytes a sample byte,
-    655 KB at ProTracker's limit. The checksum covers everything after the header.
+    bytes as recorded and their levels as 32-bit floats, and, in a version 2 or 3 block only, the
+    end point and the take's edits (28 bytes each); a version 3 block has before them how the
+    levels were taken (the Sampling, then a word kept 0); every number little-endian. A take
+    made by HOLD with no end point and no edits is a version 1 block, as it always was: 48 + 5
+    bytes a sample byte, 655 KB at ProTracker's limit; one with either a version 2 block, as
+    before; only a CLEAN take needs version 3, which a reader that knows only 1 and 2 refuses
+    as a whole. The checksum covers everything after the header.
 
     Reading checks everything before it builds anything: a block that is short or long, has a
     wrong field, a start point, end point, loop or edit that does not fit the take, a checksum

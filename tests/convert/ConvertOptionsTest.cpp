@@ -34,7 +34,7 @@ TEST (ConvertOptions, EverySettingIsRead)
     std::string error;
     const auto options = ConvertOptions::parse (
         { "--note", "D#2", "--finetune", "-4", "--ntsc", "--gain", "-6.5", "--tracker", "protracker", "--trigger", "-24", "--pre-roll", "120",
-          "--start", "512", "--loop", "1000:3000", "--normalise", "--pt-safe", "--format=wav", "--out-dir", "/tmp/out",
+          "--sampling", "clean", "--start", "512", "--loop", "1000:3000", "--normalise", "--pt-safe", "--format=wav", "--out-dir", "/tmp/out",
           "-rf", "-j3", "-q", "a.wav", "--", "-b.wav" },
         error);
     ASSERT_TRUE (options.has_value()) << error;
@@ -46,6 +46,7 @@ TEST (ConvertOptions, EverySettingIsRead)
     EXPECT_TRUE (options->capture.trigger);
     EXPECT_EQ (options->capture.triggerLevelDb, -24.0f);
     EXPECT_EQ (options->capture.preRollMs, 120);
+    EXPECT_EQ (options->capture.sampling, Sampling::clean);
     EXPECT_EQ (options->startPoint, 512);
     EXPECT_EQ (options->loop.value_or (TakeLoop {}), (TakeLoop { 1000, 3000 }));
     EXPECT_TRUE (options->normalise && options->protrackerSafe && options->recursive && options->force && options->quiet);
@@ -127,6 +128,7 @@ TEST (ConvertOptions, UsageErrorsAreRefusedWithAMessage)
         { { "--start", "1.5", "a.wav" }, "--start: not a whole number: '1.5'" },
         { { "--start", "-3", "a.wav" }, "--start: not a byte position (0 or more): '-3'" },
         { { "--tracker", "fasttracker", "a.wav" }, "--tracker: not protracker, oktalyzer or octamed: 'fasttracker'" },
+        { { "--sampling", "sinc", "a.wav" }, "--sampling: not hold or clean: 'sinc'" },
         { { "--trigger", "3", "a.wav" }, "--trigger: not from -60 to 0: '3'" },
         { { "--pre-roll", "20", "a.wav" }, "--pre-roll needs --trigger" },
         { { "--loop", "300:200", "a.wav" }, "--loop: not START:END with 0 <= START < END: '300:200'" },

@@ -104,6 +104,20 @@ const PanelCase panelCases[] = {
           h.processor.settings().set (Setting::preRollMs, 20);
       },
       [] (ProcessorHarness&) {} },
+    { "clean sampling", { "--sampling", "clean", "--note", "C1", "--normalise" },
+      [] (ProcessorHarness& h) {
+          h.setParameter ("noteIdx", 0.0f);
+          h.processor.settings().set (Setting::sampling, (int) Sampling::clean);
+      },
+      [] (ProcessorHarness& h) { h.processor.session().toggleNormalise(); } },
+    { "clean sampling triggered", { "--sampling", "CLEAN", "--trigger", "-20", "--pre-roll", "5" },
+      [] (ProcessorHarness& h) {
+          h.processor.settings().set (Setting::sampling, (int) Sampling::clean);
+          h.processor.settings().set (Setting::trigger, true);
+          h.processor.settings().set (Setting::triggerLevel, -20.0);
+          h.processor.settings().set (Setting::preRollMs, 5);
+      },
+      [] (ProcessorHarness&) {} },
 };
 
 class ConvertLikeThePanel : public testing::TestWithParam<PanelCase>

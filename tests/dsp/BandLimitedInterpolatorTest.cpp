@@ -6,67 +6,17 @@
 
 #include "amiga/AmigaRate.h"
 #include "dsp/BandLimitedInterpolator.h"
+#include "support/SpectrumMeasure.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <vector>
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
-constexpr int bins = 4096; // output samples measured: one period of every component
-
-struct Component
-{
-    int bin;          // its frequency in bins of the output's spectrum (may lie past the output's Nyquist)
-    double amplitude;
-};
-
-/** The output's spectrum's power at each bin up to half, from one period of n samples. */
-std::vector<double> powerSpectrum (const std::vector<double>& y)
-{
-    const int n = (int) y.size();
-    std::vector<double> cosines ((size_t) n), sines ((size_t) n), power ((size_t) n / 2 + 1);
-    for (int k = 0; k < n; ++k)
-    {
-        cosines[(size_t) k] = std::cos (2.0 * pi * k / n);
-        sines[(size_t) k] = std::sin (2.0 * pi * k / n);
-    }
-    for (int b = 0; b <= n / 2; ++b)
-    {
-        double re = 0.0, im = 0.0;
-        for (int k = 0, at = 0; k < n; ++k, at = (at + b) % n)
-        {
-            re += y[(size_t) k] * cosines[(size_t) at];
-            im -= y[(size_t) k] * sines[(size_t) at];
-        }
-        power[(size_t) b] = re * re + im * im;
-    }
-    return power;
-}
-
-struct Measure
-{
-    double notSignalDb; // what is not signal below 0.9 of the Nyquist, against the signal there
-    double signalPower;
-};
-
-/** What is not signal, in the output's bins below 0.9 of its Nyquist, against the signal in them. */
-Measure measure (const std::vector<double>& y, const std::vector<Component>& components)
-{
-    const auto power = powerSpectrum (y);
-    std::set<int> signalBins;
-    for (const auto& c : components)
-        if (c.bin < bins / 2)
-            signalBins.insert (c.bin);
-    double signal = 0.0, other = 0.0;
-    for (int b = 0; b < (int) (0.9 * bins / 2); ++b)
-        (signalBins.count (b) > 0 ? signal : other) += power[(size_t) b];
-    return { 10.0 * std::log10 (other / signal), signal };
-}
+using namespace SpectrumMeasure;
 
 struct Sampled
 {
@@ -82,12 +32,7 @@ Sampled sample (const std::vector<Component>& components, double inputRate, doub
     const int count = (int) std::ceil (offset + step * bins) + interpolator.halfWidth() + 2;
     std::vector<float> x ((size_t) count);
     for (int k = 0; k < count; ++k)
-    {
-        double v = 0.0;
-        for (const auto& c : components)
-            v += c.amplitude * std::sin (2.0 * pi * (c.bin * outputRate / bins) * ((double) k - offset) / inputRate + 0.1 * c.bin);
-        x[(size_t) k] = (float) v;
-    }
+        x[(size_t) k] = (float) valueAt (components, outputRate, ((double) k - offset) / inputRate);
     Sampled s;
     for (int n = 0; n < bins; ++n)
     {
@@ -96,25 +41,6 @@ Sampled sample (const std::vector<Component>& components, double inputRate, doub
         s.held.push_back (x[(size_t) std::ceil (t)]);
     }
     return s;
-}
-
-/** Frequencies as whole bins, below the input's Nyquist. */
-std::vector<Component> sinesTo20kHz (double inputRate, double outputRate)
-{
-    std::vector<Component> components;
-    for (double hz = 100.0; hz <= 20000.0; hz *= 1.6)
-        if (hz < 0.45 * inputRate)
-            components.push_back ({ (int) std::lround (hz * bins / outputRate), 0.05 });
-    return components;
-}
-
-std::vector<Component> sawtooth (double inputRate, double outputRate)
-{
-    std::vector<Component> components;
-    const int fundamental = (int) std::lround (440.0 * bins / outputRate);
-    for (int h = 1; fundamental * h * outputRate / bins < 0.45 * inputRate; ++h)
-        components.push_back ({ fundamental * h, 0.5 / h });
-    return components;
 }
 } // namespace
 
@@ -151,8 +77,6 @@ TEST (BandLimitedInterpolator, AOneKilohertzSineKeepsItsLevel)
     {
         const std::vector<Component> sine { { (int) std::lround (1000.0 * bins / outputRate), 0.5 } };
         const auto sampled = sample (sine, inputRate, outputRate);
-        // A sine of amplitude a over n samples has (a n / 2)^2 in its bin.
-        const double level = std::sqrt (measure (sampled.clean, sine).signalPower) * 2.0 / bins;
-        EXPECT_NEAR (20.0 * std::log10 (level / 0.5), 0.0, 0.1) << inputRate;
+        EXPECT_NEAR (measure (sampled.clean, sine).sineLevelDb (0.5), 0.0, 0.1) << inputRate;
     }
 }

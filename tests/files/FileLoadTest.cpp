@@ -26,6 +26,7 @@ struct FileCase
     int note;            // note index
     int recordLimit;
     bool trigger;
+    Sampling sampling = Sampling::hold;
 };
 
 /** A test signal per channel: a tone that rises in level, a little noise, and (for the trigger)
@@ -76,6 +77,7 @@ void applySettings (ProcessorHarness& h, const FileCase& c)
     h.processor.settings().set (Setting::trigger, c.trigger);
     h.processor.settings().set (Setting::triggerLevel, -20.0);
     h.processor.settings().set (Setting::preRollMs, 30);
+    h.processor.settings().set (Setting::sampling, (int) c.sampling);
 }
 
 /** The live recording of the file: what the file decodes to, fed to the processor in blocks of
@@ -127,6 +129,8 @@ void expectLoadedAsRecordedLive (const FileCase& c, const juce::File& file, std:
     EXPECT_TRUE (std::equal (take.begin(), take.end(), live.begin()));
     EXPECT_EQ (takeLevelsOf (h.processor), liveLevels);
     EXPECT_EQ (h.processor.session().takeCount(), 1);
+    ASSERT_NE (h.processor.session().take().recording(), nullptr);
+    EXPECT_EQ (h.processor.session().take().recording()->sampling, c.sampling);
     size = take.size();
 }
 
@@ -158,7 +162,15 @@ INSTANTIATE_TEST_SUITE_P (
         FileCase { "wav past the protracker limit", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 6.0, 35, 0, false },
         FileCase { "wav past the octamed capture", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 32.0, 35, 2, false },
         FileCase { "wav triggered", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 1.0, 12, 1, true },
-        FileCase { "flac triggered mono 22050", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 22050, 1, 1.0, 24, 1, true }),
+        FileCase { "flac triggered mono 22050", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 22050, 1, 1.0, 24, 1, true },
+        // CLEAN: the band-limited values at the same instants, the last ones reaching past the
+        // file's end into silence, as past a live recording's stop.
+        FileCase { "clean wav 16 bit stereo 44100", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 1.5, 12, 1, false, Sampling::clean },
+        FileCase { "clean wav 16 bit mono 8000", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 2.0, 0, 1, false, Sampling::clean },
+        FileCase { "clean flac 24 bit stereo 96000", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 96000, 2, 1.0, 30, 1, false, Sampling::clean },
+        FileCase { "clean wav past the protracker limit", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 6.0, 35, 0, false, Sampling::clean },
+        FileCase { "clean wav triggered", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 1.0, 12, 1, true, Sampling::clean },
+        FileCase { "clean flac triggered mono 22050", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 22050, 1, 1.0, 24, 1, true, Sampling::clean }),
     [] (const testing::TestParamInfo<FileCase>& param) {
         return juce::String (param.param.label).replaceCharacter (' ', '_').toStdString();
     });
@@ -191,6 +203,7 @@ struct SlowInputCase
 {
     int sampleRate;
     int note;
+    Sampling sampling = Sampling::hold;
 };
 
 class SlowInput : public testing::TestWithParam<SlowInputCase>
@@ -205,7 +218,7 @@ TEST_P (SlowInput, TheTakeHasTheNotesRateAndLength)
 {
     const auto& p = GetParam();
     const auto label = "rate " + std::to_string (p.sampleRate) + " note " + std::to_string (p.note);
-    const FileCase c { label.c_str(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, p.sampleRate, 1, 1.0, p.note, RecordLimit::octamed, false };
+    const FileCase c { label.c_str(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, p.sampleRate, 1, 1.0, p.note, RecordLimit::octamed, false, p.sampling };
     TempFolder temp;
     const auto file = writeFile (temp.folder, c, makeSignal (c));
 
@@ -224,9 +237,11 @@ INSTANTIATE_TEST_SUITE_P (Files, SlowInput,
                           testing::Values (SlowInputCase { 8000, 0 }, SlowInputCase { 8000, 24 }, SlowInputCase { 8000, 35 },
                                            SlowInputCase { 11025, 0 }, SlowInputCase { 11025, 24 }, SlowInputCase { 11025, 35 },
                                            SlowInputCase { 22050, 0 }, SlowInputCase { 22050, 24 }, SlowInputCase { 22050, 35 },
-                                           SlowInputCase { 32000, 0 }, SlowInputCase { 32000, 24 }, SlowInputCase { 32000, 35 }),
+                                           SlowInputCase { 32000, 0 }, SlowInputCase { 32000, 24 }, SlowInputCase { 32000, 35 },
+                                           SlowInputCase { 8000, 35, Sampling::clean }, SlowInputCase { 22050, 35, Sampling::clean }),
                           [] (const testing::TestParamInfo<SlowInputCase>& param) {
-                              return "Rate" + std::to_string (param.param.sampleRate) + "Note" + std::to_string (param.param.note);
+                              return "Rate" + std::to_string (param.param.sampleRate) + "Note" + std::to_string (param.param.note)
+                                   + (param.param.sampling == Sampling::clean ? "Clean" : "");
                           });
 
 struct BadFile

@@ -215,7 +215,7 @@ TEST (State, ASettingChangedAfterARestoreIsStoredAsItIsNow)
         { Setting::amigaModel, 2 }, { Setting::ledFilter, 1 },     { Setting::trigger, 1 },
         { Setting::triggerLevel, -12 }, { Setting::preRollMs, 300 }, { Setting::ptSafe, 1 },
         { Setting::saveWav, 1 },       { Setting::midiBaseNote, 36 }, { Setting::trimLevel, -30 },
-        { Setting::fadeMs, 250 },      { Setting::crossfadeMs, 40 },
+        { Setting::fadeMs, 250 },      { Setting::crossfadeMs, 40 },  { Setting::sampling, (double) Sampling::clean },
     };
     static_assert (std::size (cases) == (size_t) Setting::count, "one case per setting");
 

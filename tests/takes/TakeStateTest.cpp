@@ -322,3 +322,105 @@ TEST (TakeState, SizeAtTheTrackerLimitsStaysWithinItsBudget)
         EXPECT_EQ (target.processor.engine().getTake().size(), c.bytes);
     }
 }
+
+namespace
+{
+/** A real CLEAN recording of a quiet sine. */
+void recordCleanSine (ProcessorHarness& h, int numSamples)
+{
+    h.processor.settings().set (Setting::sampling, (int) Sampling::clean);
+    recordQuietSine (h, numSamples);
+    h.processor.settings().set (Setting::sampling, (int) Sampling::hold); // the take keeps how it was made
+}
+} // namespace
+
+// A CLEAN take says so in a version 3 block, with or without edits; it lives through restore,
+// change, store, restore, and comes back CLEAN with the same bytes and levels.
+TEST (TakeState, ACleanTakeStaysCleanThroughStoreAndRestore)
+{
+    for (const bool edited : { false, true })
+    {
+        SCOPED_TRACE (edited ? "edited" : "as recorded");
+        ProcessorHarness source;
+        recordCleanSine (source, 30000);
+        auto& session = source.processor.session();
+        ASSERT_EQ (session.take().recording()->sampling, Sampling::clean);
+        if (edited)
+        {
+            session.moveEndPoint (4000);
+            ASSERT_EQ (session.useTool (TransportSession::Tool::fadeIn), TakeTools::Outcome::done);
+        }
+        const auto state = stateOf (source.processor);
+        const size_t at = takeBlockOffset (state);
+        EXPECT_EQ (state[at + 4], 3);
+
+        ProcessorHarness reopened;
+        restore (reopened.processor, state);
+        ASSERT_NE (reopened.processor.session().take().recording(), nullptr);
+        EXPECT_EQ (reopened.processor.session().take().recording()->sampling, Sampling::clean);
+        EXPECT_EQ (takeBytes (reopened.processor), takeBytes (source.processor));
+        EXPECT_EQ (takeLevelsOf (reopened.processor), takeLevelsOf (source.processor));
+
+        // Changed and stored again: still CLEAN, with the change.
+        reopened.processor.session().moveStartPoint (100);
+        ProcessorHarness last;
+        restore (last.processor, stateOf (reopened.processor));
+        EXPECT_EQ (last.processor.session().take().recording()->sampling, Sampling::clean);
+        EXPECT_EQ (last.processor.engine().getStartPoint(), 100);
+        EXPECT_EQ (stateOf (last.processor), stateOf (reopened.processor));
+    }
+}
+
+class DamagedCleanTake : public testing::TestWithParam<DamageCase>
+{
+};
+
+TEST_P (DamagedCleanTake, RestoresTheParametersAndNoTake)
+{
+    ProcessorHarness source;
+    recordCleanSine (source, 30000);
+    const int size = source.processor.engine().getTake().size();
+    source.setParameter ("noteIdx", 30.0f);
+    auto state = stateOf (source.processor);
+    const size_t at = takeBlockOffset (state);
+    ASSERT_EQ (state[at + 4], 3) << "a CLEAN take is a version 3 block";
+    GetParam().damage (state, at + TakeBlock::headerBytes + 5 * (size_t) size); // where its making section starts
+
+    ProcessorHarness target;
+    restore (target.processor, state);
+    EXPECT_FLOAT_EQ (target.rawParameter ("noteIdx"), 30.0f);
+    EXPECT_TRUE (target.processor.engine().getTake().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    TakeState, DamagedCleanTake,
+    testing::Values (
+        // The section: the sampling, a word kept 0, then the end point and the edits as version 2's.
+        DamageCase { "ASamplingThatIsNone", [] (auto& s, size_t at) { putLittleEndian32 (s, at, 7); } },
+        DamageCase { "HoldWrittenAsVersion3", [] (auto& s, size_t at) { putLittleEndian32 (s, at, 0); } },
+        DamageCase { "TheKeptWordNotZero", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 4, 1); } },
+        DamageCase { "CutShortInTheSection", [] (auto& s, size_t at) { s.setSize (at + 6); } },
+        DamageCase { "AFlippedSamplingBit", [] (auto& s, size_t at) { s[at] ^= 2; } }),
+    [] (const testing::TestParamInfo<DamageCase>& param) { return std::string (param.param.label); });
+
+TEST (TakeState, AMakingSectionThatDoesNotFitIsNoTake)
+{
+    // Written whole, with a checksum that matches: only the check of the sampling can tell.
+    ProcessorHarness h;
+    h.makeRecording (1000);
+    KeptTake take = h.processor.session().takeForState();
+    auto recording = std::make_shared<TakeAsRecorded> (*take.recording);
+    for (const auto& [sampling, reads] : { std::pair { 1, true }, std::pair { 2, false }, std::pair { -1, false } })
+    {
+        recording->sampling = (Sampling) sampling;
+        take.recording = recording;
+        juce::MemoryBlock block;
+        TakeBlock::appendTo (block, take);
+        const auto read = TakeBlock::read (block.getData(), block.getSize());
+        EXPECT_EQ (read.has_value(), reads) << sampling;
+        if (read.has_value())
+        {
+            EXPECT_EQ (read->recording->sampling, Sampling::clean);
+        }
+    }
+}

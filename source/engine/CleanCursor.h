@@ -1,0 +1,48 @@
+#pragma once
+
+#include "dsp/BandLimitedInterpolator.h"
+#include "engine/HoldPhase.h"
+
+#include <cstdint>
+#include <algorithm>
+#include <limits>
+
+/** Where CLEAN sampling's hold stands. It runs halfWidth() input samples behind the input, so
+    that the band-limited value at each of its instants can be computed from the samples on both
+    sides; its phase advances over each input sample exactly as the hold's does, and where it
+    reaches 1 the Amiga sample's instant lies the phase's overshoot over the step before it. */
+struct CleanCursor
+{
+    static constexpr int64_t never = std::numeric_limits<int64_t>::max();
+
+    int64_t position = 0;      // the next input sample the hold advances over (counted from prepare)
+    double phase = 0.0;
+    int64_t recordFrom = never; // a recording's first sample: the phase starts from 0 there
+    int64_t appendFrom = never; // the recorder appends the bytes of samples from here on
+
+    /** Advances the hold over sample `position`, calling take (level, sample) for each Amiga
+        sample whose instant falls on it (more than one when the input is slower than the note).
+        windowAt (first) gives the contiguous samples from input sample `first` on. */
+    template <typename WindowAt, typename Take>
+    void advance (double step, double stepInverse, const BandLimitedInterpolator& kernel, WindowAt&& windowAt,
+                  Take&& take) noexcept
+    {
+        const int64_t sample = position++;
+        if (sample == recordFrom)
+            phase = 0.0;
+        phase += step;
+        if (phase < 1.0)
+            return;
+        phase -= 1.0;
+        const int copies = extraBytesDue (phase);
+        for (int copy = copies; copy >= 0; --copy)
+        {
+            // The instant lies `before` input samples before this one, 0 <= before < 1.
+            const double before = ((double) copy + phase) * stepInverse;
+            const bool onTheSample = before <= 0.0;
+            const double fraction = onTheSample ? 0.0 : std::max (0.0, 1.0 - before);
+            const int64_t below = onTheSample ? sample : sample - 1;
+            take (kernel.valueAt (windowAt (below - kernel.halfWidth() + 1), fraction), sample);
+        }
+    }
+};

@@ -1,0 +1,162 @@
+// CLEAN sampling on the audio thread: the mono input into the ring, the hold that runs behind it
+// taking the band-limited value at each Amiga sample's exact instant, the recorder and its
+// trigger on those values, and what a stop needs to finish the take. Nothing here allocates,
+// locks or calls into the system, except finishCleanTail (message thread).
+
+#include "engine/CleanState.h"
+#include "engine/DenormalFlush.h"
+#include "engine/MonoMix.h"
+#include "engine/PieceState.h"
+#include "amiga/Quantiser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+const BandLimitedInterpolator* AmigaEngine::beginCleanPiece (int32_t mode, const ArmedPiece& armed) noexcept
+{
+    auto& c = *clean;
+    const auto* kernel = cleanKernels.claim();
+    if (kernel == nullptr)
+    {
+        c.running = false;
+        return nullptr;
+    }
+
+    // Starting afresh (or after HOLD ran): what the ring holds is long past; silence instead.
+    const int64_t behind = kernel->halfWidth();
+    if (! c.running || c.head - c.cursor.position > CleanState::ringSize / 2)
+    {
+        std::fill (c.ring.begin(), c.ring.end(), 0.0f);
+        c.cursor.position = c.head - behind;
+    }
+    c.running = true;
+
+    // A recording started since the last piece starts at this piece's first sample, as HOLD's
+    // does; its bytes are appended from there, or from the trigger's pre-roll.
+    if (mode == TransportMode::recording)
+    {
+        const auto starts = recordingStarts.load();
+        if (starts != c.seenStarts)
+        {
+            c.seenStarts = starts;
+            c.cursor.recordFrom = c.head;
+            c.cursor.appendFrom = armed.session != 0 ? CleanCursor::never : c.head;
+        }
+    }
+    return kernel;
+}
+
+void AmigaEngine::runClean (PieceState& state, const RunBuffers& buffers, int count, bool recording, bool heard,
+                            ArmedPiece& armed, const BandLimitedInterpolator& kernel) noexcept
+{
+    auto& c = *clean;
+    const int64_t behind = kernel.halfWidth();
+    const double step = state.step;
+    const double stepInverse = 1.0 / step;
+    const float inGain = state.inGain;
+    float held = state.heldValue;
+    float peak = state.peak;
+    bool running = state.recorderRunning;
+
+    const auto windowAt = [&c] (int64_t first) { return c.windowAt (first); };
+    const auto take = [&] (float level, int64_t sample) {
+        const int byte = Quantiser::toByte (level);
+        held = Quantiser::toLevel (byte);
+        peak = std::max (peak, std::abs (held));
+        if (! recording || sample < c.cursor.recordFrom)
+            return;
+        if (armed.session != 0)
+            preRoll->push ((int8_t) byte, level, sample);
+        else if (running && sample >= c.cursor.appendFrom)
+            running = appendToCapture ((int8_t) byte, level);
+    };
+
+    for (int i = 0; i < count; ++i)
+    {
+        const float mono = monoMix (buffers.left[i], buffers.right[i], inGain);
+        const auto slot = (size_t) (c.head & (CleanState::ringSize - 1));
+        c.ring[slot] = mono;
+        c.ring[slot + CleanState::ringSize] = mono;
+        const int64_t now = c.head++;
+
+        while (c.cursor.position + behind <= now)
+            c.cursor.advance (step, stepInverse, kernel, windowAt, take);
+
+        buffers.scope[i].store (held, std::memory_order_relaxed);
+        if (heard)
+            buffers.held[i] = held;
+
+        // The trigger watches the input itself, as HOLD's does; the take then holds the bytes
+        // of the pre-roll's samples and goes on from there as the hold behind reaches them.
+        if (armed.session != 0 && ! armed.disarmed && now >= c.cursor.recordFrom && std::abs (mono) >= armed.level)
+        {
+            if (fireTrigger (armed))
+            {
+                const int64_t from = now - armed.preRollSamples;
+                preRoll->forEachSince (from, [&] (int8_t byte, float level) {
+                    running = running && appendToCapture (byte, level);
+                });
+                c.cursor.appendFrom = std::max (from, c.cursor.position);
+            }
+        }
+    }
+
+    state.heldValue = held;
+    state.peak = peak;
+    state.recorderRunning = running;
+}
+
+void AmigaEngine::writeCleanTail (const PieceState& state, const BandLimitedInterpolator& kernel) noexcept
+{
+    auto& c = *clean;
+    auto& tail = cleanTails[(size_t) c.tailSlot];
+    tail.running = state.recorderRunning;
+    tail.length = captureLength.load (std::memory_order_relaxed); // written by this thread only
+    tail.limit = std::min (recorderStopLength, captureCapacity);
+    tail.step = state.step;
+    tail.kernel = &kernel;
+    tail.cursor = c.cursor;
+    tail.end = c.head;
+    // The values still to come reach back halfWidth() samples before the hold's position.
+    tail.first = c.cursor.position - kernel.halfWidth();
+    const int64_t span = tail.end - tail.first;
+    tail.complete = span >= 0 && span <= CleanTail::maximumSpan && span < CleanState::ringSize;
+    tail.span = tail.complete ? (int) span : 0;
+    for (int k = 0; k < tail.span; ++k)
+        tail.samples[(size_t) k] = c.ring[(size_t) ((tail.first + k) & (CleanState::ringSize - 1))];
+    cleanTailIndex.store (c.tailSlot, std::memory_order_release);
+    c.tailSlot ^= 1;
+}
+
+int AmigaEngine::finishCleanTail()
+{
+    finishedTailBytes.clear();
+    finishedTailLevels.clear();
+    const int index = cleanTailIndex.load (std::memory_order_acquire);
+    if (index < 0)
+        return captureLength.load (std::memory_order_acquire); // no piece of it ran: empty
+    const auto& tail = cleanTails[(size_t) index];
+    if (! tail.complete || ! tail.running || ! cleanKernels.owns (tail.kernel))
+        return tail.length;
+
+    // The samples the hold's remaining instants reach, then silence.
+    const auto& kernel = *tail.kernel;
+    std::vector<float> samples ((size_t) tail.span + (size_t) (2 * kernel.windowLength()) + 2, 0.0f);
+    std::copy (tail.samples.begin(), tail.samples.begin() + tail.span, samples.begin());
+    const auto windowAt = [&] (int64_t first) { return samples.data() + (first - tail.first); };
+
+    auto cursor = tail.cursor;
+    bool running = true;
+    const auto take = [&] (float level, int64_t sample) {
+        if (! running || sample < cursor.appendFrom || sample < cursor.recordFrom)
+            return;
+        finishedTailBytes.push_back ((int8_t) Quantiser::toByte (level));
+        finishedTailLevels.push_back (level);
+        running = tail.length + (int) finishedTailBytes.size() < tail.limit;
+    };
+    const ScopedDenormalFlush flushDenormals; // the audio thread's arithmetic, in its mode
+    while (running && cursor.position < tail.end)
+        cursor.advance (tail.step, 1.0 / tail.step, kernel, windowAt, take);
+    return tail.length;
+}

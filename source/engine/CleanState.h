@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/AmigaEngine.h"
+
+#include <array>
+
+/** CLEAN sampling's side of the audio thread: the input's mono mix of the last ringSize samples
+    and the hold that runs behind it (see CleanCursor). Each sample is written twice, ringSize
+    apart, so the samples around any instant are contiguous. Audio thread; prepare resets it. */
+struct AmigaEngine::CleanState
+{
+    static constexpr int ringSize = 16384; // twice the longest kernel, at 192 kHz below C-1
+
+    std::array<float, 2 * ringSize> ring {};
+    int64_t head = 0; // the input sample the next one pushed is, counted from prepare
+    CleanCursor cursor;
+    uint32_t seenStarts = 0; // the recordings started, as last seen
+    bool running = false;    // the previous piece ran CLEAN (otherwise the ring is out of date)
+    int tailSlot = 0;        // the CleanTail slot written next
+
+    const float* windowAt (int64_t first) const noexcept { return ring.data() + (first & (ringSize - 1)); }
+};
+
+/** What a CLEAN recording's stop needs to compute its last bytes: the Amiga samples whose
+    instants lie before the stop but whose band-limited values need input from after it (taken as
+    silence, as after the end of a file). Written by the audio thread at the end of every piece
+    of a CLEAN recording, into one of two slots, the other being the one the message thread may
+    read: after the mode goes idle at most the piece under way writes one more, into the other. */
+struct AmigaEngine::CleanTail
+{
+    static constexpr int maximumSpan = 8192;
+
+    bool complete = false;   // false: the samples do not reach back far enough (no tail)
+    bool running = false;    // the recorder had not stopped at the limit
+    int32_t length = 0;      // the capture's length
+    int32_t limit = 0;       // the length at which the recording stops
+    double step = 0.0;
+    const BandLimitedInterpolator* kernel = nullptr;
+    CleanCursor cursor;
+    int64_t end = 0;   // the input sample after the last one pushed
+    int64_t first = 0; // the input sample samples[0] holds
+    int span = 0;
+    std::array<float, maximumSpan> samples {};
+};
