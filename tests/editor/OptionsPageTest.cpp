@@ -305,3 +305,39 @@ TEST_F (EditorFixture, KeysListsTheShortcutsInPlaceOfTheRowsAndGivesThemBack)
     EXPECT_EQ (control (*editor, "save_raw").caption, "SAVE WAV");
     expectListed (withWav);
 }
+
+// HOLD / CLEAN: the switch sets the sampling, a recording keeps the one it started with (the
+// switch rests meanwhile), and the sample view says CLEAN for a CLEAN take whatever the switch
+// says later.
+TEST_F (EditorFixture, TheSamplingSwitchChoosesCleanAndTheTakeKeepsIt)
+{
+    tick();
+    press (control (*editor, "options"));
+    tick();
+    auto& page = control<OptionsPage> (*editor, "options_page");
+    auto& sampling = control (page, "sampling");
+    EXPECT_FALSE (sampling.isOn);
+    EXPECT_EQ (sampling.caption, "HOLD");
+
+    press (sampling);
+    tick();
+    EXPECT_EQ (processor().settings().integer (Setting::sampling), (int) Sampling::clean);
+    EXPECT_TRUE (sampling.isOn);
+    EXPECT_EQ (sampling.caption, "CLEAN");
+
+    h.setParameter ("micGain", 0.0f);
+    press (control (*editor, "record"));
+    tick();
+    EXPECT_FALSE (sampling.isActive) << "a recording keeps the sampling it started with";
+    play (1.0);
+    press (control (*editor, "record"));
+    tick();
+    EXPECT_TRUE (sampling.isActive);
+    EXPECT_TRUE (editor->sampleInfoLine().startsWith ("PAL CLEAN | 8287 Hz | ")) << editor->sampleInfoLine();
+
+    press (sampling);
+    tick();
+    EXPECT_EQ (processor().settings().integer (Setting::sampling), (int) Sampling::hold);
+    EXPECT_EQ (sampling.caption, "HOLD");
+    EXPECT_TRUE (editor->sampleInfoLine().startsWith ("PAL CLEAN | ")) << "the take was made CLEAN";
+}

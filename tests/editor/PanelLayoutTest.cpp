@@ -46,7 +46,7 @@ TEST_F (PanelLayoutTest, EveryPlaceTheScriptsClickReachesItsControl)
         { "boost", &control (e, "boost") }, { "fix_dc", &control (e, "fix_dc") }, { "xfade", &control (e, "xfade") },
         { "xfade_length", &control<PixelSlider> (e, "xfade_length") }, { "tune", &control (e, "tune") },
         { "undo", &control (e, "undo") }, { "fade_ms", &control<PixelNumberField> (e, "fade_ms") },
-        { "xfade_ms", &control<PixelNumberField> (e, "xfade_ms") },
+        { "xfade_ms", &control<PixelNumberField> (e, "xfade_ms") }, { "sampling", &control (e, "sampling") },
     };
     ASSERT_EQ (controls.size(), std::size (PanelLayout::clickable));
 
