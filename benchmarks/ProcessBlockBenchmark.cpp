@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <string>
 #include <functional>
+#include <map>
 #include <utility>
 
 namespace
@@ -77,7 +78,28 @@ struct Mode
 {
     const char* name;
     std::function<void (QuillbeckAudioProcessor&)> beforeTrial;
+    const char* base = nullptr; // the mode the last column compares it with
 };
+
+void setNote (QuillbeckAudioProcessor& p, int note)
+{
+    auto* parameter = p.parameterTree().getParameter ("noteIdx");
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) note));
+}
+
+/** Monitoring or recording at a note, sampled HOLD or CLEAN. */
+std::function<void (QuillbeckAudioProcessor&)> atNote (int note, Sampling sampling, bool recording)
+{
+    return [=] (QuillbeckAudioProcessor& p) {
+        setNote (p, note);
+        p.settings().set (Setting::sampling, (int) sampling);
+        p.settings().set (Setting::recordLimit, RecordLimit::octamed);
+        if (recording)
+            p.startRecording();
+        else
+            p.startMonitoring();
+    };
+}
 
 void fillTake (QuillbeckAudioProcessor& p)
 {
@@ -89,7 +111,7 @@ void fillTake (QuillbeckAudioProcessor& p)
 }
 } // namespace
 
-// Arguments, both optional, narrow the run for profiling: a mode name and a block size
+// Arguments, both optional, narrow the run for profiling: the start of mode names and a block size
 // ("quillbeck_benchmarks playback 32").
 int main (int argc, char** argv)
 {
@@ -131,10 +153,21 @@ int main (int argc, char** argv)
               p.settings().set (Setting::ledFilter, true);
               p.startMonitoring();
           } },
+        // HOLD and CLEAN at the notes that bound the range and between, monitoring and recording:
+        // CLEAN's filter does about the same work a second at every note (its kernel is as many
+        // input samples long as the note's rate is below the input's).
+        { "hold-mon-C1", atNote (0, Sampling::hold, false) },     { "clean-mon-C1", atNote (0, Sampling::clean, false), "hold-mon-C1" },
+        { "hold-mon-C2", atNote (12, Sampling::hold, false) },    { "clean-mon-C2", atNote (12, Sampling::clean, false), "hold-mon-C2" },
+        { "hold-mon-C3", atNote (24, Sampling::hold, false) },    { "clean-mon-C3", atNote (24, Sampling::clean, false), "hold-mon-C3" },
+        { "hold-mon-B3", atNote (35, Sampling::hold, false) },    { "clean-mon-B3", atNote (35, Sampling::clean, false), "hold-mon-B3" },
+        { "hold-rec-C1", atNote (0, Sampling::hold, true) },      { "clean-rec-C1", atNote (0, Sampling::clean, true), "hold-rec-C1" },
+        { "hold-rec-C2", atNote (12, Sampling::hold, true) },     { "clean-rec-C2", atNote (12, Sampling::clean, true), "hold-rec-C2" },
+        { "hold-rec-C3", atNote (24, Sampling::hold, true) },     { "clean-rec-C3", atNote (24, Sampling::clean, true), "hold-rec-C3" },
+        { "hold-rec-B3", atNote (35, Sampling::hold, true) },     { "clean-rec-B3", atNote (35, Sampling::clean, true), "hold-rec-B3" },
     };
 
     // The last column sets a mode beside the one it builds on, at the same size: the output
-    // models beside plain monitoring, MIDI notes beside PLAY.
+    // models beside plain monitoring, MIDI notes beside PLAY, CLEAN beside HOLD.
     std::printf ("%-11s %6s %6s %10s %10s %7s %12s %14s\n", "mode", "rate", "block", "ns/sample", "floor ns", "ratio",
                  "x real time", "x base mode");
 
@@ -145,10 +178,11 @@ int main (int argc, char** argv)
                 continue;
             Floor floorLoop (sampleRate, blockSize);
             double monitoringCost = 0.0, playbackCost = 0.0; // ratios to the floor, once measured at this size
+            std::map<std::string, double> costs;              // every mode's, for those compared with it
 
             for (const auto& mode : modes)
             {
-                if (! onlyMode.empty() && onlyMode != mode.name)
+                if (! onlyMode.empty() && std::string (mode.name).rfind (onlyMode, 0) != 0) // a prefix: "clean" runs every CLEAN row
                     continue;
                 QuillbeckAudioProcessor processor;
                 processor.prepareToPlay (sampleRate, blockSize);
@@ -190,6 +224,7 @@ int main (int argc, char** argv)
                     monitoringCost = cost / floor;
                 if (std::string (mode.name) == "playback")
                     playbackCost = cost / floor;
+                costs[mode.name] = cost / floor;
                 const bool modelled = std::string (mode.name).rfind ("a", 0) == 0;
                 std::printf ("%-11s %6.0f %6d %10.3f %10.3f %7.2f %12.0f", mode.name, sampleRate, blockSize, cost,
                              floor, cost / floor, 1.0e9 / (cost * sampleRate));
@@ -197,6 +232,8 @@ int main (int argc, char** argv)
                     std::printf (" %14.2f", cost / floor / monitoringCost);
                 if (notes && playbackCost > 0.0)
                     std::printf (" %14.2f", cost / floor / playbackCost);
+                if (mode.base != nullptr && costs.count (mode.base) > 0)
+                    std::printf (" %14.2f", cost / floor / costs[mode.base]);
                 std::printf ("\n");
             }
         }

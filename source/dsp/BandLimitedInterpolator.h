@@ -29,8 +29,8 @@ public:
 
     /** Input samples the kernel reaches each side of an instant. */
     int halfWidth() const noexcept { return reach; }
-    /** Samples valueAt reads from its window: 2 * halfWidth(), rounded up to whole vectors (the
-        last ones are weighted 0, but are read and must be numbers). */
+    /** Samples valueAt reads from its window: 2 * halfWidth(), rounded up to a multiple of 16
+        (the last ones are weighted 0, but are read and must be numbers). */
     int windowLength() const noexcept { return taps; }
 
     /** The band-limited signal at `fraction` (0 <= fraction < 1) of an input sample past sample

@@ -20,12 +20,12 @@ struct CleanCursor
     int64_t recordFrom = never; // a recording's first sample: the phase starts from 0 there
     int64_t appendFrom = never; // the recorder appends the bytes of samples from here on
 
-    /** Advances the hold over sample `position`, calling take (level, sample) for each Amiga
-        sample whose instant falls on it (more than one when the input is slower than the note).
-        windowAt (first) gives the contiguous samples from input sample `first` on. */
-    template <typename WindowAt, typename Take>
-    void advance (double step, double stepInverse, const BandLimitedInterpolator& kernel, WindowAt&& windowAt,
-                  Take&& take) noexcept
+    /** Advances the hold over sample `position`, calling instant (below, fraction, sample) for
+        each Amiga sample whose instant falls on it (more than one when the input is slower than
+        the note): the instant lies `fraction` (0 <= fraction <= 1) of an input sample past input
+        sample `below`. */
+    template <typename Instant>
+    void advance (double step, double stepInverse, Instant&& instant) noexcept
     {
         const int64_t sample = position++;
         if (sample == recordFrom)
@@ -40,9 +40,15 @@ struct CleanCursor
             // The instant lies `before` input samples before this one, 0 <= before < 1.
             const double before = ((double) copy + phase) * stepInverse;
             const bool onTheSample = before <= 0.0;
-            const double fraction = onTheSample ? 0.0 : std::max (0.0, 1.0 - before);
-            const int64_t below = onTheSample ? sample : sample - 1;
-            take (kernel.valueAt (windowAt (below - kernel.halfWidth() + 1), fraction), sample);
+            instant (onTheSample ? sample : sample - 1, onTheSample ? 0.0 : std::max (0.0, 1.0 - before), sample);
         }
+    }
+
+    /** The band-limited value at an instant, from the samples windowAt (first) gives from input
+        sample `first` on. */
+    template <typename WindowAt>
+    static float valueAt (const BandLimitedInterpolator& kernel, WindowAt&& windowAt, int64_t below, double fraction) noexcept
+    {
+        return kernel.valueAt (windowAt (below - kernel.halfWidth() + 1), fraction);
     }
 };

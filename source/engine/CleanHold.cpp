@@ -51,57 +51,92 @@ void AmigaEngine::runClean (PieceState& state, const RunBuffers& buffers, int co
                             ArmedPiece& armed, const BandLimitedInterpolator& kernel) noexcept
 {
     auto& c = *clean;
+    const int64_t head = c.head;
+
+    // The run's mono mix into the ring first: a plain loop the compiler vectorises.
+    const float inGain = state.inGain;
+    for (int i = 0; i < count; ++i)
+    {
+        const auto slot = (size_t) ((head + i) & (CleanState::ringSize - 1));
+        const float mono = monoMix (buffers.left[i], buffers.right[i], inGain);
+        c.ring[slot] = mono;
+        c.ring[slot + CleanState::ringSize] = mono;
+    }
+    c.head = head + count;
+
+    // Then the hold behind it, in locals that stay in registers across the kernel's calls.
     const int64_t behind = kernel.halfWidth();
     const double step = state.step;
     const double stepInverse = 1.0 / step;
-    const float inGain = state.inGain;
+    CleanCursor cursor = c.cursor;
     float held = state.heldValue;
     float peak = state.peak;
     bool running = state.recorderRunning;
+    const float* const ring = c.ring.data();
 
-    const auto windowAt = [&c] (int64_t first) { return c.windowAt (first); };
+    const auto windowAt = [ring] (int64_t first) { return ring + (first & (CleanState::ringSize - 1)); };
     const auto take = [&] (float level, int64_t sample) {
         const int byte = Quantiser::toByte (level);
         held = Quantiser::toLevel (byte);
         peak = std::max (peak, std::abs (held));
-        if (! recording || sample < c.cursor.recordFrom)
+        if (! recording || sample < cursor.recordFrom)
             return;
         if (armed.session != 0)
             preRoll->push ((int8_t) byte, level, sample);
-        else if (running && sample >= c.cursor.appendFrom)
+        else if (running && sample >= cursor.appendFrom)
             running = appendToCapture ((int8_t) byte, level);
     };
 
-    for (int i = 0; i < count; ++i)
+    for (int from = 0; from < count; from += CleanState::stretch)
     {
-        const float mono = monoMix (buffers.left[i], buffers.right[i], inGain);
-        const auto slot = (size_t) (c.head & (CleanState::ringSize - 1));
-        c.ring[slot] = mono;
-        c.ring[slot + CleanState::ringSize] = mono;
-        const int64_t now = c.head++;
+        const int to = std::min (count, from + CleanState::stretch);
 
-        while (c.cursor.position + behind <= now)
-            c.cursor.advance (step, stepInverse, kernel, windowAt, take);
-
-        buffers.scope[i].store (held, std::memory_order_relaxed);
-        if (heard)
-            buffers.held[i] = held;
-
-        // The trigger watches the input itself, as HOLD's does; the take then holds the bytes
-        // of the pre-roll's samples and goes on from there as the hold behind reaches them.
-        if (armed.session != 0 && ! armed.disarmed && now >= c.cursor.recordFrom && std::abs (mono) >= armed.level)
-        {
-            if (fireTrigger (armed))
-            {
-                const int64_t from = now - armed.preRollSamples;
-                preRoll->forEachSince (from, [&] (int8_t byte, float level) {
-                    running = running && appendToCapture (byte, level);
+        // The stretch's instants (a phase reset at a recording's start included) ...
+        int found = 0;
+        for (int i = from; i < to; ++i)
+            while (cursor.position + behind <= head + i && found < CleanState::instantsPerStretch)
+                cursor.advance (step, stepInverse, [&] (int64_t below, double fraction, int64_t sample) {
+                    c.instants[(size_t) found++] = { i, below, fraction, sample };
                 });
-                c.cursor.appendFrom = std::max (from, c.cursor.position);
+
+        // ... their values, one pass of the kernel after another ...
+        for (int k = 0; k < found; ++k)
+        {
+            const auto& instant = c.instants[(size_t) k];
+            c.values[(size_t) k] = CleanCursor::valueAt (kernel, windowAt, instant.below, instant.fraction);
+        }
+
+        // ... and the bytes, the scope, what is heard and the trigger, sample by sample.
+        int next = 0;
+        for (int i = from; i < to; ++i)
+        {
+            for (; next < found && c.instants[(size_t) next].at == i; ++next)
+                take (c.values[(size_t) next], c.instants[(size_t) next].sample);
+
+            buffers.scope[i].store (held, std::memory_order_relaxed);
+            if (heard)
+                buffers.held[i] = held;
+
+            // The trigger watches the input itself, as HOLD's does; the take then holds the bytes
+            // of the pre-roll's samples and goes on from there as the hold behind reaches them.
+            const int64_t now = head + i;
+            if (armed.session != 0 && ! armed.disarmed && now >= cursor.recordFrom)
+            {
+                const float mono = ring[(size_t) (now & (CleanState::ringSize - 1))];
+                if (std::abs (mono) >= armed.level && fireTrigger (armed))
+                {
+                    const int64_t firstKept = now - armed.preRollSamples;
+                    preRoll->forEachSince (firstKept, [&] (int8_t byte, float level) {
+                        running = running && appendToCapture (byte, level);
+                    });
+                    // The instants found ahead of this sample are appended from here on too.
+                    cursor.appendFrom = std::max (firstKept, next < found ? c.instants[(size_t) next].sample : cursor.position);
+                }
             }
         }
     }
 
+    c.cursor = cursor;
     state.heldValue = held;
     state.peak = peak;
     state.recorderRunning = running;
@@ -157,6 +192,8 @@ int AmigaEngine::finishCleanTail()
     };
     const ScopedDenormalFlush flushDenormals; // the audio thread's arithmetic, in its mode
     while (running && cursor.position < tail.end)
-        cursor.advance (tail.step, 1.0 / tail.step, kernel, windowAt, take);
+        cursor.advance (tail.step, 1.0 / tail.step, [&] (int64_t below, double fraction, int64_t sample) {
+            take (CleanCursor::valueAt (kernel, windowAt, below, fraction), sample);
+        });
     return tail.length;
 }

@@ -19,6 +19,20 @@ struct AmigaEngine::CleanState
     int tailSlot = 0;        // the CleanTail slot written next
 
     const float* windowAt (int64_t first) const noexcept { return ring.data() + (first & (ringSize - 1)); }
+
+    // The instants of a stretch of a run, found first and then valued one after the other, so
+    // the kernel's passes follow each other without the bytes' work between them.
+    static constexpr int stretch = 256;              // input samples
+    static constexpr int instantsPerStretch = 2048;  // up to 8 a sample: an input at 4 kHz at B-3
+    struct Instant
+    {
+        int at;        // the stretch's sample on which it is taken
+        int64_t below; // the input sample before it
+        double fraction;
+        int64_t sample; // the sample the hold advanced over
+    };
+    std::array<Instant, instantsPerStretch> instants {};
+    std::array<float, instantsPerStretch> values {};
 };
 
 /** What a CLEAN recording's stop needs to compute its last bytes: the Amiga samples whose

@@ -177,7 +177,7 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
 
     while (std::chrono::steady_clock::now() < end)
     {
-        switch (random() % 28)
+        switch (random() % 29)
         {
             case 0: p.startMonitoring(); break;
             case 1: p.stopTransport(); break;
@@ -239,6 +239,10 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
                 p.session().useTool ((TransportSession::Tool) (random() % 7));
                 break;
             case 27: p.session().undoEdit(); break;
+            case 28: // HOLD and CLEAN in turn; the next update makes CLEAN's kernel for the note
+                p.settings().set (Setting::sampling, (int) (random() % 2));
+                p.session().update();
+                break;
         }
         ++commands;
 
