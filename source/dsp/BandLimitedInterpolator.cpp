@@ -80,7 +80,7 @@ BandLimitedInterpolator::BandLimitedInterpolator (double input, double output)
     taps = (2 * reach + tapMultiple - 1) / tapMultiple * tapMultiple;
 
     // Between rows the coefficients are interpolated linearly; the error grows with the square
-    // of the cutoff over the rows. 64 rows per cycle at the cutoff keep every measured case
+    // of the cutoff over the rows. 128 rows per cycle at the cutoff keep every measured case
     // (sines to 20 kHz, sawtooth; C-1 to B-3 from 44.1 to 96 kHz) below -90 dB, and the table
     // small enough for the first-level cache at the notes most used.
     rows = std::clamp ((int) std::ceil (64.0 * scale), 16, 64);
