@@ -6,10 +6,13 @@
 #include "amiga/AmigaRate.h"
 #include "amiga/Quantiser.h"
 #include "dsp/BandLimitedInterpolator.h"
+#include "support/Commands.h"
 #include "support/ProcessorHarness.h"
 #include "support/SpectrumMeasure.h"
+#include "support/TempFiles.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,6 +46,45 @@ std::vector<double> recordedPeriod (Sampling sampling, const std::vector<Compone
         return std::vector<double> (bins, 0.0);
     return { levels.begin() + skippedBytes, levels.begin() + skippedBytes + bins };
 }
+
+/** The same signal resampled by sox's very-high-quality rate to the note's rate: one period of
+    its output, past as many samples. The input is written as 32-bit float, so nothing but the
+    resampler stands between the two. */
+std::vector<double> soxPeriod (const juce::File& folder, const std::vector<Component>& components, double inputRate,
+                               double amigaRate)
+{
+    const auto in = folder.getChildFile ("in.wav"), out = folder.getChildFile ("out.wav");
+    const int needed = (int) std::ceil ((bins + 2 * skippedBytes) * inputRate / amigaRate);
+    std::vector<float> x ((size_t) needed);
+    for (int k = 0; k < needed; ++k)
+        x[(size_t) k] = (float) valueAt (components, amigaRate, (double) k / inputRate);
+    SF_INFO info {};
+    info.samplerate = (int) inputRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open (in.getFullPathName().toRawUTF8(), SFM_WRITE, &info);
+    EXPECT_NE (file, nullptr);
+    if (file == nullptr)
+        return std::vector<double> (bins, 0.0);
+    sf_writef_float (file, x.data(), needed);
+    sf_close (file);
+
+    const auto run = runCommand ({ "sox", in.getFullPathName(), "-e", "floating-point", "-b", "32", out.getFullPathName(),
+                                   "rate", "-v", juce::String (amigaRate, 6) });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    SF_INFO outInfo {};
+    file = sf_open (out.getFullPathName().toRawUTF8(), SFM_READ, &outInfo);
+    EXPECT_NE (file, nullptr);
+    if (file == nullptr)
+        return std::vector<double> (bins, 0.0);
+    std::vector<float> y ((size_t) outInfo.frames);
+    sf_readf_float (file, y.data(), outInfo.frames);
+    sf_close (file);
+    EXPECT_GE (y.size(), (size_t) (bins + skippedBytes));
+    if (y.size() < (size_t) (bins + skippedBytes))
+        return std::vector<double> (bins, 0.0);
+    return { y.begin() + skippedBytes, y.begin() + skippedBytes + bins };
+}
 } // namespace
 
 TEST (CleanSampling, TheTakeHoldsNothingButTheSignalBelowTheNyquist)
@@ -68,6 +110,29 @@ TEST (CleanSampling, TheTakeHoldsNothingButTheSignalBelowTheNyquist)
                                  held.notSignalDb);
                 }
     std::printf ("[ dB      ] worst CLEAN %.1f, best HOLD %.1f\n", worst, bestHeld);
+}
+
+// Beside sox's resampler at its very-high quality, measured the same way on the same input, for
+// the guide. sox's offline resampler goes far deeper (its kernel is long and it has the whole
+// file); both lie well under the 8-bit bytes' own noise, about 50 dB below full scale.
+TEST (CleanSampling, BesideSoxRateVeryHigh)
+{
+    TempFolder temp;
+    for (const double inputRate : { 44100.0, 48000.0, 96000.0 })
+        for (const int note : { 0, 12, 24, 35 })
+            for (const bool saw : { false, true })
+            {
+                const double amigaRate = AmigaRate::rateFor ((float) note, 1.0f);
+                const auto components = saw ? sawtooth (inputRate, amigaRate) : sinesTo20kHz (inputRate, amigaRate);
+                const auto ours = measure (recordedPeriod (Sampling::clean, components, inputRate, note, true), components);
+                const auto sox = measure (soxPeriod (temp.folder, components, inputRate, amigaRate), components);
+                SCOPED_TRACE (testing::Message() << (saw ? "sawtooth" : "sines") << " at " << AmigaRate::NoteNames[(size_t) note]
+                                                 << " from " << inputRate);
+                EXPECT_LT (ours.notSignalDb, -70.0);
+                EXPECT_LT (sox.notSignalDb, -70.0) << "sox's output is not where the measure expects it";
+                std::printf ("[ dB      ] %-8s %-4s PAL from %6.0f Hz: CLEAN %7.1f, sox rate -v %7.1f\n", saw ? "sawtooth" : "sines",
+                             AmigaRate::NoteNames[(size_t) note], inputRate, ours.notSignalDb, sox.notSignalDb);
+            }
 }
 
 TEST (CleanSampling, AOneKilohertzSineAtC2KeepsItsLevel)
