@@ -20,6 +20,7 @@ struct TakeAsRecorded
     int fineTune = 0;           // -8..+7
     bool pal = true;
     Sampling sampling = Sampling::hold; // how its levels were taken from the input
+    uint32_t ditherSeed = 0;            // its bytes' dither (see Dither), 0: rounded without
 };
 
 /** A take with what the user made of it since: where its saved part starts and ends, its loop,

@@ -28,6 +28,24 @@ inline int toByte (float mono) noexcept
 #endif
 }
 
+/** The same with noise added before rounding, in steps of the byte (-1 to 1: see Dither); the
+    result stays within -127 and 127 as the plain quantiser's does. */
+inline int toByte (float mono, float noise) noexcept
+{
+    float x;
+    if (mono >= -1.0f)
+        x = mono <= 1.0f ? mono : 1.0f;
+    else
+        x = mono < -1.0f ? -1.0f : 0.0f;
+    float scaled = x * 127.0f + noise;
+    scaled = scaled > 127.0f ? 127.0f : (scaled < -127.0f ? -127.0f : scaled);
+#if JUCE_INTEL && JUCE_USE_SSE_INTRINSICS
+    return _mm_cvtss_si32 (_mm_set_ss (scaled));
+#else
+    return juce::roundToInt (scaled);
+#endif
+}
+
 namespace detail
 {
     struct LevelTable

@@ -12,7 +12,7 @@
     line. The parser, --help, the manual page and the tests read this table. */
 enum class ConvertOptionId
 {
-    note, noteIndex, fineTune, ntsc, pal, gain, tracker, trigger, preRoll, sampling,
+    note, noteIndex, fineTune, ntsc, pal, gain, tracker, trigger, preRoll, sampling, dither,
     start, end, trim, loop, fixDc, boost, fadeIn, fadeOut, crossfade, tune, normalise, ptSafe,
     format, output, outDir, recursive, force, jobs, quiet, help, version
 };
@@ -47,7 +47,7 @@ namespace ConvertOptionTable
 {
 inline constexpr double noRange = 0.0;
 
-inline constexpr std::array<ConvertOptionRow, 31> rows { {
+inline constexpr std::array<ConvertOptionRow, 32> rows { {
     { ConvertOptionId::note, "Sound", "note", 0, nullptr, ConvertValue::text, "NOTE", noRange, noRange, "C2",
       "the note to record at: C1..B3, also written C-2, C#2, Db2" },
     { ConvertOptionId::noteIndex, "Sound", "note-index", 0, nullptr, ConvertValue::integer, "N", 0, AmigaRate::numNotes - 1,
@@ -70,6 +70,8 @@ inline constexpr std::array<ConvertOptionRow, 31> rows { {
       "with --trigger: milliseconds kept before it" },
     { ConvertOptionId::sampling, "Sound", "sampling", 0, nullptr, ConvertValue::text, "HOW", noRange, noRange, "hold",
       "hold (the raw sample-and-hold, with its aliasing) or clean (band-limited at each sample's exact instant)" },
+    { ConvertOptionId::dither, "Sound", "dither", 0, nullptr, ConvertValue::none, nullptr, noRange, noRange, nullptr,
+      "quantise with TPDF dither, one step each side: a quiet sound's distortion becomes a steady hiss" },
     { ConvertOptionId::start, "Take", "start", 0, nullptr, ConvertValue::integer, "N", noRange, noRange, nullptr,
       "the saved part starts at byte N of the take (ProTracker's 9xx reaches steps of 256)" },
     { ConvertOptionId::end, "Take", "end", 0, nullptr, ConvertValue::integer, "N", noRange, noRange, nullptr,

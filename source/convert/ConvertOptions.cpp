@@ -143,6 +143,7 @@ bool apply (ConvertOptions& options, const ConvertOptionRow& row, const std::str
             else
                 return bad ("not hold or clean");
             break;
+        case ConvertOptionId::dither: options.capture.dither = true; break;
         case ConvertOptionId::trigger:
             options.capture.trigger = true;
             options.capture.triggerLevelDb = (float) number;

@@ -36,6 +36,7 @@ void QuillbeckAudioProcessorEditor::run (PanelCommand command)
         case PanelCommand::octamed: audioProcessor.settings().set (Setting::recordLimit, RecordLimit::octamed); break;
         case PanelCommand::zoom: onZoomPressed(); break;
         case PanelCommand::options: onOptionsPressed(); break;
+        case PanelCommand::dither: audioProcessor.settings().toggle (Setting::dither); break;
     }
 }
 

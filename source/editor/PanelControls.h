@@ -29,7 +29,8 @@ enum class PanelCommand
     oktalyzer,
     octamed,
     zoom,
-    options
+    options,
+    dither // recordings quantised with TPDF dither
 };
 
 enum class CaptionFont { small, large };
@@ -136,6 +137,8 @@ inline constexpr PanelControl table[] {
       "THE PANEL AT DOUBLE SIZE" },
     { PanelCommand::options, PanelLayout::options, "OPT", CaptionFont::small, white, litBlue, ActiveWhen::always, true,
       "OPTIONS: AMIGA OUTPUT, MIDI, TRIGGER, FILES, KEYS" },
+    { PanelCommand::dither, PanelLayout::dither, "DITHER", CaptionFont::small, white, litBlue, ActiveWhen::notRecording, false,
+      "RECORD WITH TPDF DITHER: QUIET SOUNDS HISS, NOT BUZZ" },
 };
 
 inline constexpr int count = (int) std::size (table);

@@ -61,6 +61,8 @@ inline constexpr PanelPlace options { "options", 50, 215, 18, 10 }; // X2's mirr
 inline constexpr PanelPlace fineDown { "fine_down", 72, 215, 14, 10 };
 inline constexpr PanelPlace fineValue { "fine_value", 87, 215, 48, 10 };
 inline constexpr PanelPlace fineUp { "fine_up", 136, 215, 14, 10 };
+// DITHER, right of the finetune: recordings quantised with TPDF dither.
+inline constexpr PanelPlace dither { "dither", 154, 215, 40, 10 };
 
 // The take history, left of X2 in the strip under the transport; shown once there is a take.
 inline constexpr PanelPlace takeBack { "take_back", 436, 215, 14, 10 };
@@ -138,7 +140,7 @@ inline constexpr PanelPlace clickable[] {
     OptionsPageRows::load.within (optionsPage), OptionsPageRows::saveWav.within (optionsPage),
     OptionsPageRows::midiDown.within (optionsPage), OptionsPageRows::midiValue.within (optionsPage),
     OptionsPageRows::midiUp.within (optionsPage), OptionsPageRows::keys.within (optionsPage),
-    OptionsPageRows::trimLevel.within (optionsPage), OptionsPageRows::sampling.within (optionsPage), tools,
+    OptionsPageRows::trimLevel.within (optionsPage), OptionsPageRows::sampling.within (optionsPage), dither, tools,
     ToolsPageRows::trim.within (toolsPage), ToolsPageRows::fadeIn.within (toolsPage),
     ToolsPageRows::fadeOut.within (toolsPage), ToolsPageRows::fadeLength.within (toolsPage),
     ToolsPageRows::boost.within (toolsPage), ToolsPageRows::fixDc.within (toolsPage),

@@ -150,6 +150,7 @@ void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode)
     saveRawButton.caption = PanelControls::captionNow (PanelCommand::saveRaw, audioProcessor.settings().isOn (Setting::saveWav));
     playButton.caption = playing ? "STOP" : "PLAY";
     playButton.isOn = playing;
+    button (PanelCommand::dither).isOn = audioProcessor.settings().isOn (Setting::dither);
 
     PanelActivity activity;
     activity.hasTake = hasTake;

@@ -98,6 +98,8 @@ public:
     void prepareSampling();
     /** How a recording takes its levels: the sampling setting when it was started. */
     Sampling getRecordingSampling() const noexcept { return (Sampling) recordingSampling.load (std::memory_order_relaxed); }
+    /** The dither seed a recording quantises with (0: none): the dither setting when it was started. */
+    uint32_t getRecordingDither() const noexcept { return recordingDither.load (std::memory_order_relaxed); }
 
     // ---- the take at other notes: the computer keyboard and MIDI --------------------------
     /** A key of the computer keyboard plays the take at a note, as a MIDI note-on at full
@@ -354,6 +356,7 @@ private:
     KernelHandover cleanKernels;
     std::atomic<uint32_t> recordingStarts { 0 };  // counted by startRecording
     std::atomic<int32_t> recordingSampling { 0 }; // the Sampling of the recording started last
+    std::atomic<uint32_t> recordingDither { 0 };  // the dither seed of the recording started last (0: none)
     struct CleanState;
     std::unique_ptr<CleanState> clean; // audio thread
     struct CleanTail;
@@ -382,6 +385,7 @@ private:
         the tracker limit stopped the recording. */
     bool appendToCapture (int8_t byte, float level) noexcept;
     int recorderStopLength = 0; // audio thread: the capture length at which this piece's recording stops
+    uint32_t captureDither = 0; // audio thread: the dither seed of this piece's recording
     void bumpCommandGeneration() noexcept { commandGeneration.fetch_add (1); }
 
     // Every command that resets a phase or the playback position bumps this. The audio thread works

@@ -7,6 +7,7 @@
 #include "engine/DenormalFlush.h"
 #include "engine/MonoMix.h"
 #include "engine/PieceState.h"
+#include "amiga/Dither.h"
 #include "amiga/Quantiser.h"
 
 #include <algorithm>
@@ -182,11 +183,12 @@ int AmigaEngine::finishCleanTail()
     const auto windowAt = [&] (int64_t first) { return samples.data() + (first - tail.first); };
 
     auto cursor = tail.cursor;
+    const uint32_t seed = getRecordingDither();
     bool running = true;
     const auto take = [&] (float level, int64_t sample) {
         if (! running || sample < cursor.appendFrom || sample < cursor.recordFrom)
             return;
-        finishedTailBytes.push_back ((int8_t) Quantiser::toByte (level));
+        finishedTailBytes.push_back ((int8_t) Dither::toByte (level, seed, (uint32_t) (tail.length + (int) finishedTailBytes.size())));
         finishedTailLevels.push_back (level);
         running = tail.length + (int) finishedTailBytes.size() < tail.limit;
     };

@@ -3,6 +3,7 @@
 
 #include "engine/AmigaEngine.h"
 #include "engine/CleanState.h"
+#include "amiga/Dither.h"
 
 #include <algorithm>
 #include <cstring>
@@ -97,6 +98,7 @@ void AmigaEngine::startRecording()
     // before the mode changes, so a piece that sees the mode sees the count.
     recordingSampling.store (settings.integer (Setting::sampling) == (int) Sampling::clean ? (int32_t) Sampling::clean
                                                                                           : (int32_t) Sampling::hold);
+    recordingDither.store (settings.isOn (Setting::dither) ? Dither::takeSeed : 0u);
     cleanTailIndex.store (-1);
     recordingStarts.fetch_add (1);
     captureLength.exchange (0);
@@ -177,6 +179,7 @@ KeptTake AmigaEngine::capturedTake() const
     recording->levels.assign (captureLevels.get(), captureLevels.get() + length);
     recording->levels.insert (recording->levels.end(), finishedTailLevels.begin(), finishedTailLevels.end());
     recording->sampling = getRecordingSampling();
+    recording->ditherSeed = getRecordingDither();
     const auto tuning = getTakeTuning();
     recording->rate = tuning.rate;
     recording->note = tuning.note;

@@ -3,7 +3,7 @@
 #include "engine/DenormalFlush.h"
 #include "engine/GainFactor.h"
 #include "engine/MonoMix.h"
-#include "amiga/Quantiser.h"
+#include "amiga/Dither.h"
 #include "files/AudioFileReader.h"
 
 #include <algorithm>
@@ -11,15 +11,15 @@
 namespace
 {
 /** The bytes and levels of the takes at samples[0..count) of a block of interleaved frames that
-    begins at sample blockStart. */
+    begins at sample blockStart; the first is byte `first` of the take (for its dither). */
 void takeBytes (const float* frames, int channels, int right, int64_t blockStart, const int64_t* samples,
-                size_t count, float gain, int8_t* bytes, float* levels) noexcept
+                size_t count, float gain, uint32_t ditherSeed, size_t first, int8_t* bytes, float* levels) noexcept
 {
     for (size_t k = 0; k < count; ++k)
     {
         const float* frame = frames + (size_t) (samples[k] - blockStart) * (size_t) channels;
         const float mono = monoMix (frame[0], frame[right], gain);
-        bytes[k] = (int8_t) Quantiser::toByte (mono);
+        bytes[k] = (int8_t) Dither::toByte (mono, ditherSeed, (uint32_t) (first + k));
         levels[k] = mono;
     }
 }
@@ -38,6 +38,7 @@ OfflineCapture::Setup OfflineCapture::Setup::of (float rawNote, float rawPal, fl
     setup.preRollMs = settings.integer (Setting::preRollMs);
     setup.recordLimit = settings.integer (Setting::recordLimit);
     setup.sampling = settings.integer (Setting::sampling) == (int) Sampling::clean ? Sampling::clean : Sampling::hold;
+    setup.dither = settings.isOn (Setting::dither);
     return setup;
 }
 
@@ -60,6 +61,7 @@ OfflineCapture::Result OfflineCapture::run (AudioFileReader& reader, const Setup
     captureSettings.set (Setting::preRollMs, setup.preRollMs);
     captureSettings.set (Setting::recordLimit, setup.recordLimit);
     captureSettings.set (Setting::sampling, (int) setup.sampling);
+    captureSettings.set (Setting::dither, setup.dither);
 
     // CLEAN's values need the samples around each instant: the engine's own ring and hold.
     captureEngine.clearRecording();
@@ -133,6 +135,7 @@ OfflineCapture::Result OfflineCapture::runOnSchedule (AudioFileReader& reader, c
     recording->note = AmigaRate::noteFromRaw (setup.rawNote);
     recording->fineTune = AmigaRate::fineTuneFromRaw (setup.rawFineTune);
     recording->pal = AmigaRate::isPal (setup.rawPal);
+    recording->ditherSeed = setup.dither ? Dither::takeSeed : 0u;
     auto& bytes = recording->bytes;
     auto& levels = recording->levels;
     const double expected = (double) reader.frames() * schedule.step() + 2.0;
@@ -170,8 +173,8 @@ OfflineCapture::Result OfflineCapture::runOnSchedule (AudioFileReader& reader, c
         const auto count = (size_t) (std::lower_bound (first, takeSamples.end(), blockEnd) - first);
         bytes.resize (bytes.size() + count);
         levels.resize (bytes.size());
-        takeBytes (frames.data(), channels, right, blockStart, takeSamples.data() + next, count, gain,
-                   bytes.data() + bytes.size() - count, levels.data() + levels.size() - count);
+        takeBytes (frames.data(), channels, right, blockStart, takeSamples.data() + next, count, gain, recording->ditherSeed,
+                   bytes.size() - count, bytes.data() + bytes.size() - count, levels.data() + levels.size() - count);
         next += count;
         result.framesRead = blockEnd;
         if (progress != nullptr)

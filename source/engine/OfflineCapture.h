@@ -35,6 +35,7 @@ public:
         int preRollMs = 50;
         int recordLimit = 1;
         Sampling sampling = Sampling::hold;
+        bool dither = false;
 
         static Setup of (float rawNote, float rawPal, float rawFineTune, float inputGainDb, const Settings&);
     };

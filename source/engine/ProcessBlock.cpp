@@ -9,6 +9,7 @@
 #include "engine/MonoMix.h"
 #include "engine/PieceState.h"
 #include "engine/TakeReader.h"
+#include "amiga/Dither.h"
 #include "amiga/Quantiser.h"
 
 #include <cmath>
@@ -131,6 +132,7 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
         const auto limitMode = settings.integer (Setting::recordLimit, std::memory_order_relaxed);
         recorderStopLength = limitMode == RecordLimit::octamed ? std::numeric_limits<int>::max()
                                                                : RecordLimit::maximumLength (limitMode, captureCapacity);
+        captureDither = recordingDither.load (std::memory_order_relaxed);
     }
     const bool monitored = mode == TransportMode::monitoring
                         || (mode == TransportMode::recording && heardWhileRecording.load (std::memory_order_relaxed));
@@ -427,6 +429,9 @@ bool AmigaEngine::appendToCapture (int8_t byte, float level) noexcept
     int length = captureLength.load (std::memory_order_acquire);
     if (length >= 0 && length < captureCapacity)
     {
+        // Dithered, the byte is its level quantised with the noise of its place in the take.
+        if (captureDither != 0)
+            byte = (int8_t) Dither::toByte (level, captureDither, (uint32_t) length);
         captureBuffer[(size_t) length] = byte;
         captureLevels[(size_t) length] = level;
         ++length;

@@ -22,6 +22,7 @@ enum class Setting : int
     fadeMs,       // FADE IN and FADE OUT's length
     crossfadeMs,  // XFADE's length
     sampling,     // how the hold takes its levels from the input (Sampling)
+    dither,       // recordings are quantised with TPDF dither (Dither)
     count
 };
 
@@ -73,6 +74,7 @@ inline constexpr std::array<SettingDeclaration, (size_t) Setting::count> setting
     { Setting::fadeMs,       "fadeMs",       SettingType::integer, SettingReading::clamped,     10,     1,      600000, true },
     { Setting::crossfadeMs,  "crossfadeMs",  SettingType::integer, SettingReading::clamped,     10,     1,      1000,   true },
     { Setting::sampling,     "sampling",     SettingType::integer, SettingReading::choice,      0,      0,      1,      true },
+    { Setting::dither,       "dither",       SettingType::flag,    SettingReading::flag,        0,      0,      1,      true },
 } };
 
 /** The declaration of a setting. */

@@ -1,6 +1,7 @@
 #include "takes/EditedTake.h"
 
 #include "amiga/AmigaRate.h"
+#include "amiga/Dither.h"
 #include "amiga/Quantiser.h"
 #include "takes/TakeAnalysis.h"
 #include "takes/TakeEdits.h"
@@ -142,10 +143,13 @@ void EditedTake::quantiseFromLevels()
         editedBytes.clear(); // the recorded bytes themselves
         return;
     }
+    // A dithered take is quantised again with the same noise at each byte, so undoing gives
+    // back exactly the bytes as recorded.
     const float* const x = levels();
+    const uint32_t seed = kept.recording->ditherSeed;
     editedBytes.resize ((size_t) size());
     for (size_t i = 0; i < editedBytes.size(); ++i)
-        editedBytes[i] = (int8_t) Quantiser::toByte (x[i] * gain);
+        editedBytes[i] = (int8_t) Dither::toByte (x[i] * gain, seed, (uint32_t) i);
 }
 
 std::optional<float> EditedTake::normalise()

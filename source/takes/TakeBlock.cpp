@@ -1,6 +1,7 @@
 #include "takes/TakeBlock.h"
 
 #include "amiga/AmigaRate.h"
+#include "amiga/Dither.h"
 #include "amiga/Quantiser.h"
 #include "takes/TakeEdits.h"
 
@@ -74,8 +75,11 @@ namespace
     static_assert (checksumAt + 8 == headerBytes);
 
     bool hasEditsSection (const KeptTake& take) noexcept { return take.endPoint != 0 || ! take.edits.empty(); }
-    /** Whether the take was made otherwise than by HOLD. */
-    bool hasMakingSection (const KeptTake& take) noexcept { return take.recording->sampling != Sampling::hold; }
+    /** Whether the take was made otherwise than by HOLD without dither. */
+    bool hasMakingSection (const KeptTake& take) noexcept
+    {
+        return take.recording->sampling != Sampling::hold || take.recording->ditherSeed != 0;
+    }
 
     uint32_t versionFor (const KeptTake& take) noexcept
     {
@@ -83,7 +87,7 @@ namespace
     }
 
     size_t editsSectionSize (size_t editCount) noexcept { return 8 + editBytes * editCount; }
-    constexpr size_t makingSectionSize = 8; // the sampling, and a word kept 0
+    constexpr size_t makingSectionSize = 8; // the sampling and the dither seed
 
     bool fitsLittleEndianLayout() noexcept
     {
@@ -128,7 +132,7 @@ void appendTo (juce::MemoryBlock& dest, const KeptTake& take)
     if (version == madeVersion)
     {
         putU32 (section, (uint32_t) recording.sampling);
-        putU32 (section + 4, 0);
+        putU32 (section + 4, recording.ditherSeed);
         section += makingSectionSize;
     }
     if (version != plainVersion)
@@ -184,6 +188,7 @@ std::optional<KeptTake> read (const void* data, size_t size)
     size_t checkedBytes = 5 * (size_t) count;
     KeptTake take;
     Sampling making = Sampling::hold;
+    uint32_t ditherSeed = 0;
     if (version == plainVersion)
     {
         if (size != levelsEnd)
@@ -196,9 +201,10 @@ std::optional<KeptTake> read (const void* data, size_t size)
             return {};
         if (version == madeVersion)
         {
-            // Written only for a take made otherwise than by HOLD; the second word is kept 0.
+            // Written only for a take made otherwise than by HOLD without dither.
             const auto sampling = getU32 (in + levelsEnd);
-            if (sampling != (uint32_t) Sampling::clean || getU32 (in + levelsEnd + 4) != 0)
+            ditherSeed = getU32 (in + levelsEnd + 4);
+            if (sampling > (uint32_t) Sampling::clean || (sampling == (uint32_t) Sampling::hold && ditherSeed == 0))
                 return {};
             making = (Sampling) sampling;
         }
@@ -253,11 +259,12 @@ std::optional<KeptTake> read (const void* data, size_t size)
     if (checksum (payload, checkedBytes) != getU64 (in + checksumAt))
         return {};
 
-    // The recorder makes every byte from its level; a pair that disagrees is not a take.
+    // The recorder makes every byte from its level (and its dither); a pair that disagrees is
+    // not a take.
     const auto* bytes = reinterpret_cast<const int8_t*> (payload);
     const uint8_t* levelWords = payload + count;
     for (size_t i = 0; i < count; ++i)
-        if (Quantiser::toByte (floatOf (getU32 (levelWords + 4 * i))) != bytes[i])
+        if (Dither::toByte (floatOf (getU32 (levelWords + 4 * i)), ditherSeed, (uint32_t) i) != bytes[i])
             return {};
 
     auto recording = std::make_shared<TakeAsRecorded>();
@@ -273,6 +280,7 @@ std::optional<KeptTake> read (const void* data, size_t size)
     recording->pal = in[palAt] == 1;
     recording->fineTune = fineTune;
     recording->sampling = making;
+    recording->ditherSeed = ditherSeed;
 
     take.recording = std::move (recording);
     take.startPoint = start;

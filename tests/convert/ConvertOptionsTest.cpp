@@ -34,7 +34,7 @@ TEST (ConvertOptions, EverySettingIsRead)
     std::string error;
     const auto options = ConvertOptions::parse (
         { "--note", "D#2", "--finetune", "-4", "--ntsc", "--gain", "-6.5", "--tracker", "protracker", "--trigger", "-24", "--pre-roll", "120",
-          "--sampling", "clean", "--start", "512", "--loop", "1000:3000", "--normalise", "--pt-safe", "--format=wav", "--out-dir", "/tmp/out",
+          "--sampling", "clean", "--dither", "--start", "512", "--loop", "1000:3000", "--normalise", "--pt-safe", "--format=wav", "--out-dir", "/tmp/out",
           "-rf", "-j3", "-q", "a.wav", "--", "-b.wav" },
         error);
     ASSERT_TRUE (options.has_value()) << error;
@@ -47,6 +47,7 @@ TEST (ConvertOptions, EverySettingIsRead)
     EXPECT_EQ (options->capture.triggerLevelDb, -24.0f);
     EXPECT_EQ (options->capture.preRollMs, 120);
     EXPECT_EQ (options->capture.sampling, Sampling::clean);
+    EXPECT_TRUE (options->capture.dither);
     EXPECT_EQ (options->startPoint, 512);
     EXPECT_EQ (options->loop.value_or (TakeLoop {}), (TakeLoop { 1000, 3000 }));
     EXPECT_TRUE (options->normalise && options->protrackerSafe && options->recursive && options->force && options->quiet);

@@ -110,6 +110,12 @@ const PanelCase panelCases[] = {
           h.processor.settings().set (Setting::sampling, (int) Sampling::clean);
       },
       [] (ProcessorHarness& h) { h.processor.session().toggleNormalise(); } },
+    { "dither normalised", { "--dither", "--gain", "-30", "--normalise" },
+      [] (ProcessorHarness& h) {
+          h.setParameter ("micGain", -30.0f);
+          h.processor.settings().set (Setting::dither, true);
+      },
+      [] (ProcessorHarness& h) { h.processor.session().toggleNormalise(); } },
     { "clean sampling triggered", { "--sampling", "CLEAN", "--trigger", "-20", "--pre-roll", "5" },
       [] (ProcessorHarness& h) {
           h.processor.settings().set (Setting::sampling, (int) Sampling::clean);

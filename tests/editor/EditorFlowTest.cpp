@@ -68,32 +68,33 @@ TEST_F (EditorFixture, LayoutAtFullWidth)
     EXPECT_EQ (e.statusLineTop(), 122);
     EXPECT_EQ (e.infoLineTop(), 133);
 
-    // Drawing order: scope, waveform, four sliders, the eleven buttons, X2, then the notes.
+    // Drawing order: scope, waveform, four sliders, the eleven buttons, X2, DITHER, then the notes.
     EXPECT_EQ (e.getIndexOfChildComponent (&control<AmigaScope> (e, "scope")), 0);
     EXPECT_EQ (e.getIndexOfChildComponent (&control<WaveformPlayer> (e, "waveform")), 1);
     EXPECT_EQ (e.getIndexOfChildComponent (&control<PixelSlider> (e, "waveform_zoom")), 5);
     EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "pal")), 6);
     EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "octamed")), 16);
     EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "zoom")), 17);
-    EXPECT_EQ (e.getIndexOfChildComponent (noteButton (e, 0)), 18);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "dither")), 18);
+    EXPECT_EQ (e.getIndexOfChildComponent (noteButton (e, 0)), 19);
     // After the 36 notes: OPT and the options page it shows in the grid's place.
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "options")), 54);
-    EXPECT_EQ (e.getIndexOfChildComponent (&control<OptionsPage> (e, "options_page")), 55);
-    EXPECT_EQ (e.getIndexOfChildComponent (&control<TakeToolsPage> (e, "tools_page")), 56);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "options")), 55);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control<OptionsPage> (e, "options_page")), 56);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control<TakeToolsPage> (e, "tools_page")), 57);
     // Then the sample view's tools.
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "loop")), 57);
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "norm")), 58);
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "snap")), 59);
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "tools")), 60);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "loop")), 58);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "norm")), 59);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "snap")), 60);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "tools")), 61);
     // Then the take history's stepper.
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "take_back")), 61);
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "take_forward")), 63);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "take_back")), 62);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "take_forward")), 64);
     // Then the finetune's.
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "fine_down")), 64);
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "fine_up")), 66);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "fine_down")), 65);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "fine_up")), 67);
     // Last, the hover help, over everything.
-    EXPECT_EQ (e.getIndexOfChildComponent (&editor->hoverHelp()), 67);
-    EXPECT_EQ (e.getNumChildComponents(), 68);
+    EXPECT_EQ (e.getIndexOfChildComponent (&editor->hoverHelp()), 68);
+    EXPECT_EQ (e.getNumChildComponents(), 69);
 }
 
 TEST_F (EditorFixture, RecordWhileMonitoringThenStopByTheButton)

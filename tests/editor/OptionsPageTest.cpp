@@ -341,3 +341,31 @@ TEST_F (EditorFixture, TheSamplingSwitchChoosesCleanAndTheTakeKeepsIt)
     EXPECT_EQ (sampling.caption, "HOLD");
     EXPECT_TRUE (editor->sampleInfoLine().startsWith ("PAL CLEAN | ")) << "the take was made CLEAN";
 }
+
+// DITHER, right of the finetune: a switch for the recordings to come, resting while one runs;
+// the take keeps its dither whatever the switch says later.
+TEST_F (EditorFixture, TheDitherSwitchDithersTheRecordingsToCome)
+{
+    tick();
+    auto& dither = control (*editor, "dither");
+    EXPECT_FALSE (dither.isOn);
+    press (dither);
+    tick();
+    EXPECT_TRUE (processor().settings().isOn (Setting::dither));
+    EXPECT_TRUE (dither.isOn);
+
+    press (control (*editor, "record"));
+    tick();
+    EXPECT_FALSE (dither.isActive);
+    play (0.5);
+    press (control (*editor, "record"));
+    tick();
+    EXPECT_TRUE (dither.isActive);
+    ASSERT_NE (processor().session().take().recording(), nullptr);
+    EXPECT_NE (processor().session().take().recording()->ditherSeed, 0u);
+
+    press (dither);
+    tick();
+    EXPECT_FALSE (processor().settings().isOn (Setting::dither));
+    EXPECT_NE (processor().session().take().recording()->ditherSeed, 0u) << "the take keeps how it was made";
+}

@@ -47,6 +47,7 @@ TEST_F (PanelLayoutTest, EveryPlaceTheScriptsClickReachesItsControl)
         { "xfade_length", &control<PixelSlider> (e, "xfade_length") }, { "tune", &control (e, "tune") },
         { "undo", &control (e, "undo") }, { "fade_ms", &control<PixelNumberField> (e, "fade_ms") },
         { "xfade_ms", &control<PixelNumberField> (e, "xfade_ms") }, { "sampling", &control (e, "sampling") },
+        { "dither", &control (e, "dither") },
     };
     ASSERT_EQ (controls.size(), std::size (PanelLayout::clickable));
 

@@ -27,6 +27,7 @@ struct FileCase
     int recordLimit;
     bool trigger;
     Sampling sampling = Sampling::hold;
+    bool dither = false;
 };
 
 /** A test signal per channel: a tone that rises in level, a little noise, and (for the trigger)
@@ -78,6 +79,7 @@ void applySettings (ProcessorHarness& h, const FileCase& c)
     h.processor.settings().set (Setting::triggerLevel, -20.0);
     h.processor.settings().set (Setting::preRollMs, 30);
     h.processor.settings().set (Setting::sampling, (int) c.sampling);
+    h.processor.settings().set (Setting::dither, c.dither);
 }
 
 /** The live recording of the file: what the file decodes to, fed to the processor in blocks of
@@ -131,6 +133,7 @@ void expectLoadedAsRecordedLive (const FileCase& c, const juce::File& file, std:
     EXPECT_EQ (h.processor.session().takeCount(), 1);
     ASSERT_NE (h.processor.session().take().recording(), nullptr);
     EXPECT_EQ (h.processor.session().take().recording()->sampling, c.sampling);
+    EXPECT_EQ (h.processor.session().take().recording()->ditherSeed != 0, c.dither);
     size = take.size();
 }
 
@@ -170,7 +173,12 @@ INSTANTIATE_TEST_SUITE_P (
         FileCase { "clean flac 24 bit stereo 96000", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 96000, 2, 1.0, 30, 1, false, Sampling::clean },
         FileCase { "clean wav past the protracker limit", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 6.0, 35, 0, false, Sampling::clean },
         FileCase { "clean wav triggered", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 1.0, 12, 1, true, Sampling::clean },
-        FileCase { "clean flac triggered mono 22050", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 22050, 1, 1.0, 24, 1, true, Sampling::clean }),
+        FileCase { "clean flac triggered mono 22050", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 22050, 1, 1.0, 24, 1, true, Sampling::clean },
+        // Dithered: each byte's noise belongs to its place in the take, so it is the same however made.
+        FileCase { "dither wav 16 bit stereo 44100", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 1.5, 12, 1, false, Sampling::hold, true },
+        FileCase { "dither wav triggered", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 1.0, 12, 1, true, Sampling::hold, true },
+        FileCase { "dither clean wav mono 8000", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 2.0, 0, 1, false, Sampling::clean, true },
+        FileCase { "dither clean wav past the protracker limit", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 6.0, 35, 0, false, Sampling::clean, true }),
     [] (const testing::TestParamInfo<FileCase>& param) {
         return juce::String (param.param.label).replaceCharacter (' ', '_').toStdString();
     });

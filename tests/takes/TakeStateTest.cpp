@@ -6,6 +6,7 @@
 #include "support/StateBlocks.h"
 #include "support/TempFiles.h"
 #include "takes/TakeBlock.h"
+#include "amiga/Dither.h"
 
 #include <gtest/gtest.h>
 
@@ -395,10 +396,10 @@ TEST_P (DamagedCleanTake, RestoresTheParametersAndNoTake)
 INSTANTIATE_TEST_SUITE_P (
     TakeState, DamagedCleanTake,
     testing::Values (
-        // The section: the sampling, a word kept 0, then the end point and the edits as version 2's.
+        // The section: the sampling, the dither seed, then the end point and the edits as version 2's.
         DamageCase { "ASamplingThatIsNone", [] (auto& s, size_t at) { putLittleEndian32 (s, at, 7); } },
         DamageCase { "HoldWrittenAsVersion3", [] (auto& s, size_t at) { putLittleEndian32 (s, at, 0); } },
-        DamageCase { "TheKeptWordNotZero", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 4, 1); } },
+        DamageCase { "ADitherSeedTheBytesWereNotMadeWith", [] (auto& s, size_t at) { putLittleEndian32 (s, at + 4, 1); } },
         DamageCase { "CutShortInTheSection", [] (auto& s, size_t at) { s.setSize (at + 6); } },
         DamageCase { "AFlippedSamplingBit", [] (auto& s, size_t at) { s[at] ^= 2; } }),
     [] (const testing::TestParamInfo<DamageCase>& param) { return std::string (param.param.label); });
@@ -410,17 +411,39 @@ TEST (TakeState, AMakingSectionThatDoesNotFitIsNoTake)
     h.makeRecording (1000);
     KeptTake take = h.processor.session().takeForState();
     auto recording = std::make_shared<TakeAsRecorded> (*take.recording);
-    for (const auto& [sampling, reads] : { std::pair { 1, true }, std::pair { 2, false }, std::pair { -1, false } })
+    struct Case
     {
-        recording->sampling = (Sampling) sampling;
+        int sampling;
+        uint32_t seed;
+        bool reads;
+    };
+    // The recording's bytes are its levels rounded without dither: a seed does not make them.
+    for (const auto& c : { Case { 1, 0, true }, Case { 2, 0, false }, Case { -1, 0, false }, Case { 0, Dither::takeSeed, false },
+                           Case { 1, Dither::takeSeed, false } })
+    {
+        recording->sampling = (Sampling) c.sampling;
+        recording->ditherSeed = c.seed;
         take.recording = recording;
         juce::MemoryBlock block;
         TakeBlock::appendTo (block, take);
         const auto read = TakeBlock::read (block.getData(), block.getSize());
-        EXPECT_EQ (read.has_value(), reads) << sampling;
+        EXPECT_EQ (read.has_value(), c.reads) << c.sampling << " " << c.seed;
         if (read.has_value())
         {
             EXPECT_EQ (read->recording->sampling, Sampling::clean);
         }
     }
+
+    // Dithered bytes with their seed read back, seed and all.
+    for (size_t i = 0; i < recording->bytes.size(); ++i)
+        recording->bytes[i] = (int8_t) Dither::toByte (recording->levels[i], Dither::takeSeed, (uint32_t) i);
+    recording->sampling = Sampling::hold;
+    recording->ditherSeed = Dither::takeSeed;
+    take.recording = recording;
+    juce::MemoryBlock block;
+    TakeBlock::appendTo (block, take);
+    const auto read = TakeBlock::read (block.getData(), block.getSize());
+    ASSERT_TRUE (read.has_value());
+    EXPECT_EQ (read->recording->ditherSeed, Dither::takeSeed);
+    EXPECT_EQ (read->recording->bytes, recording->bytes);
 }
