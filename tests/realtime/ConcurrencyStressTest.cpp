@@ -241,6 +241,7 @@ TEST (ConcurrencyStress, EveryCommandWhileTheAudioThreadRuns)
             case 27: p.session().undoEdit(); break;
             case 28: // HOLD and CLEAN in turn; the next update makes CLEAN's kernel for the note
                 p.settings().set (Setting::sampling, (int) (random() % 2));
+                p.settings().set (Setting::dither, random() % 2 == 0);
                 p.session().update();
                 break;
         }

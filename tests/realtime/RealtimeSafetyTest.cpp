@@ -95,19 +95,21 @@ TEST (RealtimeSafety, ProcessBlockNeitherAllocatesNorLocksInAnyMode)
           10 },
     };
 
-    // Each mode plain and through both Amiga output models, sampled HOLD and CLEAN; at 8 kHz C-2
-    // (8287 Hz) takes more than one byte on some samples.
+    // Each mode plain and through both Amiga output models, sampled HOLD and CLEAN, rounded and
+    // dithered; at 8 kHz C-2 (8287 Hz) takes more than one byte on some samples.
+    for (const bool dither : { false, true })
     for (const auto sampling : { Sampling::hold, Sampling::clean })
     for (const double rate : { 44100.0, 8000.0 })
     for (const int model : { AmigaOutputFilter::off, AmigaOutputFilter::a500, AmigaOutputFilter::a1200 })
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.label + std::string (", output model ") + std::to_string (model) + ", " + std::to_string ((int) rate)
-                      + " Hz" + (sampling == Sampling::clean ? ", CLEAN" : ""));
+                      + " Hz" + (sampling == Sampling::clean ? ", CLEAN" : "") + (dither ? ", dithered" : ""));
         ProcessorHarness h (rate, 4096);
         h.processor.settings().set (Setting::amigaModel, model);
         h.processor.settings().set (Setting::ledFilter, model == AmigaOutputFilter::a500);
         h.processor.settings().set (Setting::sampling, (int) sampling);
+        h.processor.settings().set (Setting::dither, dither);
         h.processor.session().update(); // as the panel's timer does: CLEAN's kernel for the note
         c.enter (h);
 
