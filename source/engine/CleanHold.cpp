@@ -147,6 +147,7 @@ void AmigaEngine::writeCleanTail (const PieceState& state, const BandLimitedInte
 {
     auto& c = *clean;
     auto& tail = cleanTails[(size_t) c.tailSlot];
+    tail.recording = c.seenStarts;
     tail.running = state.recorderRunning;
     tail.length = captureLength.load (std::memory_order_relaxed); // written by this thread only
     tail.limit = std::min (recorderStopLength, captureCapacity);
@@ -169,9 +170,15 @@ int AmigaEngine::finishCleanTail()
 {
     finishedTailBytes.clear();
     finishedTailLevels.clear();
+    // Without a piece of this recording (none ran yet, or only one still under way from the
+    // last), the capture is what it holds now, as after HOLD.
+    // A capture emptied since the last piece (a command that cleared it while a piece ran) has
+    // only what it holds now, and no tail either.
     const int index = cleanTailIndex.load (std::memory_order_acquire);
-    if (index < 0)
-        return captureLength.load (std::memory_order_acquire); // no piece of it ran: empty
+    const int captured = captureLength.load (std::memory_order_acquire);
+    if (index < 0 || cleanTails[(size_t) index].recording != recordingStarts.load()
+        || captured < cleanTails[(size_t) index].length)
+        return captured;
     const auto& tail = cleanTails[(size_t) index];
     if (! tail.complete || ! tail.running || ! cleanKernels.owns (tail.kernel))
         return tail.length;

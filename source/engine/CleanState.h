@@ -39,11 +39,13 @@ struct AmigaEngine::CleanState
     instants lie before the stop but whose band-limited values need input from after it (taken as
     silence, as after the end of a file). Written by the audio thread at the end of every piece
     of a CLEAN recording, into one of two slots, the other being the one the message thread may
-    read: after the mode goes idle at most the piece under way writes one more, into the other. */
+    read: after the mode goes idle at most the piece under way writes one more, into the other.
+    A piece still under way from an earlier recording may leave one too: it says which it is. */
 struct AmigaEngine::CleanTail
 {
     static constexpr int maximumSpan = 8192;
 
+    uint32_t recording = 0;  // which recording it belongs to (the count of recordings started)
     bool complete = false;   // false: the samples do not reach back far enough (no tail)
     bool running = false;    // the recorder had not stopped at the limit
     int32_t length = 0;      // the capture's length
