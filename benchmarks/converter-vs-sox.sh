@@ -7,6 +7,7 @@
 #   - 200 files of 3 s, 44.1 kHz 16-bit stereo WAV, then 48 kHz 24-bit stereo FLAC;
 #   - sox one process per file, as those converters run it: sox IN -c 1 -b 8 -e signed -r 8287 OUT.8svx
 #   - quillbeck convert --jobs 1, and --jobs at the machine's cores, to 8SVX at C2 PAL (8287 Hz);
+#     and --jobs 1 with --sampling clean beside HOLD's;
 #   - a 20-second file and a 1-hour one: time and peak resident memory (/usr/bin/time -v).
 # Each time is the best of three runs.
 #
@@ -44,9 +45,11 @@ sox_all() { # folder out
     for f in "$1"/*; do sox "$f" -c 1 -b 8 -e signed -r 8287 "$2/$(basename "${f%.*}").8svx"; done
 }
 
-convert_all() { # folder out jobs
-    rm -rf "$2"
-    "$app" convert -q -j "$3" --out-dir "$2" "$1"
+convert_all() { # folder out jobs [options...]
+    local folder=$1 out=$2 jobs=$3
+    shift 3
+    rm -rf "$out"
+    "$app" convert -q -j "$jobs" "$@" --out-dir "$out" "$folder"
 }
 
 echo "quillbeck convert beside sox and libsndfile, $cores cores, $(date -u +%F)"
@@ -62,12 +65,14 @@ for set in "wav:-r 44100 -c 2 -b 16" "flac:-r 48000 -c 2 -b 24"; do
     sox_time=$(seconds sox_all "$work/$extension" "$work/sox-out")
     one=$(seconds convert_all "$work/$extension" "$work/out" 1)
     many=$(seconds convert_all "$work/$extension" "$work/out" "$cores")
+    clean=$(seconds convert_all "$work/$extension" "$work/out" 1 --sampling clean)
     printf '%s, 200 x 3 s: libsndfile decode %.2f s (through 64 KB reads %.2f s), sox %.2f s, convert --jobs 1 %.2f s, --jobs %d %.2f s\n' \
         "$extension" "$decode" "$decode_large" "$sox_time" "$one" "$cores" "$many"
     printf '  sox / convert --jobs 1: %sx (goal >= 3)   convert --jobs 1 / decode: %sx (goal <= 1.3)\n' \
         "$(ratio "$sox_time" "$one")" "$(ratio "$one" "$decode")"
     printf '  convert --jobs 1 / decode through the same reads: %sx (its own work)   --jobs %d speed-up: %sx\n' \
         "$(ratio "$one" "$decode_large")" "$cores" "$(ratio "$one" "$many")"
+    printf '  convert --jobs 1 --sampling clean %.2f s: %sx HOLD (goal <= 2)\n' "$clean" "$(ratio "$clean" "$one")"
 done
 
 # Reading stops once the take reaches the limit: an hour costs what 20 seconds cost.
