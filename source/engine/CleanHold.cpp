@@ -17,8 +17,10 @@
 const BandLimitedInterpolator* AmigaEngine::beginCleanPiece (int32_t mode, const ArmedPiece& armed) noexcept
 {
     auto& c = *clean;
+    // No kernel yet, or one too long for the ring (a device far above 384 kHz at the lowest
+    // notes): HOLD runs instead.
     const auto* kernel = cleanKernels.claim();
-    if (kernel == nullptr)
+    if (kernel == nullptr || kernel->windowLength() + kernel->halfWidth() > CleanState::ringSize / 2)
     {
         c.running = false;
         return nullptr;

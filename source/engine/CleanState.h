@@ -9,7 +9,7 @@
     apart, so the samples around any instant are contiguous. Audio thread; prepare resets it. */
 struct AmigaEngine::CleanState
 {
-    static constexpr int ringSize = 16384; // twice the longest kernel, at 192 kHz below C-1
+    static constexpr int ringSize = 16384; // the kernel and the hold behind it, up to 384 kHz at the lowest note
 
     std::array<float, 2 * ringSize> ring {};
     int64_t head = 0; // the input sample the next one pushed is, counted from prepare

@@ -39,11 +39,16 @@ TEST (BadInput, HostileSamplesKeepOutputsFiniteAndBytesInRange)
 {
     std::mt19937 random (99);
 
+    // HOLD rounded, and CLEAN dithered: a sample that is not a number reaches every value whose
+    // kernel spans it.
+    for (const bool clean : { false, true })
     for (double rate : { 8000.0, 11025.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 })
         for (int channels : { 1, 2, 8 })
         {
-            SCOPED_TRACE (juce::String (rate) + " Hz, " + juce::String (channels) + " channels");
+            SCOPED_TRACE (juce::String (rate) + " Hz, " + juce::String (channels) + " channels" + (clean ? ", CLEAN dithered" : ""));
             ProcessorHarness h (rate, 256, channels);
+            h.processor.settings().set (Setting::sampling, (int) (clean ? Sampling::clean : Sampling::hold));
+            h.processor.settings().set (Setting::dither, clean);
             h.setParameter ("outGain", 9.5f);
             h.setParameter ("micGain", 64.0f);
             h.setParameter ("noteIdx", (float) (random() % 36));
