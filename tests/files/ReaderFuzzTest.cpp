@@ -18,6 +18,7 @@ TEST (ReaderFuzz, DamagedFilesNeitherCrashNorHangNorPassForWholeTakes)
     OfflineCapture capture;
     OfflineCapture::Setup setup;
     setup.rawNote = 35.0f; // B-3: the most bytes per input sample
+    int files = 0;
     const auto report = ReaderFuzz::run (20261217u, 25.0, 200000, temp.folder.getFullPathName().toStdString(),
                                          [&] (const std::filesystem::path& file) {
                                              juce::String whyNot;
@@ -27,6 +28,10 @@ TEST (ReaderFuzz, DamagedFilesNeitherCrashNorHangNorPassForWholeTakes)
                                                  EXPECT_TRUE (whyNot.isNotEmpty());
                                                  return false;
                                              }
+                                             // HOLD, and every other file CLEAN, every third dithered.
+                                             setup.sampling = files % 2 == 1 ? Sampling::clean : Sampling::hold;
+                                             setup.dither = files % 3 == 2;
+                                             ++files;
                                              const auto made = capture.run (*reader, setup);
                                              return ! made.cutShort && ! made.notANumber;
                                          });

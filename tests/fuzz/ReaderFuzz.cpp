@@ -1,6 +1,7 @@
 #include "fuzz/ReaderFuzz.h"
 
 #include "amiga/AmigaRate.h"
+#include "amiga/Dither.h"
 #include "amiga/Quantiser.h"
 #include "takes/TakeBlock.h"
 
@@ -47,9 +48,11 @@ std::vector<uint8_t> soundFile (const std::filesystem::path& file, int format, i
 }
 
 std::vector<uint8_t> takeBlock (int size, int startPoint, TakeLoop loop, bool normalised, int endPoint = 0,
-                                std::vector<TakeEdit> edits = {})
+                                std::vector<TakeEdit> edits = {}, Sampling sampling = Sampling::hold, uint32_t ditherSeed = 0)
 {
     auto recording = std::make_shared<TakeAsRecorded>();
+    recording->sampling = sampling;
+    recording->ditherSeed = ditherSeed;
     recording->note = 14;
     recording->fineTune = -3;
     recording->rate = AmigaRate::rateFor (14.0f, 1.0f, -3.0f);
@@ -57,7 +60,7 @@ std::vector<uint8_t> takeBlock (int size, int startPoint, TakeLoop loop, bool no
     {
         const float level = (float) (0.7 * std::sin (0.1 * i));
         recording->levels.push_back (level);
-        recording->bytes.push_back ((int8_t) Quantiser::toByte (level));
+        recording->bytes.push_back ((int8_t) Dither::toByte (level, ditherSeed, (uint32_t) i));
     }
     KeptTake take;
     take.recording = recording;
@@ -102,6 +105,12 @@ std::vector<Seed> makeSeeds (const std::filesystem::path& scratch)
                        takeBlock (600, 10, TakeLoop { 100, 400 }, true, 500,
                                   { { TakeEdit::Kind::fadeIn, 10, 60 }, { TakeEdit::Kind::trim, 0, 0 },
                                     { TakeEdit::Kind::loopCrossfade, 100, 400, 20 }, { TakeEdit::Kind::tune, 0, 0, 0, -2 } }),
+                       true });
+    // Version 3: how the bytes were made, before the end point and edits.
+    seeds.push_back ({ "take block clean", takeBlock (500, 0, TakeLoop {}, false, 0, {}, Sampling::clean), true });
+    seeds.push_back ({ "take block dithered edited",
+                       takeBlock (400, 5, TakeLoop { 50, 300 }, true, 350, { { TakeEdit::Kind::fadeOut, 300, 350 } }, Sampling::hold,
+                                  Dither::takeSeed),
                        true });
     return seeds;
 }
