@@ -53,6 +53,18 @@ jack_rec -f "$work/monitor.wav" -d 2 -b 16 QUILLBECK:out_1 > "$work/jack_rec.log
 python3 "$analyse" "$work/monitor.wav" 8287.1377 \
     || fail "the monitor output is not the 8-bit staircase at C2 PAL ($(grep -ci xrun "$work/jackd.log" || true) xruns in jackd.log)"
 
+step "CLEAN on the options page: the monitor is still the 8-bit staircase at C2, then HOLD again"
+click_place options
+click_place sampling
+sleep 0.3
+expect_pixel 02-clean $(at sampling 2 2) 639fab "CLEAN is lit"
+jack_rec -f "$work/monitor-clean.wav" -d 2 -b 16 QUILLBECK:out_1 > "$work/jack_rec.log" 2>&1 \
+    || fail "jack_rec failed"
+python3 "$analyse" "$work/monitor-clean.wav" 8287.1377 \
+    || fail "the CLEAN monitor output is not the 8-bit staircase at C2 PAL ($(grep -ci xrun "$work/jackd.log" || true) xruns in jackd.log)"
+click_place sampling
+click_place options
+
 step "RECORD until the OKTALYZER limit"
 click_place record
 sleep 0.5
