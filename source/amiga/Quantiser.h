@@ -8,42 +8,42 @@
 
 namespace Quantiser
 {
+namespace detail
+{
+    /** The level clipped to [-1, 1]; NaN carries no level and becomes 0 (without that check it
+        would reach the rounding, whose result for NaN is whatever bits the payload holds). */
+    inline float clipped (float mono) noexcept
+    {
+        if (mono >= -1.0f)
+            return mono <= 1.0f ? mono : 1.0f;
+        return mono < -1.0f ? -1.0f : 0.0f;
+    }
+
+    /** Round to nearest, ties to even, in the thread's rounding mode: the single conversion
+        instruction where there is one, else the sum with 1.5 * 2^52. */
+    inline int rounded (float x) noexcept
+    {
+#if JUCE_INTEL && JUCE_USE_SSE_INTRINSICS
+        return _mm_cvtss_si32 (_mm_set_ss (x));
+#else
+        return juce::roundToInt (x);
+#endif
+    }
+} // namespace detail
+
 /** Signed 8-bit value of a mono sample: clipped to [-1, 1], times 127 in single precision,
-    rounded to nearest with ties to even. NaN carries no level and quantises to 0; without that
-    check it would reach roundToInt, whose result for NaN is whatever bits the payload holds. */
+    rounded to nearest with ties to even. NaN quantises to 0. */
 inline int toByte (float mono) noexcept
 {
-    float x;
-    if (mono >= -1.0f)
-        x = mono <= 1.0f ? mono : 1.0f;
-    else
-        x = mono < -1.0f ? -1.0f : 0.0f;
-
-    // Both round to nearest, ties to even, in the thread's rounding mode: the single conversion
-    // instruction where there is one, else the sum with 1.5 * 2^52.
-#if JUCE_INTEL && JUCE_USE_SSE_INTRINSICS
-    return _mm_cvtss_si32 (_mm_set_ss (x * 127.0f));
-#else
-    return juce::roundToInt (x * 127.0f);
-#endif
+    return detail::rounded (detail::clipped (mono) * 127.0f);
 }
 
 /** The same with noise added before rounding, in steps of the byte (-1 to 1: see Dither); the
     result stays within -127 and 127 as the plain quantiser's does. */
 inline int toByte (float mono, float noise) noexcept
 {
-    float x;
-    if (mono >= -1.0f)
-        x = mono <= 1.0f ? mono : 1.0f;
-    else
-        x = mono < -1.0f ? -1.0f : 0.0f;
-    float scaled = x * 127.0f + noise;
-    scaled = scaled > 127.0f ? 127.0f : (scaled < -127.0f ? -127.0f : scaled);
-#if JUCE_INTEL && JUCE_USE_SSE_INTRINSICS
-    return _mm_cvtss_si32 (_mm_set_ss (scaled));
-#else
-    return juce::roundToInt (scaled);
-#endif
+    const float scaled = detail::clipped (mono) * 127.0f + noise;
+    return detail::rounded (scaled > 127.0f ? 127.0f : (scaled < -127.0f ? -127.0f : scaled));
 }
 
 namespace detail

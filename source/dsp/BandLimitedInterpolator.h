@@ -38,7 +38,7 @@ public:
     float valueAt (const float* window, double fraction) const noexcept;
 
     /** The band-limited signal at instant t, in input samples from x[0]; samples outside
-        [0, count) count as silence. For files and checks; allocates nothing but is not fast. */
+        [0, count) count as silence. For checks: it allocates the window it reads. */
     float valueAt (const float* x, int count, double t) const;
 
 private:

@@ -18,8 +18,8 @@ class QuillbeckAudioProcessor;
 /** The options page, shown in the note grid's place while OPT is lit: one row per topic.
     - AMIGA OUT: OFF / A500 / A1200, and LED; MIDI C1: the MIDI note that plays C-1, "<" and ">"
       step it, a click on it goes back to 48. HOLD / CLEAN: how the hold takes its levels (a
-      switch, lit for CLEAN; a recording keeps the one it started with). KEYS: the keyboard shortcuts (PanelKeys) listed in
-      place of the rows while it is lit.
+      switch, lit for CLEAN; a recording keeps the one it started with). KEYS: the keyboard
+      shortcuts (PanelKeys) listed in place of the rows while it is lit.
     - TRIGGER: ON, the level in dBFS and the pre-roll in milliseconds, each a slider with its value.
     - FILES: PT SAFE, ProTracker-safe sample files; LOAD, an audio file as a take (onLoad);
       8-BIT WAV, the second save button writes 8-bit WAV instead of raw bytes; TRIM, the level

@@ -116,7 +116,8 @@ juce::String sampleInfo (bool pal, float recordedRate, int sampleCount, Sampling
 {
     constexpr double chipMemory = 512.0 * 1024.0;
     const double seconds = recordedRate > 0.0f ? (double) sampleCount / (double) recordedRate : 0.0;
-    return juce::String (pal ? "PAL" : "NTSC") + (sampling == Sampling::clean ? " CLEAN" : "") + " | " + juce::String ((int) recordedRate) + " Hz | "
+    return juce::String (pal ? "PAL" : "NTSC") + (sampling == Sampling::clean ? " CLEAN" : "") + " | "
+         + juce::String ((int) recordedRate) + " Hz | "
          + juce::String (sampleCount) + " samples | " + fixed (seconds, 2) + "s | "
          + fixed (100.0 * sampleCount / chipMemory, 1) + "% OF 512K";
 }

@@ -3,8 +3,8 @@
 #include "dsp/BandLimitedInterpolator.h"
 #include "engine/HoldPhase.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 /** Where CLEAN sampling's hold stands. It runs halfWidth() input samples behind the input, so

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 const BandLimitedInterpolator* AmigaEngine::beginCleanPiece (int32_t mode, const ArmedPiece& armed) noexcept
 {
@@ -75,9 +74,8 @@ void AmigaEngine::runClean (PieceState& state, const RunBuffers& buffers, int co
     float held = state.heldValue;
     float peak = state.peak;
     bool running = state.recorderRunning;
-    const float* const ring = c.ring.data();
 
-    const auto windowAt = [ring] (int64_t first) { return ring + (first & (CleanState::ringSize - 1)); };
+    const auto windowAt = [&c] (int64_t first) { return c.windowAt (first); };
     const auto take = [&] (float level, int64_t sample) {
         const int byte = Quantiser::toByte (level);
         held = Quantiser::toLevel (byte);
@@ -125,7 +123,7 @@ void AmigaEngine::runClean (PieceState& state, const RunBuffers& buffers, int co
             const int64_t now = head + i;
             if (armed.session != 0 && ! armed.disarmed && now >= cursor.recordFrom)
             {
-                const float mono = ring[(size_t) (now & (CleanState::ringSize - 1))];
+                const float mono = *c.windowAt (now);
                 if (std::abs (mono) >= armed.level && fireTrigger (armed))
                 {
                     const int64_t firstKept = now - armed.preRollSamples;
@@ -162,20 +160,16 @@ void AmigaEngine::writeCleanTail (const PieceState& state, const BandLimitedInte
     const int64_t span = tail.end - tail.first;
     tail.complete = span >= 0 && span <= CleanTail::maximumSpan && span < CleanState::ringSize;
     tail.span = tail.complete ? (int) span : 0;
-    for (int k = 0; k < tail.span; ++k)
-        tail.samples[(size_t) k] = c.ring[(size_t) ((tail.first + k) & (CleanState::ringSize - 1))];
+    std::copy_n (c.windowAt (tail.first), tail.span, tail.samples.begin());
     cleanTailIndex.store (c.tailSlot, std::memory_order_release);
     c.tailSlot ^= 1;
 }
 
 int AmigaEngine::finishCleanTail()
 {
-    finishedTailBytes.clear();
-    finishedTailLevels.clear();
     // Without a piece of this recording (none ran yet, or only one still under way from the
-    // last), the capture is what it holds now, as after HOLD.
-    // A capture emptied since the last piece (a command that cleared it while a piece ran) has
-    // only what it holds now, and no tail either.
+    // last), or with a capture emptied since the last piece (a command that cleared it while a
+    // piece ran), the take is what the capture holds now, as after HOLD.
     const int index = cleanTailIndex.load (std::memory_order_acquire);
     const int captured = captureLength.load (std::memory_order_acquire);
     if (index < 0 || cleanTails[(size_t) index].recording != recordingStarts.load()

@@ -60,11 +60,13 @@ public:
                 const std::function<bool()>& shouldStop = {});
 
 private:
-    /** Through the engine itself: the trigger, its level and its pre-roll. */
+    /** Through the engine itself: the trigger, its level and its pre-roll, and CLEAN's ring and
+        hold behind the input. */
     Result runThroughEngine (AudioFileReader&, const std::function<void (double)>& progress,
                              const std::function<bool()>& shouldStop);
-    /** Without the trigger, in HOLD, the recorder runs from the first sample: its bytes are taken at the
-        hold schedule's samples, the same arithmetic on only the samples that make a byte. */
+    /** Without the trigger, in HOLD, the recorder runs from the first sample: its bytes are
+        taken at the hold schedule's samples, the same arithmetic on only the samples that make
+        a byte. */
     Result runOnSchedule (AudioFileReader&, const Setup&, const std::function<void (double)>& progress,
                           const std::function<bool()>& shouldStop);
 
