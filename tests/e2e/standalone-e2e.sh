@@ -44,24 +44,26 @@ icon=$(xprop -id "$window" _NET_WM_ICON 2> /dev/null | head -c 200 || true)
 step "a sine into the inputs"
 connect_sine
 
+# Two seconds of the output while monitoring at C2 PAL must be the 8-bit staircase at its rate.
+expect_staircase() { # capture-name what
+    jack_rec -f "$work/$1.wav" -d 2 -b 16 QUILLBECK:out_1 > "$work/jack_rec.log" 2>&1 \
+        || fail "jack_rec failed"
+    python3 "$analyse" "$work/$1.wav" 8287.1377 \
+        || fail "$2 is not the 8-bit staircase at C2 PAL ($(grep -ci xrun "$work/jackd.log" || true) xruns in jackd.log)"
+}
+
 step "MONITOR"
 click_place monitor
 sleep 0.5
 expect_pixel 02-monitoring $(at monitor 2 2) 639fab "MONITOR is lit"
-jack_rec -f "$work/monitor.wav" -d 2 -b 16 QUILLBECK:out_1 > "$work/jack_rec.log" 2>&1 \
-    || fail "jack_rec failed"
-python3 "$analyse" "$work/monitor.wav" 8287.1377 \
-    || fail "the monitor output is not the 8-bit staircase at C2 PAL ($(grep -ci xrun "$work/jackd.log" || true) xruns in jackd.log)"
+expect_staircase monitor "the monitor output"
 
 step "CLEAN on the options page: the monitor is still the 8-bit staircase at C2, then HOLD again"
 click_place options
 click_place sampling
 sleep 0.3
 expect_pixel 02-clean $(at sampling 2 2) 639fab "CLEAN is lit"
-jack_rec -f "$work/monitor-clean.wav" -d 2 -b 16 QUILLBECK:out_1 > "$work/jack_rec.log" 2>&1 \
-    || fail "jack_rec failed"
-python3 "$analyse" "$work/monitor-clean.wav" 8287.1377 \
-    || fail "the CLEAN monitor output is not the 8-bit staircase at C2 PAL ($(grep -ci xrun "$work/jackd.log" || true) xruns in jackd.log)"
+expect_staircase monitor-clean "the CLEAN monitor output"
 click_place sampling
 click_place options
 
