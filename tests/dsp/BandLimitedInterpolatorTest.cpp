@@ -6,7 +6,7 @@
 
 #include "amiga/AmigaRate.h"
 #include "dsp/BandLimitedInterpolator.h"
-#include "support/SpectrumMeasure.h"
+#include "support/OffBinEnergy.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 
 namespace
 {
-using namespace SpectrumMeasure;
+using namespace OffBinEnergy;
 
 struct Sampled
 {

@@ -7,8 +7,8 @@
 #include "amiga/Quantiser.h"
 #include "dsp/BandLimitedInterpolator.h"
 #include "support/Commands.h"
+#include "support/OffBinEnergy.h"
 #include "support/ProcessorHarness.h"
-#include "support/SpectrumMeasure.h"
 #include "support/TempFiles.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 
 namespace
 {
-using namespace SpectrumMeasure;
+using namespace OffBinEnergy;
 
 constexpr int skippedBytes = 200; // the take's first bytes reach back before RECORD
 

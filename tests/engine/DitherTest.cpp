@@ -4,8 +4,8 @@
 #include "amiga/AmigaRate.h"
 #include "amiga/Dither.h"
 #include "amiga/Quantiser.h"
+#include "support/OffBinEnergy.h"
 #include "support/ProcessorHarness.h"
-#include "support/SpectrumMeasure.h"
 #include "support/StateBlocks.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 
 namespace
 {
-using namespace SpectrumMeasure;
+using namespace OffBinEnergy;
 
 constexpr int periods = 4; // averaged, so a harmonic's bin shows the hiss's mean, not one draw of it
 

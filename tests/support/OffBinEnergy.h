@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-namespace SpectrumMeasure
+namespace OffBinEnergy
 {
 constexpr double pi = 3.14159265358979323846;
 constexpr int bins = 4096;
@@ -94,4 +94,4 @@ inline std::vector<Component> sawtooth (double inputRate, double outputRate)
         components.push_back ({ fundamental * h, 0.5 / h });
     return components;
 }
-} // namespace SpectrumMeasure
+} // namespace OffBinEnergy
