@@ -45,11 +45,21 @@ step "a sine into the inputs"
 connect_sine
 
 # Two seconds of the output while monitoring at C2 PAL must be the 8-bit staircase at its rate.
+# A cycle the app finishes late on a loaded machine (an xrun) can hand the recorder a buffer the
+# app was still writing (the host copies the input there first); a capture during which jackd
+# reported xruns proves nothing either way and is taken again, at most twice.
+xruns() { grep -ci xrun "$work/jackd.log" || true; }
 expect_staircase() { # capture-name what
-    jack_rec -f "$work/$1.wav" -d 2 -b 16 QUILLBECK:out_1 > "$work/jack_rec.log" 2>&1 \
-        || fail "jack_rec failed"
-    python3 "$analyse" "$work/$1.wav" 8287.1377 \
-        || fail "$2 is not the 8-bit staircase at C2 PAL ($(grep -ci xrun "$work/jackd.log" || true) xruns in jackd.log)"
+    local attempt before
+    for attempt in 1 2 3; do
+        before=$(xruns)
+        jack_rec -f "$work/$1.wav" -d 2 -b 16 QUILLBECK:out_1 > "$work/jack_rec.log" 2>&1 \
+            || fail "jack_rec failed"
+        python3 "$analyse" "$work/$1.wav" 8287.1377 && return 0
+        [[ $(xruns) -gt $before ]] || fail "$2 is not the 8-bit staircase at C2 PAL (no xrun during the capture)"
+        echo "the capture met $(( $(xruns) - before )) xruns; taking it again"
+    done
+    fail "$2 is not the 8-bit staircase at C2 PAL (every capture met xruns: $(xruns) in jackd.log)"
 }
 
 step "MONITOR"
