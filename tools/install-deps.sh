@@ -17,7 +17,7 @@ test_packages=(
     # tests and benchmarks
     libgtest-dev libbenchmark-dev
     # independent readers of the files we write, and a tracker engine that plays them
-    sox sndfile-programs ffmpeg openmpt123
+    sox sndfile-programs ffmpeg openmpt123 xmp
     # a real audio server and a virtual display for the end-to-end runs (xvfb-run needs xauth;
     # the scripts also use xwininfo and pkill, which a minimal system lacks)
     jackd2 xvfb xauth x11-utils procps xdotool imagemagick python3

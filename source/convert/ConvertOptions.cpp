@@ -203,6 +203,19 @@ bool apply (ConvertOptions& options, const ConvertOptionRow& row, const std::str
                 return bad ("an empty name");
             options.outputFolder = value;
             break;
+        case ConvertOptionId::module:
+        {
+            std::error_code ignored;
+            if (value.empty())
+                return bad ("an empty name");
+            if (value.back() == '/' || std::filesystem::is_directory (value, ignored))
+            {
+                error = name + " '" + shownName (value) + "' is a folder: give the module's file name";
+                return false;
+            }
+            options.module = value;
+            break;
+        }
         case ConvertOptionId::recursive: options.recursive = true; break;
         case ConvertOptionId::force: options.force = true; break;
         case ConvertOptionId::jobs: options.jobs = (int) whole; break;
@@ -290,7 +303,7 @@ std::optional<ConvertOptions> ConvertOptions::parse (const std::vector<std::stri
     ConvertOptions options;
     options.jobs = juce::jmax (1, juce::SystemStats::getNumCpus());
     int limit = options.capture.recordLimit;
-    bool triggerGiven = false, preRollGiven = false;
+    bool triggerGiven = false, preRollGiven = false, formatGiven = false;
 
     for (size_t i = 0; i < arguments.size(); ++i)
     {
@@ -384,6 +397,7 @@ std::optional<ConvertOptions> ConvertOptions::parse (const std::vector<std::stri
         }
         if (! apply (options, *row, name, value, limit, triggerGiven, preRollGiven, usageError))
             return {};
+        formatGiven = formatGiven || row->id == ConvertOptionId::format;
     }
 
     options.capture.recordLimit = limit;
@@ -413,6 +427,16 @@ std::optional<ConvertOptions> ConvertOptions::parse (const std::vector<std::stri
     if (! options.output.empty() && ! options.outputFolder.empty())
     {
         usageError = "-o and --out-dir exclude each other";
+        return {};
+    }
+    if (! options.module.empty() && (! options.output.empty() || ! options.outputFolder.empty()))
+    {
+        usageError = "--mod names the one output: leave out -o and --out-dir";
+        return {};
+    }
+    if (! options.module.empty() && formatGiven)
+    {
+        usageError = "--format does not apply to --mod (a module holds its samples' bytes)";
         return {};
     }
     return options;

@@ -32,6 +32,7 @@ struct ConvertOptions
 
     std::filesystem::path output;       // -o: one input only
     std::filesystem::path outputFolder; // --out-dir
+    std::filesystem::path module;       // --mod: one module of every input instead
     bool recursive = false;
     bool force = false;
     int jobs = 1;

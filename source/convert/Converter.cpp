@@ -1,6 +1,6 @@
 #include "convert/Converter.h"
 
-#include "convert/ShownName.h"
+#include "convert/ConvertFiles.h"
 #include "engine/OfflineCapture.h"
 #include "takes/EditedTake.h"
 #include "takes/TakeTools.h"
@@ -28,68 +28,13 @@ namespace Converter
 namespace
 {
 namespace fs = std::filesystem;
+using namespace ConvertFiles;
 
 std::atomic<bool> interrupted { false };
 
 extern "C" void stopOnSignal (int)
 {
     interrupted.store (true);
-}
-
-const char* const audioExtensions[] = { "wav", "wave", "aif", "aiff", "aifc", "flac", "ogg", "oga", "opus",
-                                        "mp3", "au", "snd", "caf", "w64", "rf64", "voc" };
-
-bool isAudioFileName (const fs::path& file)
-{
-    auto extension = juce::String (file.extension().native()).trimCharactersAtStart (".").toLowerCase();
-    return std::any_of (std::begin (audioExtensions), std::end (audioExtensions),
-                        [&] (const char* known) { return extension == known; });
-}
-
-bool isHidden (const fs::path& file)
-{
-    return file.filename().native().rfind (".", 0) == 0;
-}
-
-std::string shown (const fs::path& path)
-{
-    return shownName (path.native());
-}
-
-/** The audio files in a folder (and its subfolders when recursive), sorted; hidden files and
-    folders are left out (a "._take.wav" beside a take on a stick from a Mac is not audio).
-    The folder's entries say what they are without a system call for each. */
-std::vector<fs::path> audioFilesIn (const fs::path& root, bool recursive)
-{
-    std::vector<fs::path> found;
-    std::error_code error;
-    const auto take = [&found] (const fs::directory_entry& entry) {
-        std::error_code ignored;
-        if (! isHidden (entry.path()) && isAudioFileName (entry.path()) && entry.is_regular_file (ignored))
-            found.push_back (entry.path());
-    };
-    if (recursive)
-    {
-        for (fs::recursive_directory_iterator it (root, fs::directory_options::skip_permission_denied, error), end;
-             ! error && it != end; it.increment (error))
-        {
-            if (isHidden (it->path()))
-            {
-                if (it->is_directory (error))
-                    it.disable_recursion_pending();
-                continue;
-            }
-            take (*it);
-        }
-    }
-    else
-    {
-        for (fs::directory_iterator it (root, fs::directory_options::skip_permission_denied, error), end;
-             ! error && it != end; it.increment (error))
-            take (*it);
-    }
-    std::sort (found.begin(), found.end());
-    return found;
 }
 
 fs::path outputFor (const fs::path& input, const fs::path& base, const ConvertOptions& options)
@@ -102,124 +47,6 @@ fs::path outputFor (const fs::path& input, const fs::path& base, const ConvertOp
     return relative.empty() || relative == "." ? options.outputFolder / name : options.outputFolder / relative / name;
 }
 
-/** A file as the system knows it, whatever path names it. */
-struct Identity
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator< (const Identity& other) const noexcept
-    {
-        return std::tie (device, inode) < std::tie (other.device, other.inode);
-    }
-    bool operator== (const Identity& other) const noexcept { return device == other.device && inode == other.inode; }
-};
-
-std::optional<Identity> identityOf (const fs::path& path)
-{
-    struct stat status {};
-    if (::stat (path.c_str(), &status) != 0)
-        return {};
-    return Identity { status.st_dev, status.st_ino };
-}
-
-/** Where a file will be: its deepest folder that exists now, and the rest of its path below it.
-    Two paths with the same place name the same file, through links or "..", before it exists. */
-struct Place
-{
-    Identity folder;
-    std::string rest;
-    bool operator< (const Place& other) const noexcept
-    {
-        return std::tie (folder, rest) < std::tie (other.folder, other.rest);
-    }
-};
-
-Place placeOf (const fs::path& path)
-{
-    std::error_code error;
-    auto folder = fs::absolute (path, error).parent_path();
-    fs::path rest = path.filename();
-    std::optional<Identity> identity;
-    while (! (identity = identityOf (folder)).has_value() && folder.has_relative_path())
-    {
-        rest = folder.filename() / rest;
-        folder = folder.parent_path();
-    }
-    return { identity.value_or (Identity {}), rest.lexically_normal().native() };
-}
-
-std::string listOfNames (const std::vector<std::string>& names)
-{
-    std::string list;
-    for (size_t i = 0; i < names.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
-    return list;
-}
-
-std::string reasonFor (int error)
-{
-    switch (error)
-    {
-        case ENOSPC:
-        case EDQUOT: return "the disk is full (free some space, or choose another folder with --out-dir)";
-        case EROFS: return "the disk is read-only (choose another folder with --out-dir)";
-        case EACCES:
-        case EPERM: return "no permission to write there (choose another folder with --out-dir)";
-        case ENOENT: return "the folder does not exist";
-        case EISDIR: return "a folder has that name (choose another name with -o)";
-        case ENOTDIR: return "a file stands where a folder should be";
-        case ENAMETOOLONG: return "the name is too long for the file system (use -o with a shorter name)";
-        case ENOMEM: return "not enough memory";
-        default: return juce::String (std::strerror (error)).toLowerCase().toStdString();
-    }
-}
-
-/** The run's messages go to a copy of standard error; standard error itself is quietened while
-    files are decoded, since some decoders (libmpg123's) print their own lines there. */
-class Messages
-{
-public:
-    Messages() : fd (::dup (STDERR_FILENO)), terminal (::isatty (STDERR_FILENO) != 0)
-    {
-        if (const int nothing = ::open ("/dev/null", O_WRONLY | O_CLOEXEC); nothing >= 0 && fd >= 0)
-        {
-            saved = ::dup (STDERR_FILENO);
-            ::dup2 (nothing, STDERR_FILENO);
-            ::close (nothing);
-        }
-    }
-    ~Messages()
-    {
-        if (saved >= 0)
-        {
-            ::dup2 (saved, STDERR_FILENO);
-            ::close (saved);
-        }
-        if (fd >= 0)
-            ::close (fd);
-    }
-    Messages (const Messages&) = delete;
-    Messages& operator= (const Messages&) = delete;
-
-    bool isTerminal() const noexcept { return terminal; }
-
-    void print (const std::string& text) const
-    {
-        const int to = fd >= 0 ? fd : STDERR_FILENO;
-        for (size_t written = 0; written < text.size();)
-        {
-            const auto n = ::write (to, text.data() + written, text.size() - written);
-            if (n <= 0 && errno != EINTR)
-                return;
-            written += n > 0 ? (size_t) n : 0;
-        }
-    }
-
-private:
-    int fd;
-    int saved = -1;
-    bool terminal;
-};
 } // namespace
 
 std::optional<std::vector<Job>> plan (const ConvertOptions& options, std::string& problem)
@@ -321,13 +148,26 @@ std::optional<std::vector<Job>> plan (const ConvertOptions& options, std::string
     return jobs;
 }
 
-Outcome convert (const Job& job, const ConvertOptions& options, OfflineCapture& capture)
+namespace
 {
-    if (! job.refusal.empty())
-        return { job.refusal };
+/** The take written as the job's output file. */
+Outcome save (const Job& job, const ConvertOptions& options, const EditedTake& edited)
+{
+    // Every writer writes whole or not at all (a temporary file beside it, renamed).
+    auto take = edited.fromStartPoint();
+    take.protrackerSafe = options.protrackerSafe;
+    take.flushToDisk = false;
+    const SampleFileWriter::Destination destination (job.output, options.force ? SafeFileWrite::Existing::replace
+                                                                              : SafeFileWrite::Existing::keep);
+    return { writeMakingFolder (job.output, [&] (int* error) { return SampleFormats::write (options.format, destination, take, error); }) };
+}
+} // namespace
 
+Outcome makeTake (const fs::path& input, const ConvertOptions& options, OfflineCapture& capture,
+                  const std::function<Outcome (EditedTake&)>& use)
+{
     juce::String whyNot;
-    auto reader = AudioFileReader::open (job.input, whyNot);
+    auto reader = AudioFileReader::open (input, whyNot);
     if (reader == nullptr)
         return { "cannot read: " + whyNot.toStdString() };
 
@@ -377,29 +217,14 @@ Outcome convert (const Job& job, const ConvertOptions& options, OfflineCapture& 
     if (options.normalise)
         edited.normalise();
 
-    // Every writer writes whole or not at all (a temporary file beside it, renamed). The output's
-    // folder is made when the first write into it finds none (other workers may be making it at
-    // the same moment: that is no failure), and the write tried once more.
-    auto take = edited.fromStartPoint();
-    take.protrackerSafe = options.protrackerSafe;
-    take.flushToDisk = false;
-    int error = 0;
-    const SampleFileWriter::Destination destination (job.output, options.force ? SafeFileWrite::Existing::replace
-                                                                              : SafeFileWrite::Existing::keep);
-    if (SampleFormats::write (options.format, destination, take, &error))
-        return {};
-    if (const auto folder = job.output.parent_path(); (error == ENOENT || error == ENOTDIR) && ! folder.empty())
-    {
-        std::error_code madeFolder, ignored;
-        fs::create_directories (folder, madeFolder);
-        if (! fs::is_directory (folder, ignored))
-            return { "cannot make the folder " + shown (folder) + ": " + reasonFor (madeFolder ? madeFolder.value() : ENOTDIR) };
-        if (SampleFormats::write (options.format, destination, take, &error))
-            return {};
-    }
-    if (error == EEXIST)
-        return { shown (job.output) + " exists (--force overwrites it)" };
-    return { "cannot write " + shown (job.output) + ": " + reasonFor (error) };
+    return use (edited);
+}
+
+Outcome convert (const Job& job, const ConvertOptions& options, OfflineCapture& capture)
+{
+    if (! job.refusal.empty())
+        return { job.refusal };
+    return makeTake (job.input, options, capture, [&] (EditedTake& edited) { return save (job, options, edited); });
 }
 
 int run (const std::vector<std::string>& arguments)
@@ -421,6 +246,14 @@ int run (const std::vector<std::string>& arguments)
     {
         std::printf ("quillbeck convert %s\n", JucePlugin_VersionString);
         return 0;
+    }
+
+    if (! options.module.empty())
+    {
+        std::signal (SIGINT, stopOnSignal);
+        std::signal (SIGTERM, stopOnSignal);
+        const Messages messages;
+        return makeModule (options, messages);
     }
 
     std::string problem;

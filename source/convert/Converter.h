@@ -3,11 +3,17 @@
 #include "convert/ConvertOptions.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+class EditedTake;
 class OfflineCapture;
+namespace ConvertFiles
+{
+class Messages;
+}
 
 /** `quillbeck convert`: audio files to Amiga samples, exactly as the panel makes and saves them
     after LOAD with the same settings. */
@@ -37,6 +43,17 @@ struct Outcome
     std::string problem;
     bool interrupted = false;
 };
+
+/** Makes an input's take as the panel does after LOAD with the options' settings, applies the
+    options' take tools in the panel's order and hands the take to use: use's outcome, or the
+    problem that stopped it first (nothing handed over then). */
+Outcome makeTake (const std::filesystem::path& input, const ConvertOptions&, OfflineCapture&,
+                  const std::function<Outcome (EditedTake&)>& use);
+
+/** --mod: every input's take in one ProTracker module (see ProTrackerModule), made only when
+    every input made its take and the set fits a module; else nothing is written. Prints each
+    problem and returns the exit status. */
+int makeModule (const ConvertOptions&, const ConvertFiles::Messages&);
 
 /** Converts one planned job with a capture the caller keeps. Writes to a temporary file beside
     the output and renames it, and never replaces an existing file without --force (decided by

@@ -7,6 +7,7 @@
 #include "support/IffReader.h"
 #include "support/ProcessorHarness.h"
 #include "support/TempFiles.h"
+#include "support/TrackerRender.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -57,51 +58,6 @@ std::vector<uint8_t> moduleWith (const IffVoice& voice, int fineTune = 0)
     return m;
 }
 
-struct Rendered
-{
-    std::vector<float> samples;
-    double rate = 0.0;
-
-    /** Frequency from the upward zero crossings between two times, and the peak level there. */
-    std::pair<double, float> toneBetween (double from, double to) const
-    {
-        const auto a = (size_t) (from * rate), b = std::min (samples.size(), (size_t) (to * rate));
-        float peak = 0.0f;
-        std::vector<double> crossings;
-        for (size_t i = a + 1; i < b; ++i)
-        {
-            peak = std::max (peak, std::abs (samples[i]));
-            if (samples[i - 1] < 0.0f && samples[i] >= 0.0f)
-                crossings.push_back ((double) i - samples[i] / (samples[i] - samples[i - 1]));
-        }
-        if (crossings.size() < 3)
-            return { 0.0, peak };
-        return { (double) (crossings.size() - 1) * rate / (crossings.back() - crossings.front()), peak };
-    }
-};
-
-Rendered renderWithOpenmpt (const juce::File& module)
-{
-    juce::ChildProcess openmpt;
-    Rendered rendered;
-    if (! openmpt.start (juce::StringArray { "openmpt123", "--render", "--samplerate", "48000", "--channels", "1",
-                                             "--no-float", "--force", module.getFullPathName() }))
-        return rendered;
-    openmpt.readAllProcessOutput();
-    openmpt.waitForProcessToFinish (60000);
-
-    const auto wav = module.getSiblingFile (module.getFileName() + ".wav");
-    juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (wav.createInputStream().release(), true));
-    if (reader == nullptr)
-        return rendered;
-    juce::AudioBuffer<float> buffer (1, (int) reader->lengthInSamples);
-    reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, false);
-    rendered.rate = reader->sampleRate;
-    rendered.samples.assign (buffer.getReadPointer (0), buffer.getReadPointer (0) + buffer.getNumSamples());
-    return rendered;
-}
-
 /** A square wave of a period in bytes, as a take's bytes. */
 void square (std::vector<int8_t>& bytes, int from, int to, int period, int level)
 {
@@ -150,7 +106,7 @@ TEST (TrackerPlayback, ATakeSoundsAtItsRecordedPitchAndItsLoopRepeatsInOpenmpt)
         const auto module = temp / "take.mod";
         const auto image = moduleWith (voice);
         ASSERT_TRUE (module.replaceWithData (image.data(), image.size()));
-        const auto rendered = renderWithOpenmpt (module);
+        const auto rendered = render (module);
         ASSERT_GT (rendered.samples.size(), 48000u * 7) << "openmpt123 rendered nothing";
 
         // The first part at its recorded pitch: the note plays the take at 8287.14 Hz.
@@ -200,7 +156,7 @@ TEST (TrackerPlayback, ATakeRecordedAtAFineTuneSoundsAtTheInputsPitchWithThatFin
     const auto module = temp / "fine.mod";
     const auto image = moduleWith (voice, 3);
     ASSERT_TRUE (module.replaceWithData (image.data(), image.size()));
-    const auto rendered = renderWithOpenmpt (module);
+    const auto rendered = render (module);
     ASSERT_GT (rendered.samples.size(), 48000u) << "openmpt123 rendered nothing";
     const auto [pitch, level] = rendered.toneBetween (0.1, 1.8);
     EXPECT_GT (level, 0.05f);
@@ -209,7 +165,7 @@ TEST (TrackerPlayback, ATakeRecordedAtAFineTuneSoundsAtTheInputsPitchWithThatFin
     // Played at finetune 0 it is 3/8 of a semitone flat: the finetune is what brings it back.
     const auto flat = moduleWith (voice, 0);
     ASSERT_TRUE (module.replaceWithData (flat.data(), flat.size()));
-    const auto flatPitch = renderWithOpenmpt (module).toneBetween (0.1, 1.8).first;
+    const auto flatPitch = render (module).toneBetween (0.1, 1.8).first;
     EXPECT_NEAR (flatPitch, 440.0 * 419.0 / 428.0, 440.0 * 0.001);
 }
 
@@ -244,7 +200,7 @@ TEST (TrackerPlayback, TheLoopCrossfadeTakesTheClickOutInOpenmpt)
     auto& session = h.processor.session();
     session.moveLoop ({ 2050, 3150 });
 
-    const auto render = [&] (const char* name) {
+    const auto renderTake = [&] (const char* name) {
         TempFolder temp;
         EXPECT_TRUE (h.processor.writeIffFile (temp / "take.iff"));
         const auto voice = IffVoice::read (readFileBytes (temp / "take.iff"));
@@ -252,13 +208,13 @@ TEST (TrackerPlayback, TheLoopCrossfadeTakesTheClickOutInOpenmpt)
         const auto module = temp / name;
         const auto image = moduleWith (voice);
         EXPECT_TRUE (module.replaceWithData (image.data(), image.size()));
-        return renderWithOpenmpt (module);
+        return ::render (module);
     };
     const double rate = (double) h.processor.engine().getTakeRate();
-    const auto clicking = render ("click.mod");
+    const auto clicking = renderTake ("click.mod");
     ASSERT_GT (clicking.samples.size(), 48000u) << "openmpt123 rendered nothing";
     ASSERT_EQ (session.useTool (TransportSession::Tool::crossfade), TakeTools::Outcome::done);
-    const auto smooth = render ("smooth.mod");
+    const auto smooth = renderTake ("smooth.mod");
 
     // After the first pass (0.38 s) every second of sound holds loop points.
     const double before = largestStepPerByte (clicking, 0.4, 3.0, rate, 101.6);
@@ -305,6 +261,6 @@ TEST (TrackerPlayback, ATunedTakeSoundsInTuneAtItsNoteInOpenmpt)
     const auto module = temp / "tuned.mod";
     const auto image = moduleWith (voice, -2);
     ASSERT_TRUE (module.replaceWithData (image.data(), image.size()));
-    const auto pitch = renderWithOpenmpt (module).toneBetween (0.1, 1.8).first;
+    const auto pitch = render (module).toneBetween (0.1, 1.8).first;
     EXPECT_NEAR (1200.0 * std::log2 (pitch / c4), 30.0 - 25.0, 2.0);
 }

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <tuple>
+#include <vector>
+
+/** What the converter's runs share about files: finding audio files, knowing a file by device
+    and inode whatever path names it, naming a failed write's reason, and printing its lines. */
+namespace ConvertFiles
+{
+namespace fs = std::filesystem;
+
+bool isAudioFileName (const fs::path&);
+
+/** The audio files in a folder (and its subfolders when recursive), sorted; hidden files and
+    folders are left out (a "._take.wav" beside a take on a stick from a Mac is not audio).
+    The folder's entries say what they are without a system call for each. */
+std::vector<fs::path> audioFilesIn (const fs::path& root, bool recursive);
+
+/** A path as a message shows it. */
+std::string shown (const fs::path&);
+
+/** A file as the system knows it, whatever path names it. */
+struct Identity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator< (const Identity& other) const noexcept
+    {
+        return std::tie (device, inode) < std::tie (other.device, other.inode);
+    }
+    bool operator== (const Identity& other) const noexcept { return device == other.device && inode == other.inode; }
+};
+
+/** Nothing when the path leads nowhere (through links). */
+std::optional<Identity> identityOf (const fs::path&);
+
+/** Where a file will be: its deepest folder that exists now, and the rest of its path below it.
+    Two paths with the same place name the same file, through links or "..", before it exists. */
+struct Place
+{
+    Identity folder;
+    std::string rest;
+    bool operator< (const Place& other) const noexcept
+    {
+        return std::tie (folder, rest) < std::tie (other.folder, other.rest);
+    }
+};
+
+Place placeOf (const fs::path&);
+
+/** "a, b and c". */
+std::string listOfNames (const std::vector<std::string>& names);
+
+/** A failed write's errno as the end of a message, with what to do about it. */
+std::string reasonFor (int error);
+
+/** Runs write, which writes output whole or not at all and sets the errno of a failure; when it
+    failed for want of the output's folder, makes the folder (another worker making it at the same
+    moment is no failure) and runs it once more. Empty when written, else the message. */
+std::string writeMakingFolder (const fs::path& output, const std::function<bool (int* error)>& write);
+
+/** The run's messages go to a copy of standard error; standard error itself is quietened while
+    files are decoded, since some decoders (libmpg123's) print their own lines there. */
+class Messages
+{
+public:
+    Messages();
+    ~Messages();
+    Messages (const Messages&) = delete;
+    Messages& operator= (const Messages&) = delete;
+
+    bool isTerminal() const noexcept { return terminal; }
+    void print (const std::string& text) const;
+
+private:
+    int fd;
+    int saved = -1;
+    bool terminal;
+};
+} // namespace ConvertFiles
