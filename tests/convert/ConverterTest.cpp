@@ -10,6 +10,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <map>
 
 namespace
 {
@@ -454,4 +455,80 @@ TEST (Converter, ProgressGoesToATerminalOnly)
     run = runCommand ({ "script", "-qec", command + " -q", "/dev/null" });
     EXPECT_EQ (run.exitCode, 0);
     EXPECT_TRUE (run.output.trim().isEmpty()) << run.output;
+}
+
+namespace
+{
+/** Every file under a folder with its bytes: what a refused run must leave as it was. */
+std::map<juce::String, juce::MemoryBlock> contentsOf (const juce::File& folder)
+{
+    std::map<juce::String, juce::MemoryBlock> contents;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
+        entry.getFile().loadFileAsData (contents[entry.getFile().getRelativePathFrom (folder)]);
+    return contents;
+}
+} // namespace
+
+TEST (Converter, AModuleIsWrittenWholeOrNotAtAllAndEachRefusalSaysWhy)
+{
+    TempFolder temp;
+    const auto at = [&temp] (const char* name) { return (temp / name).getFullPathName(); };
+    writeSound (temp / "kick.wav", 0.3);
+    writeSound (temp / "snare.wav", 0.3);
+    writeSound (temp / "long.wav", 5.0); // 156,942 bytes at B-3
+    (temp / "notes.wav").replaceWithText ("kick drum ideas");
+    (temp / "empty").createDirectory();
+    (temp / "many").createDirectory();
+    for (int i = 0; i < 32; ++i)
+        writeSound ((temp / "many").getChildFile ("hit" + juce::String (i).paddedLeft ('0', 2) + ".wav"), 0.05);
+    (temp / "kept.mod").replaceWithText ("a module of last week's");
+    (temp / "kick.wav").createSymbolicLink (temp / "kick link.mod", false);
+    (temp / "a folder.mod").createDirectory();
+
+    struct Case
+    {
+        const char* label;
+        juce::StringArray arguments;
+        int exitCode;
+        std::vector<const char*> lines;
+    };
+    const Case cases[] = {
+        { "32 inputs", { "--mod", at ("set.mod"), at ("many") }, 2,
+          { "a module holds 31 samples, but there are 32 inputs (make two modules)" } },
+        { "a take too long for a slot", { "--mod", at ("set.mod"), "--note", "B-3", "--tracker", "octamed", at ("kick.wav"), at ("long.wav") }, 1,
+          { "long.wav: its saved part is 156942 bytes, more than the 131070 a module's sample holds (set --end, or convert at a lower note)",
+            "set.mod not written" } },
+        { "an input that is not sound", { "--mod", at ("set.mod"), at ("kick.wav"), at ("notes.wav") }, 1,
+          { "notes.wav: cannot read: not an audio file", "set.mod not written: 1 of 2 files failed" } },
+        { "an empty folder", { "--mod", at ("set.mod"), at ("empty") }, 1,
+          { "empty: no audio files in this folder", "set.mod not written: no audio files to make a module of" } },
+        { "the output is an input", { "--mod", at ("kick.wav"), at ("kick.wav"), at ("snare.wav") }, 1,
+          { "the module", "kick.wav would replace the input", "(choose another name)" } },
+        { "the output leads to an input", { "--mod", at ("kick link.mod"), at ("kick.wav") }, 1,
+          { "kick link.mod would replace the input", "kick.wav (choose another name)" } },
+        { "the output exists", { "--mod", at ("kept.mod"), at ("kick.wav") }, 1, { "kept.mod exists (--force overwrites it)" } },
+        { "the output is a folder", { "--mod", at ("a folder.mod"), at ("kick.wav") }, 2,
+          { "a folder.mod' is a folder: give the module's file name" } },
+        { "-o beside --mod", { "--mod", at ("set.mod"), "-o", at ("x.iff"), at ("kick.wav") }, 2,
+          { "--mod names the one output: leave out -o and --out-dir" } },
+        { "--format beside --mod", { "--mod", at ("set.mod"), "--format", "wav", at ("kick.wav") }, 2,
+          { "--format does not apply to --mod (a module holds its samples' bytes)" } },
+    };
+    const auto before = contentsOf (temp.folder);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const auto run = convert (c.arguments);
+        EXPECT_EQ (run.exitCode, c.exitCode) << run.output;
+        for (const auto* line : c.lines)
+            EXPECT_TRUE (run.output.contains (line)) << line << "\n" << run.output;
+        EXPECT_TRUE (contentsOf (temp.folder) == before) << "a refused run changed the folder";
+    }
+
+    // With --force the module replaces the file that was there, and only that.
+    const auto run = convert ({ "--mod", at ("kept.mod"), "--force", at ("kick.wav"), at ("snare.wav") });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    const auto reading = readFileBytes (temp / "kept.mod");
+    EXPECT_EQ (juce::String ((const char*) reading.data() + 1080, 4), "M.K.");
+    EXPECT_EQ (contentsOf (temp.folder).size(), before.size());
 }
