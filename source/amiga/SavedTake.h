@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 /** The bytes to save (already from the start point on), what the recording was made at, its
     loop and the file options. */
@@ -22,6 +23,9 @@ struct SavedTake
     // two bytes zero, since ProTracker plays a one-shot sample's first word on and on after it
     // ends. A loop that begins at the first byte keeps its bytes: that sample is not one-shot.
     bool protrackerSafe = false;
+
+    // A note for whoever opens the file (a kit's 9xx offsets): an IFF's ANNO chunk; empty: none.
+    std::string annotation;
 
     // Whether the write waits until the file is on the disk (the panel's saves do; a batch
     // converter does not, as other tools do not). Either way the file is whole or not there.

@@ -14,7 +14,7 @@ enum class ConvertOptionId
 {
     note, noteIndex, fineTune, ntsc, pal, gain, tracker, trigger, preRoll, sampling, dither,
     start, end, trim, loop, fixDc, boost, fadeIn, fadeOut, crossfade, tune, normalise, ptSafe,
-    format, output, outDir, module, recursive, force, jobs, quiet, help, version
+    format, output, outDir, module, kit, equalSlots, recursive, force, jobs, quiet, help, version
 };
 
 /** How an option's value is read. */
@@ -47,7 +47,7 @@ namespace ConvertOptionTable
 {
 inline constexpr double noRange = 0.0;
 
-inline constexpr std::array<ConvertOptionRow, 33> rows { {
+inline constexpr std::array<ConvertOptionRow, 35> rows { {
     { ConvertOptionId::note, "Sound", "note", 0, nullptr, ConvertValue::text, "NOTE", noRange, noRange, "C2",
       "the note to record at: C1..B3, also written C-2, C#2, Db2" },
     { ConvertOptionId::noteIndex, "Sound", "note-index", 0, nullptr, ConvertValue::integer, "N", 0, AmigaRate::numNotes - 1,
@@ -108,6 +108,10 @@ inline constexpr std::array<ConvertOptionRow, 33> rows { {
       "where the outputs go, keeping the inputs' relative names" },
     { ConvertOptionId::module, "Output", "mod", 0, nullptr, ConvertValue::text, "FILE", noRange, noRange, nullptr,
       "one ProTracker module of all the inputs instead: a sample each (at most 31, PT SAFE), and a song that plays each once" },
+    { ConvertOptionId::kit, "Output", "kit", 0, nullptr, ConvertValue::text, "FILE", noRange, noRange, nullptr,
+      "one kit of all the inputs instead: one sample, each take on a 256-byte boundary for 9xx, as its name's format says" },
+    { ConvertOptionId::equalSlots, "Output", "equal-slots", 0, nullptr, ConvertValue::none, nullptr, noRange, noRange, nullptr,
+      "with --kit: every slot as long as the longest take" },
     { ConvertOptionId::recursive, "Output", "recursive", 'r', nullptr, ConvertValue::none, nullptr, noRange, noRange, nullptr,
       "take audio files in subfolders of a FOLDER too" },
     { ConvertOptionId::force, "Output", "force", 'f', nullptr, ConvertValue::none, nullptr, noRange, noRange, nullptr,

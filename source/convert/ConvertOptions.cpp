@@ -216,6 +216,20 @@ bool apply (ConvertOptions& options, const ConvertOptionRow& row, const std::str
             options.module = value;
             break;
         }
+        case ConvertOptionId::kit:
+        {
+            std::error_code ignored;
+            if (value.empty())
+                return bad ("an empty name");
+            if (value.back() == '/' || std::filesystem::is_directory (value, ignored))
+            {
+                error = name + " '" + shownName (value) + "' is a folder: give the kit's file name";
+                return false;
+            }
+            options.kit = value;
+            break;
+        }
+        case ConvertOptionId::equalSlots: options.equalSlots = true; break;
         case ConvertOptionId::recursive: options.recursive = true; break;
         case ConvertOptionId::force: options.force = true; break;
         case ConvertOptionId::jobs: options.jobs = (int) whole; break;
@@ -437,6 +451,29 @@ std::optional<ConvertOptions> ConvertOptions::parse (const std::vector<std::stri
     if (! options.module.empty() && formatGiven)
     {
         usageError = "--format does not apply to --mod (a module holds its samples' bytes)";
+        return {};
+    }
+    if (! options.kit.empty())
+    {
+        // The kit's format is the one its name says, when it says one.
+        const auto extension = options.kit.extension().string();
+        const auto named = extension.size() > 1 ? SampleFormats::named (extension.substr (1)) : std::nullopt;
+        if (! options.module.empty() || ! options.output.empty() || ! options.outputFolder.empty())
+        {
+            usageError = "--kit names the one output: leave out --mod, -o and --out-dir";
+            return {};
+        }
+        if (named.has_value() && formatGiven && *named != options.format)
+        {
+            usageError = "--kit '" + shownName (options.kit.native()) + "' names a " + SampleFormats::label (*named)
+                       + " file, but --format says " + SampleFormats::label (options.format);
+            return {};
+        }
+        options.format = named.value_or (options.format);
+    }
+    if (options.equalSlots && options.kit.empty())
+    {
+        usageError = "--equal-slots needs --kit";
         return {};
     }
     return options;

@@ -33,6 +33,8 @@ struct ConvertOptions
     std::filesystem::path output;       // -o: one input only
     std::filesystem::path outputFolder; // --out-dir
     std::filesystem::path module;       // --mod: one module of every input instead
+    std::filesystem::path kit;          // --kit: one kit of every input instead
+    bool equalSlots = false;
     bool recursive = false;
     bool force = false;
     int jobs = 1;

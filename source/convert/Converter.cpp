@@ -248,12 +248,12 @@ int run (const std::vector<std::string>& arguments)
         return 0;
     }
 
-    if (! options.module.empty())
+    if (! options.module.empty() || ! options.kit.empty())
     {
         std::signal (SIGINT, stopOnSignal);
         std::signal (SIGTERM, stopOnSignal);
         const Messages messages;
-        return makeModule (options, messages);
+        return options.module.empty() ? makeKit (options, messages) : makeModule (options, messages);
     }
 
     std::string problem;

@@ -55,6 +55,11 @@ Outcome makeTake (const std::filesystem::path& input, const ConvertOptions&, Off
     problem and returns the exit status. */
 int makeModule (const ConvertOptions&, const ConvertFiles::Messages&);
 
+/** --kit: every input's take stacked into one sample for 9xx (see TakeKit), written in the
+    options' format with the offsets in an IFF's annotation, and listed on standard output (unless
+    --quiet); made only when every input made its take and the kit is possible. */
+int makeKit (const ConvertOptions&, const ConvertFiles::Messages&);
+
 /** Converts one planned job with a capture the caller keeps. Writes to a temporary file beside
     the output and renames it, and never replaces an existing file without --force (decided by
     the rename itself). */

@@ -62,23 +62,33 @@ uint16_t rateField (float rate) noexcept
     return (uint16_t) (int) rate;
 }
 
-size_t imageSize (int count, const juce::String& name) noexcept
+namespace
 {
-    const auto nameLength = evenLength (name.length());
-    return (size_t) (headerBytesBeforeName + nameLength + 8) + (size_t) evenLength (count);
+    /** The ANNO chunk's bytes, header included; none without an annotation. */
+    int annotationBytes (const juce::String& annotation) noexcept
+    {
+        return annotation.isEmpty() ? 0 : 8 + evenLength ((int) annotation.getNumBytesAsUTF8());
+    }
+} // namespace
+
+size_t imageSize (int count, const juce::String& name, const juce::String& annotation) noexcept
+{
+    return bodyDataOffset (name, annotation) + (size_t) evenLength (count);
 }
 
-size_t bodyDataOffset (const juce::String& name) noexcept
+size_t bodyDataOffset (const juce::String& name, const juce::String& annotation) noexcept
 {
-    return (size_t) (headerBytesBeforeName + evenLength (name.length()) + 8);
+    return (size_t) (headerBytesBeforeName + evenLength (name.length()) + annotationBytes (annotation) + 8);
 }
 
-void fill (uint8_t* dest, const int8_t* samples, int count, float rate, const juce::String& name, VoiceParts parts) noexcept
+void fill (uint8_t* dest, const int8_t* samples, int count, float rate, const juce::String& name, VoiceParts parts,
+           const juce::String& annotation) noexcept
 {
     const int nameLength = name.length();
     const int paddedNameLength = evenLength (nameLength);
     const int bodyLength = parts.oneShot + parts.repeat;
-    const auto formLength = (uint32_t) (headerBytesBeforeName + paddedNameLength + bodyLength + (bodyLength & 1));
+    const auto formLength = (uint32_t) (headerBytesBeforeName + paddedNameLength + annotationBytes (annotation) + bodyLength
+                                        + (bodyLength & 1));
 
     BigEndianWriter w { dest };
     w.id ("FORM");
@@ -99,6 +109,15 @@ void fill (uint8_t* dest, const int8_t* samples, int count, float rate, const ju
     w.u32 ((uint32_t) paddedNameLength);
     w.bytes (name.toRawUTF8(), (size_t) nameLength);
     w.skip ((size_t) (paddedNameLength - nameLength)); // zero byte inside the chunk
+
+    if (annotation.isNotEmpty())
+    {
+        const auto length = (int) annotation.getNumBytesAsUTF8();
+        w.id ("ANNO");
+        w.u32 ((uint32_t) evenLength (length));
+        w.bytes (annotation.toRawUTF8(), (size_t) length);
+        w.skip ((size_t) (evenLength (length) - length));
+    }
 
     w.id ("BODY");
     w.u32 ((uint32_t) bodyLength);

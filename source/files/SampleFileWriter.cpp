@@ -38,7 +38,8 @@ bool writeIff (const Destination& file, const Take& take, int* error)
 
     const auto body = bodyOf (take);
     const auto name = IffImage::sampleName (take.note, take.fineTune);
-    const auto size = IffImage::imageSize (body.length(), name);
+    const auto annotation = juce::String::fromUTF8 (take.annotation.data(), (int) take.annotation.size());
+    const auto size = IffImage::imageSize (body.length(), name, annotation);
 
     // One zero-filled allocation of the final size; when it fails the file is left alone. The
     // padding byte is already zero.
@@ -47,9 +48,9 @@ bool writeIff (const Destination& file, const Take& take, int* error)
     if (image == nullptr)
         return finishedWith (error, ENOMEM);
 
-    IffImage::fill (image.get(), take.bytes, body.count, take.rate, name, { body.oneShot, body.repeat });
+    IffImage::fill (image.get(), take.bytes, body.count, take.rate, name, { body.oneShot, body.repeat }, annotation);
     if (body.zeroFirstWord)
-        zeroFirstWord (image.get() + IffImage::bodyDataOffset (name), body.length());
+        zeroFirstWord (image.get() + IffImage::bodyDataOffset (name, annotation), body.length());
     return finishedWith (error, SafeFileWrite::write (file.path, image.get(), size, take.flushToDisk, file.existing));
 }
 

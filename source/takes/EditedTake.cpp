@@ -233,7 +233,11 @@ SavedTake EditedTake::fromStartPoint() const noexcept
     const int start = clampedStartPoint();
     const int end = endPoint();
     const auto tuned = tuning();
-    SavedTake take { bytes() + start, end - start, tuned.rate, tuned.note };
+    SavedTake take;
+    take.bytes = bytes() + start;
+    take.count = end - start;
+    take.rate = tuned.rate;
+    take.note = tuned.note;
     const auto loop = kept.loop.constrainedTo (start, end);
     take.loopStart = loop.isOn() ? loop.start - start : 0;
     take.loopLength = loop.length();

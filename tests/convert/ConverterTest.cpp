@@ -2,9 +2,11 @@
 // a file is byte for byte what the panel saves after loading that file with the same settings;
 // folders, overwriting, exit statuses and bad input behave as Linux tools do.
 
+#include "files/SampleFormat.h"
 #include "support/Commands.h"
 #include "support/ProcessorHarness.h"
 #include "support/TempFiles.h"
+#include "takes/TakeKit.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -37,6 +39,22 @@ void writeSound (const juce::File& file, double seconds, int rate = 44100, int c
             samples[i * (size_t) channels + (size_t) c] = (float) (0.4 * std::sin ((double) i * (0.03 + 0.01 * c))
                                                                    * std::min (1.0, (double) i / rate + 0.1));
     sf_writef_float (out, samples.data(), (sf_count_t) frames);
+    sf_close (out);
+}
+
+/** A mono sine at full rate: a sound with one clear pitch. */
+void writeTone (const juce::File& file, double hz, double seconds)
+{
+    SF_INFO info {};
+    info.samplerate = 44100;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* out = sf_open (file.getFullPathName().toRawUTF8(), SFM_WRITE, &info);
+    ASSERT_NE (out, nullptr) << file.getFullPathName();
+    std::vector<float> samples ((size_t) (seconds * info.samplerate));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = (float) (0.6 * std::sin (2.0 * juce::MathConstants<double>::pi * hz * (double) i / info.samplerate));
+    sf_writef_float (out, samples.data(), (sf_count_t) samples.size());
     sf_close (out);
 }
 
@@ -501,9 +519,9 @@ TEST (Converter, AModuleIsWrittenWholeOrNotAtAllAndEachRefusalSaysWhy)
         { "an input that is not sound", { "--mod", at ("set.mod"), at ("kick.wav"), at ("notes.wav") }, 1,
           { "notes.wav: cannot read: not an audio file", "set.mod not written: 1 of 2 files failed" } },
         { "an empty folder", { "--mod", at ("set.mod"), at ("empty") }, 1,
-          { "empty: no audio files in this folder", "set.mod not written: no audio files to make a module of" } },
+          { "empty: no audio files in this folder", "set.mod not written: no audio files to make it of" } },
         { "the output is an input", { "--mod", at ("kick.wav"), at ("kick.wav"), at ("snare.wav") }, 1,
-          { "the module", "kick.wav would replace the input", "(choose another name)" } },
+          { "the output", "kick.wav would replace the input", "(choose another name)" } },
         { "the output leads to an input", { "--mod", at ("kick link.mod"), at ("kick.wav") }, 1,
           { "kick link.mod would replace the input", "kick.wav (choose another name)" } },
         { "the output exists", { "--mod", at ("kept.mod"), at ("kick.wav") }, 1, { "kept.mod exists (--force overwrites it)" } },
@@ -531,4 +549,86 @@ TEST (Converter, AModuleIsWrittenWholeOrNotAtAllAndEachRefusalSaysWhy)
     const auto reading = readFileBytes (temp / "kept.mod");
     EXPECT_EQ (juce::String ((const char*) reading.data() + 1080, 4), "M.K.");
     EXPECT_EQ (contentsOf (temp.folder).size(), before.size());
+}
+
+TEST (Converter, AKitIsThePanelsTakesStackedWithItsOffsetsListedAndAnnotated)
+{
+    TempFolder temp;
+    const auto at = [&temp] (const char* name) { return (temp / name).getFullPathName(); };
+    writeSound (temp / "kick.wav", 0.3);
+    writeSound (temp / "snare.wav", 0.2);
+    writeSound (temp / "hat.wav", 0.05);
+
+    // The panel's takes of the same files, stacked and saved as the converter should have.
+    std::vector<std::vector<int8_t>> bytes;
+    std::vector<SavedTake> takes;
+    bytes.reserve (3);
+    for (const char* name : { "kick.wav", "snare.wav", "hat.wav" })
+    {
+        ProcessorHarness h;
+        ASSERT_TRUE (h.processor.loadAudioFile (temp / name));
+        h.processor.session().finishLoading();
+        auto take = h.processor.session().take().fromStartPoint();
+        take.bytes = bytes.emplace_back (take.bytes, take.bytes + take.count).data();
+        takes.push_back (take);
+    }
+    for (const auto layout : { TakeKit::Layout::packed, TakeKit::Layout::equalSlots })
+    {
+        const bool equal = layout == TakeKit::Layout::equalSlots;
+        SCOPED_TRACE (equal ? "equal slots" : "packed");
+        const auto kit = TakeKit::stack (takes, layout);
+        auto saved = kit.saved();
+        saved.annotation = kit.annotation();
+        ASSERT_TRUE (SampleFormats::write (SampleFormat::iff, temp / "expected.iff", saved));
+
+        juce::StringArray arguments { "--kit", at ("drums.iff"), "--force", at ("kick.wav"), at ("snare.wav"), at ("hat.wav") };
+        if (equal)
+            arguments.add ("--equal-slots");
+        const auto run = convert (arguments);
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+        EXPECT_EQ (readFileBytes (temp / "drums.iff"), readFileBytes (temp / "expected.iff"));
+        const auto listing = juce::String ("900  ") + at ("kick.wav") + "\n9" + juce::String::toHexString (kit.offsetOf (1)).paddedLeft ('0', 2).toUpperCase()
+                           + "  " + at ("snare.wav") + "\n9" + juce::String::toHexString (kit.offsetOf (2)).paddedLeft ('0', 2).toUpperCase()
+                           + "  " + at ("hat.wav") + "\n";
+        EXPECT_EQ (run.output, listing);
+        EXPECT_TRUE (readFileBytes (temp / "drums.iff").size() > kit.bytes.size());
+    }
+
+    // A RAW kit by its name: the same bytes as the IFF's BODY.
+    const auto raw = convert ({ "--kit", at ("drums.raw"), "-q", at ("kick.wav"), at ("snare.wav"), at ("hat.wav") });
+    ASSERT_EQ (raw.exitCode, 0) << raw.output;
+    EXPECT_TRUE (raw.output.isEmpty()) << raw.output;
+    EXPECT_EQ (readFileBytes<int8_t> (temp / "drums.raw"), TakeKit::stack (takes, TakeKit::Layout::packed).bytes);
+
+    // Each refusal names why; nothing is written.
+    writeSound (temp / "long.wav", 3.0);
+    writeTone (temp / "a.wav", 261.63, 0.5);  // C at finetune 0
+    writeTone (temp / "a sharper.wav", 269.0, 0.5); // three eighths of a semitone sharper
+    struct Case
+    {
+        const char* label;
+        juce::StringArray arguments;
+        int exitCode;
+        const char* line;
+    };
+    const Case cases[] = {
+        { "takes at two rates", { "--kit", at ("k.iff"), "--tune", at ("a.wav"), at ("a sharper.wav") }, 1,
+          "a sharper.wav: made at another rate than" },
+        { "a take out of 9FF's reach", { "--kit", at ("k.iff"), "--note", "B-3", at ("long.wav"), at ("kick.wav") }, 1,
+          "kick.wav: would start at byte 94208, beyond the reach of 9FF (65280): fewer or shorter takes (set --end)" },
+        { "--equal-slots alone", { "--equal-slots", at ("kick.wav") }, 2, "--equal-slots needs --kit" },
+        { "a name and a format at odds", { "--kit", at ("k.wav"), "--format", "raw", at ("kick.wav") }, 2,
+          "names a WAV file, but --format says RAW" },
+        { "--kit beside --mod", { "--kit", at ("k.iff"), "--mod", at ("k.mod"), at ("kick.wav") }, 2,
+          "--kit names the one output: leave out --mod, -o and --out-dir" },
+    };
+    const auto before = contentsOf (temp.folder);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const auto run = convert (c.arguments);
+        EXPECT_EQ (run.exitCode, c.exitCode) << run.output;
+        EXPECT_TRUE (run.output.contains (c.line)) << c.line << "\n" << run.output;
+        EXPECT_TRUE (contentsOf (temp.folder) == before) << "a refused run changed the folder";
+    }
 }

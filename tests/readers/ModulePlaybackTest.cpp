@@ -2,10 +2,11 @@
 // libxmp's xmp): the audition song sounds every slot at its input's pitch whatever note and
 // finetune it was recorded at, a looped slot goes on repeating while a one-shot ends, and
 // `quillbeck convert --mod` makes byte for byte the module of the takes the panel makes of the
-// same files.
+// same files; a kit played with 9xx sounds each slot exactly as the take on its own.
 
 #include "files/ProTrackerModule.h"
 #include "files/IffImage.h"
+#include "takes/TakeKit.h"
 #include "support/Commands.h"
 #include "support/ModuleReader.h"
 #include "support/ProcessorHarness.h"
@@ -169,5 +170,75 @@ TEST (ModulePlayback, TheConverterMakesTheModuleOfThePanelsTakesOfTheSameFiles)
         const auto rendered = render (temp / "three of a kind.mod", engine);
         for (size_t k = 0; k < cases.size(); ++k)
             EXPECT_NEAR (rendered.toneBetween (slotStart (k) + 0.02, slotStart (k) + 0.4).first, cases[k].hz, cases[k].hz * 0.003);
+    }
+}
+
+TEST (ModulePlayback, AKitsOffsetsStartEachTakeExactlyInBothEngines)
+{
+    // Four takes at C-2 of 2000 bytes each (0.24 s), each its own sound.
+    std::vector<std::vector<int8_t>> bytes;
+    std::vector<SavedTake> takes;
+    bytes.reserve (4);
+    for (const int period : { 16, 24, 40, 7 })
+    {
+        auto& b = bytes.emplace_back (2000);
+        for (size_t i = 0; i < b.size(); ++i)
+            b[i] = (int8_t) std::lround ((i % (size_t) period < (size_t) period / 2 ? 90.0 : -90.0) * (1.0 - (double) i / 2500.0));
+        SavedTake take;
+        take.bytes = b.data();
+        take.count = (int) b.size();
+        take.rate = (float) c2Rate;
+        take.note = 12;
+        takes.push_back (take);
+    }
+    ASSERT_TRUE (TakeKit::check (takes, TakeKit::Layout::packed).ok());
+    const auto kit = TakeKit::stack (takes, TakeKit::Layout::packed);
+    ASSERT_EQ (kit.moduleName(), "9xx 00 08 10 18");
+
+    TempFolder temp;
+    std::vector<ProTrackerModule::Slot> separate;
+    for (const auto& take : takes)
+        separate.push_back ({ take, "take" });
+    ASSERT_TRUE (ProTrackerModule::write (temp / "takes.mod", "takes", separate, false));
+
+    // The kit alone in slot 1; the song rewritten so that each slot's row plays the kit with 9xx.
+    auto image = ProTrackerModule::image ("kit", { { kit.saved(), kit.moduleName() } });
+    uint8_t* rows = image.data() + ProTrackerModule::headerBytes;
+    std::fill (rows, rows + ProTrackerModule::patternBytes, (uint8_t) 0);
+    for (int k = 0; k < 4; ++k)
+    {
+        uint8_t* cell = rows + k * ProTrackerModule::rowsPerSlot * 16;
+        *cell++ = 428 >> 8, *cell++ = 428 & 0xff, *cell++ = 0x19, *cell = (uint8_t) kit.offsetOf (k);
+        rows[(k * ProTrackerModule::rowsPerSlot + 4) * 16 + 2] = 0x0c; // volume 0
+    }
+    rows[(3 * ProTrackerModule::rowsPerSlot + 7) * 16 + 4 + 2] = 0x0d; // the song ends
+    ASSERT_TRUE ((temp / "kit.mod").replaceWithData (image.data(), image.size()));
+    const auto reading = ModuleReading::read (image);
+    ASSERT_TRUE (reading.ok);
+    EXPECT_EQ (reading.samples[0].name, "9xx 00 08 10 18");
+
+    for (const auto engine : { TrackerEngine::openmpt, TrackerEngine::xmp })
+    {
+        SCOPED_TRACE (nameOf (engine));
+        const auto own = render (temp / "takes.mod", engine);
+        const auto offset = render (temp / "kit.mod", engine);
+        ASSERT_GT (own.rate, 0.0);
+        ASSERT_EQ (own.rate, offset.rate);
+        for (size_t k = 0; k < 4; ++k)
+        {
+            SCOPED_TRACE (k);
+            // From 5 ms in (a one-shot's first word is zero in its own slot, not in the kit's)
+            // until before the take's end, the kit's slot is the take, sample for sample.
+            const auto from = (size_t) ((slotStart (k) + 0.005) * own.rate), to = (size_t) ((slotStart (k) + 0.2) * own.rate);
+            ASSERT_LT (to, std::min (own.samples.size(), offset.samples.size()));
+            float largest = 0.0f, peak = 0.0f;
+            for (size_t i = from; i < to; ++i)
+            {
+                largest = std::max (largest, std::abs (own.samples[i] - offset.samples[i]));
+                peak = std::max (peak, std::abs (own.samples[i]));
+            }
+            EXPECT_GT (peak, 0.05f);
+            EXPECT_LT (largest, 0.002f) << "peak " << peak;
+        }
     }
 }
