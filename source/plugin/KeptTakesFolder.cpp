@@ -9,7 +9,7 @@ void QuillbeckAudioProcessor::keepTakesIn (const juce::File& folder)
     takeFolder = std::make_unique<TakeFolder> (folder);
 
     auto contents = takeFolder->load();
-    transport.restoreHistory (std::move (contents.takes), contents.current, contents.firstFreeNumber);
+    transport.restoreHistory (std::move (contents.takes), contents.current, contents.firstFreeNumber, contents.set);
     transport.keepTakesWith (takeFolder.get());
 
     // The status bar has room for one name; the whole list goes to the log.

@@ -1,10 +1,12 @@
 // The state block the host stores: the parameter tree as XML with the stored settings as
 // attributes of its root, in the block format of copyXmlToBinary, and after that block the take
-// when there is one (see TakeBlock). Readers of the XML alone stop at the block's own length,
-// so a state without a take is exactly the XML block, and one with a take reads as before in
-// any version that does not know of takes.
+// when there is one (see TakeBlock), then the set when there is one (see SetBlock). Readers of
+// the XML alone stop at the block's own length, so a state without a take is exactly the XML
+// block, and one with a take reads as before in any version that does not know of takes. A
+// version that knows of takes but not of sets reads a state with a set as one without a take.
 
 #include "plugin/QuillbeckAudioProcessor.h"
+#include "takes/SetBlock.h"
 #include "takes/TakeBlock.h"
 
 namespace
@@ -51,7 +53,10 @@ void QuillbeckAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     // The stand-alone app keeps its takes in its takes folder, not in its settings file.
     if (wrapperType != wrapperType_Standalone)
+    {
         TakeBlock::appendTo (destData, transport.takeForState());
+        SetBlock::appendTo (destData, transport.setTakes(), transport.setSlot());
+    }
 }
 
 void QuillbeckAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -69,15 +74,20 @@ void QuillbeckAudioProcessor::setStateInformation (const void* data, int sizeInB
     addMissingParameters (*xml);
     parameters.replaceState (juce::ValueTree::fromXml (*xml));
 
-    // The take after the XML block; a damaged one is no take, and the parameters stand.
+    // The take after the XML block, then the set; a damaged take is no take, a damaged set no
+    // set, and the parameters stand.
     if (wrapperType != wrapperType_Standalone)
     {
-        const auto end = endOfXmlBlock (data, sizeInBytes);
-        const auto* bytes = static_cast<const char*> (data);
-        const auto take = end.has_value() && *end < (size_t) sizeInBytes
-                            ? TakeBlock::read (bytes + *end, (size_t) sizeInBytes - *end)
-                            : std::nullopt;
+        const auto end = endOfXmlBlock (data, sizeInBytes).value_or ((size_t) sizeInBytes);
+        const auto* rest = static_cast<const char*> (data) + end;
+        const auto restSize = (size_t) sizeInBytes - end;
+        // Bytes after the take that are not a whole set make the take's block damaged, as
+        // they always did.
+        const auto takeLength = TakeBlock::lengthOf (rest, restSize).value_or (0);
+        const auto set = takeLength < restSize ? SetBlock::read (rest + takeLength, restSize - takeLength) : std::nullopt;
+        const auto take = takeLength > 0 ? TakeBlock::read (rest, set.has_value() ? takeLength : restSize) : std::nullopt;
         transport.restoreTakeFromState (take.value_or (KeptTake {}));
+        transport.restoreSetFromState (set.value_or (std::vector<std::optional<KeptTake>> {}));
     }
 
     // A project saved while monitoring is heard again at once: some hosts restore the state

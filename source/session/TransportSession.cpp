@@ -245,6 +245,53 @@ void TransportSession::clearEngineTake()
     heard.reset();
 }
 
+bool TransportSession::toggleSet()
+{
+    const std::lock_guard lock (takeLock);
+    if (history.currentIndex() < 0 || engine.getMode() == TransportMode::recording
+        || ! history.toggleInSet (history.currentIndex()))
+        return false;
+    if (keeper != nullptr)
+        keeper->keepSet (history.set());
+    return true;
+}
+
+int TransportSession::setSlot() const
+{
+    const std::lock_guard lock (takeLock);
+    return history.slotOf (history.currentIndex());
+}
+
+int TransportSession::setSize() const
+{
+    const std::lock_guard lock (takeLock);
+    return (int) history.set().size();
+}
+
+std::vector<uint64_t> TransportSession::setNumbers() const
+{
+    const std::lock_guard lock (takeLock);
+    return history.set();
+}
+
+std::vector<KeptTake> TransportSession::setTakes() const
+{
+    const std::lock_guard lock (takeLock);
+    std::vector<KeptTake> takes;
+    const auto* now = history.currentEntry();
+    for (int slot = 1; slot <= (int) history.set().size(); ++slot)
+    {
+        const auto* entry = history.inSlot (slot);
+        if (entry == nullptr)
+            continue;
+        // The take now may have edits the history has not been given yet.
+        takes.push_back (entry == now && ! editedTake.empty() && engine.getMode() != TransportMode::recording
+                             ? editedTake.keep()
+                             : entry->take);
+    }
+    return takes;
+}
+
 KeptTake TransportSession::takeForState() const
 {
     const std::lock_guard lock (takeLock);
@@ -274,26 +321,61 @@ void TransportSession::restoreTakeFromState (const KeptTake& take)
 
     // A take the history holds already (a host restoring the state it just stored) is found
     // again rather than kept twice.
-    const auto sameRecording = [&take] (const TakeAsRecorded& r) {
-        const auto& t = *take.recording;
+    if (const int i = indexOfRecording (take); i >= 0)
+    {
+        history.select (i);
+        auto found = take;
+        found.recording = history.at (i).take.recording; // one copy of the recording, the history's
+        installTake (found);
+        keepEdits();
+        announceCurrent();
+        return;
+    }
+
+    keepNewTake (take);
+}
+
+int TransportSession::indexOfRecording (const KeptTake& take) const
+{
+    const auto& t = *take.recording;
+    const auto sameRecording = [&t] (const TakeAsRecorded& r) {
         return r.rate == t.rate && r.note == t.note && r.fineTune == t.fineTune && r.pal == t.pal && r.bytes == t.bytes
             && std::memcmp (r.levels.data(), t.levels.data(), r.levels.size() * sizeof (float)) == 0;
     };
     for (int i = history.size(); --i >= 0;)
-    {
         if (history.at (i).take.size() == take.size() && sameRecording (*history.at (i).take.recording))
+            return i;
+    return -1;
+}
+
+void TransportSession::restoreSetFromState (const std::vector<std::optional<KeptTake>>& slots)
+{
+    const std::lock_guard lock (takeLock);
+    const bool hadSet = ! history.set().empty();
+    history.clearSet();
+    for (const auto& slot : slots)
+    {
+        const int now = history.currentIndex();
+        if (! slot.has_value() || slot->empty())
         {
-            history.select (i);
-            auto found = take;
-            found.recording = history.at (i).take.recording; // one copy of the recording, the history's
-            installTake (found);
-            keepEdits();
-            announceCurrent();
-            return;
+            if (now >= 0 && history.slotOf (now) == 0)
+                history.toggleInSet (now);
+            continue;
+        }
+        if (const int i = indexOfRecording (*slot); i >= 0)
+        {
+            if (i != now)
+                history.copyEdits (i, *slot); // as the set had it stored
+            if (history.slotOf (i) == 0)
+                history.toggleInSet (i);
+        }
+        else if (const auto* entry = history.addToSet (*slot); entry != nullptr && keeper != nullptr)
+        {
+            keeper->keep (*entry);
         }
     }
-
-    keepNewTake (take);
+    if (keeper != nullptr && (hadSet || ! history.set().empty()))
+        keeper->keepSet (history.set());
 }
 
 void TransportSession::keepNewTake (const KeptTake& take)
@@ -344,10 +426,10 @@ void TransportSession::keepTakesWith (TakeKeeper* newKeeper)
 }
 
 void TransportSession::restoreHistory (std::vector<TakeHistory::Entry> entries, std::optional<uint64_t> currentNumber,
-                                       uint64_t firstFreeNumber)
+                                       uint64_t firstFreeNumber, const std::vector<uint64_t>& setNumbers)
 {
     const std::lock_guard lock (takeLock);
-    history.restore (std::move (entries), currentNumber, firstFreeNumber);
+    history.restore (std::move (entries), currentNumber, firstFreeNumber, setNumbers);
     if (history.currentIndex() >= 0)
         installTake (history.currentEntry()->take);
     else

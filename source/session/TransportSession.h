@@ -99,6 +99,21 @@ public:
         already); no take clears the take. */
     void restoreTakeFromState (const KeptTake&);
 
+    // ---- the set: takes for a module or a kit ---------------------------------------------
+    /** Puts the take now in the set as its last slot, or takes it out (the later slots move
+        up). False, changing nothing, without a take, while recording, or when the set is full. */
+    bool toggleSet();
+    /** The take now's slot in the set, 1-based; 0 when it is not in it (or there is no take). */
+    int setSlot() const;
+    int setSize() const;
+    /** The set's takes in slot order, each with its edits (the take now's as they are now). */
+    std::vector<KeptTake> setTakes() const;
+    /** The set's take numbers in slot order (for the stored state and the takes folder). */
+    std::vector<uint64_t> setNumbers() const;
+    /** The set of a restored state, after its take: each slot's take (nothing: the take now)
+        found in the history or joining it, in slot order; no slots empty the set. */
+    void restoreSetFromState (const std::vector<std::optional<KeptTake>>&);
+
     // ---- a take made from an audio file -------------------------------------------------
     /** Starts making a take of file on the loader's thread; not while recording (false). The
         take joins the history like a recording once it is made (see update). */
@@ -116,9 +131,9 @@ public:
     /** From now on every finished or edited take is also handed to keeper (not owned). */
     void keepTakesWith (TakeKeeper*);
     /** Replaces the history with takes kept elsewhere and makes the current one the take; new
-        takes are numbered from firstFreeNumber on. */
+        takes are numbered from firstFreeNumber on; the set as setNumbers lists it. */
     void restoreHistory (std::vector<TakeHistory::Entry>, std::optional<uint64_t> currentNumber,
-                         uint64_t firstFreeNumber = 1);
+                         uint64_t firstFreeNumber = 1, const std::vector<uint64_t>& setNumbers = {});
 
     /** Whether monitoring comes back once the recording or playback that paused it is over. */
     bool resumesMonitoring() const noexcept { return resumeMonitoring; }
@@ -206,6 +221,8 @@ private:
     void pauseMonitoring();
     void resumeMonitoringIfPaused();
     // These expect the lock held.
+    /** The history's entry with the same recording as take, newest first; -1 for none. */
+    int indexOfRecording (const KeptTake&) const;
     void finishAndKeep();
     void keepEdits();
     void install (int index);

@@ -170,6 +170,28 @@ void appendTo (juce::MemoryBlock& dest, const KeptTake& take)
     putU64 (out + checksumAt, checksum (payload, checkedBytes));
 }
 
+std::optional<size_t> lengthOf (const void* data, size_t size) noexcept
+{
+    if (data == nullptr || size < headerBytes)
+        return {};
+    const auto* in = static_cast<const uint8_t*> (data);
+    const auto version = getU32 (in + versionAt);
+    const auto count = getU32 (in + countAt);
+    if (std::memcmp (in + magicAt, magic, 4) != 0 || version < plainVersion || version > madeVersion
+        || getU32 (in + headerSizeAt) != headerBytes || count > (uint32_t) maximumBytes)
+        return {};
+    const size_t levelsEnd = headerBytes + 5 * (size_t) count;
+    if (version == plainVersion)
+        return levelsEnd <= size ? std::optional<size_t> (levelsEnd) : std::nullopt;
+    const size_t editsAt = levelsEnd + (version == madeVersion ? makingSectionSize : 0);
+    if (size < editsAt + editsSectionSize (0))
+        return {};
+    const auto editCount = getU32 (in + editsAt + 4);
+    if (editCount > maximumEdits || editsAt + editsSectionSize (editCount) > size)
+        return {};
+    return editsAt + editsSectionSize (editCount);
+}
+
 std::optional<KeptTake> read (const void* data, size_t size)
 {
     if (data == nullptr || size < headerBytes)

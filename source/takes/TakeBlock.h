@@ -38,4 +38,8 @@ void appendTo (juce::MemoryBlock& dest, const KeptTake&);
 
 /** The take in exactly these bytes, or nothing when they are not a whole, sound take block. */
 std::optional<KeptTake> read (const void* data, size_t size);
+
+/** How long the take block these bytes begin with says it is (what read would then be given),
+    or nothing when they do not begin with a block's header or are shorter than it says. */
+std::optional<size_t> lengthOf (const void* data, size_t size) noexcept;
 } // namespace TakeBlock

@@ -11,6 +11,7 @@
 namespace
 {
 constexpr const char* currentFileName = "current";
+constexpr const char* setFileName = "set"; // the set's take numbers, slot 1 first, one a line
 constexpr size_t largestTakeFile = 16 * 1024 * 1024;
 
 /** The number in "take-000042.take" (or ".8svx" with extension), or nothing for any other name. */
@@ -106,6 +107,13 @@ TakeFolder::Contents TakeFolder::load()
                 file.deleteFile();
             continue;
         }
+        if (name == setFileName)
+        {
+            for (const auto& line : juce::StringArray::fromLines (file.loadFileAsString()))
+                if (const auto text = line.trim(); text.containsOnly ("0123456789") && text.isNotEmpty())
+                    contents.set.push_back ((uint64_t) text.getLargeIntValue());
+            continue;
+        }
         if (name == currentFileName)
         {
             const auto text = file.loadFileAsString().trim();
@@ -130,13 +138,18 @@ TakeFolder::Contents TakeFolder::load()
         }
     }
 
-    // Newest first, until the history is full: the older takes stay on disk unread, so a start
-    // reads at most what the history can hold (and the files that turn out not to be takes).
+    // Newest first, until the history is full, and the set's takes however old: the other takes
+    // stay on disk unread, so a start reads at most what the history can hold (and the files
+    // that turn out not to be takes).
     std::sort (candidates.begin(), candidates.end(), [] (const auto& a, const auto& b) { return a.first > b.first; });
+    const auto inSet = [&contents] (uint64_t number) {
+        return std::find (contents.set.begin(), contents.set.end(), number) != contents.set.end();
+    };
+    int others = 0;
     for (const auto& [number, file] : candidates)
     {
-        if ((int) contents.takes.size() == TakeHistory::capacity)
-            break;
+        if (! inSet (number) && others == TakeHistory::capacity)
+            continue;
         std::optional<KeptTake> take;
         if (file.getSize() <= (juce::int64) largestTakeFile)
         {
@@ -149,6 +162,7 @@ TakeFolder::Contents TakeFolder::load()
             contents.skipped.add (file.getFileName());
             continue;
         }
+        others += inSet (number) ? 0 : 1;
         // An 8SVX file a crash kept from being written is written now.
         if (! takesFolder.getChildFile (iffFileNameFor (number)).existsAsFile())
             keep ({ number, *take });
@@ -156,6 +170,10 @@ TakeFolder::Contents TakeFolder::load()
     }
 
     std::reverse (contents.takes.begin(), contents.takes.end()); // oldest first
+    {
+        const std::lock_guard lock (queueLock);
+        keptSet = contents.set; // prune never removes them
+    }
     contents.skipped.sort (true);
 
     // "none" is kept as none (the take was cleared); a take the file names that did not survive,
@@ -186,6 +204,16 @@ void TakeFolder::keepCurrent (std::optional<uint64_t> number)
     {
         const std::lock_guard lock (queueLock);
         queuedCurrent = number;
+        ++queuedJobs;
+    }
+    workQueued.signal();
+}
+
+void TakeFolder::keepSet (const std::vector<uint64_t>& numbers)
+{
+    {
+        const std::lock_guard lock (queueLock);
+        queuedSet = numbers;
         ++queuedJobs;
     }
     workQueued.signal();
@@ -234,11 +262,15 @@ void TakeFolder::run()
     {
         std::map<uint64_t, KeptTake> takes;
         std::optional<std::optional<uint64_t>> current;
+        std::optional<std::vector<uint64_t>> set;
         uint32_t upTo;
         {
             const std::lock_guard lock (queueLock);
             takes.swap (queuedTakes);
             current.swap (queuedCurrent);
+            set.swap (queuedSet);
+            if (set.has_value())
+                keptSet = *set;
             upTo = queuedJobs;
         }
 
@@ -250,6 +282,13 @@ void TakeFolder::run()
         {
             const auto text = current->has_value() ? juce::String (**current) + "\n" : juce::String ("none\n");
             writeFileAtomically (currentFileName, text.toRawUTF8(), text.getNumBytesAsUTF8());
+        }
+        if (set.has_value())
+        {
+            juce::String text;
+            for (const auto number : *set)
+                text << juce::String (number) << "\n";
+            writeFileAtomically (setFileName, text.toRawUTF8(), text.getNumBytesAsUTF8());
         }
         if (newest > 0)
             prune (newest);
@@ -310,20 +349,30 @@ void TakeFolder::prune (uint64_t newest)
         }
     }
     std::sort (takes.begin(), takes.end(), [] (const Kept& a, const Kept& b) { return a.number < b.number; });
+    std::vector<uint64_t> set;
+    {
+        const std::lock_guard lock (queueLock);
+        set = keptSet;
+    }
+    const auto inSet = [&set] (uint64_t number) { return std::find (set.begin(), set.end(), number) != set.end(); };
 
     juce::int64 total = 0;
     for (const auto& t : takes)
         total += t.size;
 
-    for (size_t i = 0; i < takes.size() && (takes.size() - i > (size_t) maximumTakes || total > maximumBytes); ++i)
+    size_t left = takes.size();
+    for (size_t i = 0; i < takes.size() && (left > (size_t) maximumTakes || total > maximumBytes); ++i)
     {
         if (takes[i].number == newest)
             break;
+        if (inSet (takes[i].number))
+            continue; // the set's takes stay, however old
         // The block first: without it the 8SVX file is no longer a take of ours.
         if (takesFolder.getChildFile (blockFileNameFor (takes[i].number)).deleteFile())
         {
             takesFolder.getChildFile (iffFileNameFor (takes[i].number)).deleteFile();
             total -= takes[i].size;
+            --left;
         }
     }
 }

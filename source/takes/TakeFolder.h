@@ -14,7 +14,8 @@
     take. Each take is two files: "take-000042.take", the take's block (see TakeBlock: bytes,
     levels, rate, note, start point, loop, normalising), which is what the app reads back; and
     beside it "take-000042.8svx", the take as recorded as a plain IFF 8SVX file that any reader
-    opens. A file "current" names the take now.
+    opens. A file "current" names the take now; a file "set" lists the set's takes, slot 1 first
+    (written once there has been a set).
 
     Every file is written to a temporary name, flushed to the disk and renamed over the old one,
     so at any moment each file is whole, old or new. The block goes first: a take is kept once
@@ -22,7 +23,7 @@
     start. The writing happens on a thread of its own:
     keep and keepCurrent only queue the take (the newest edits of a take replace queued older
     ones). After each new take the folder is pruned to the newest maximumTakes takes and at most
-    maximumBytes.
+    maximumBytes, the set's takes never removed.
 
     A write that fails (disk full, folder not writable) is reported through lastProblem and
     changes nothing already on disk; recording and playing go on. */
@@ -47,13 +48,15 @@ public:
         std::optional<uint64_t> current;       // none: the take was cleared
         juce::StringArray skipped;             // files that are not whole takes
         uint64_t firstFreeNumber = 1;          // above every take file's number, read or not
+        std::vector<uint64_t> set;             // the set's take numbers as the file lists them
     };
-    /** Reads the newest takes in the folder, as many as the history holds (older ones stay on
-        disk unread). Removes temporary files a crash left behind. */
+    /** Reads the newest takes in the folder, as many as the history holds, and the set's (other
+        older ones stay on disk unread). Removes temporary files a crash left behind. */
     Contents load();
 
     void keep (const TakeHistory::Entry&) override;
     void keepCurrent (std::optional<uint64_t> number) override;
+    void keepSet (const std::vector<uint64_t>& numbers) override;
 
     /** Waits until everything queued so far is on disk (or failed). */
     void flush();
@@ -80,6 +83,8 @@ private:
     mutable std::mutex queueLock;
     std::map<uint64_t, KeptTake> queuedTakes;
     std::optional<std::optional<uint64_t>> queuedCurrent;
+    std::optional<std::vector<uint64_t>> queuedSet;
+    std::vector<uint64_t> keptSet; // what prune spares: the set as last loaded or written
     uint32_t queuedJobs = 0, finishedJobs = 0;
     juce::WaitableEvent workQueued, workFinished;
 

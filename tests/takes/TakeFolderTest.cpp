@@ -270,27 +270,29 @@ TEST (TakeFolder, OtherReadersReadATakesEightSvxFileAsTheTake)
 TEST (TakeFolder, AStartReadsTheNewestTakesTheHistoryHoldsAndNumbersAfterEveryFile)
 {
     TempFolder temp;
+    constexpr int made = TakeHistory::capacity + 4;
     {
         ProcessorHarness h;
         h.processor.keepTakesIn (temp.folder);
-        for (int i = 1; i <= 20; ++i)
+        for (int i = 1; i <= made; ++i)
             recordTagged (h, 100, (int8_t) i);
         h.processor.takesFolder()->flush();
     }
     // The oldest file damaged: it is never read, so nothing is said of it.
     (temp / "take-000001.take").replaceWithText ("not read");
     // A file numbered above every take, damaged: skipped, and no new take may take its name.
-    (temp / "take-000030.take").replaceWithText ("damaged");
+    const auto above = TakeFolder::blockFileNameFor (made + 10);
+    (temp / above.toRawUTF8()).replaceWithText ("damaged");
 
     ProcessorHarness h;
     h.processor.keepTakesIn (temp.folder);
     EXPECT_EQ (h.processor.session().takeCount(), TakeHistory::capacity);
     ASSERT_TRUE (h.processor.session().showTake (0));
-    EXPECT_EQ (h.processor.engine().getTake()[0], 5); // takes 5..20
-    EXPECT_EQ (h.processor.takesFolder()->lastProblem().text, "SKIPPED take-000030.take: NOT A TAKE");
+    EXPECT_EQ (h.processor.engine().getTake()[0], 5); // takes 5 to the newest
+    EXPECT_EQ (h.processor.takesFolder()->lastProblem().text, "SKIPPED " + above + ": NOT A TAKE");
 
     recordTagged (h, 100, 99);
     h.processor.takesFolder()->flush();
-    EXPECT_TRUE ((temp / "take-000031.take").existsAsFile());
-    EXPECT_EQ ((temp / "take-000030.take").loadFileAsString(), "damaged");
+    EXPECT_TRUE ((temp / TakeFolder::blockFileNameFor (made + 11).toRawUTF8()).existsAsFile());
+    EXPECT_EQ ((temp / above.toRawUTF8()).loadFileAsString(), "damaged");
 }

@@ -89,11 +89,11 @@ TEST (TakeHistory, EachTakeComesBackWithTheEditsItWasLeftWith)
     EXPECT_EQ (std::vector<int8_t> (engine.getTake().begin(), engine.getTake().end()), normalised);
 }
 
-TEST (TakeHistory, HoldsTheLastSixteenTakes)
+TEST (TakeHistory, HoldsTheLastThirtyOneTakes)
 {
     ProcessorHarness h;
     auto& session = h.processor.session();
-    for (int i = 1; i <= 20; ++i)
+    for (int i = 1; i <= TakeHistory::capacity + 4; ++i)
         recordTagged (h, 10 * i, (int8_t) i);
     EXPECT_EQ (session.takeCount(), TakeHistory::capacity);
     ASSERT_TRUE (session.showTake (0));
