@@ -84,15 +84,10 @@ bool QuillbeckAudioProcessor::loadAudioFile (const juce::File& file)
                                                                 storedSettings));
 }
 
-namespace
-{
-/** A save killed half-way (SIGKILL, a power cut) left its temporary file; the next save into
-    the same folder removes it. */
-void clearStaleTemporariesBeside (const juce::File& file)
+void QuillbeckAudioProcessor::clearStaleTemporariesBeside (const juce::File& file)
 {
     SafeFileWrite::removeStaleTemporaries (file.getParentDirectory().getFullPathName().toStdString());
 }
-} // namespace
 
 bool QuillbeckAudioProcessor::writeSampleFile (SampleFormat format, const juce::File& file, int* error,
                                                SafeFileWrite::Existing existing) const
@@ -107,11 +102,19 @@ QuillbeckAudioProcessor::TypedSave QuillbeckAudioProcessor::saveUnderTypedName (
 {
     // Whether a name with the added extension is taken is the rename's to decide: a file made
     // meanwhile, or a link left dangling there, is kept as well.
+    return saveTyped (typed, SampleFormats::withExtensionIfNone (format, typed),
+                      [this, format] (const juce::File& file, int* error, SafeFileWrite::Existing existing) {
+                          return writeSampleFile (format, file, error, existing);
+                      });
+}
+
+QuillbeckAudioProcessor::TypedSave QuillbeckAudioProcessor::saveTyped (const juce::File& typed, const juce::File& file,
+                                                                      const FileWriter& write)
+{
     TypedSave save;
-    save.file = SampleFormats::withExtensionIfNone (format, typed);
+    save.file = file;
     const bool asTyped = save.file == typed;
-    save.written = writeSampleFile (format, save.file, &save.error,
-                                    asTyped ? SafeFileWrite::Existing::replace : SafeFileWrite::Existing::keep);
+    save.written = write (save.file, &save.error, asTyped ? SafeFileWrite::Existing::replace : SafeFileWrite::Existing::keep);
     save.leftExisting = ! save.written && ! asTyped && save.error == EEXIST;
     return save;
 }

@@ -9,6 +9,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 
 /** The plug-in: its identity, its five host parameters, the stored state, and the objects that
@@ -74,6 +75,10 @@ public:
         bool leftExisting = false; // not written: file exists and was not the name typed
     };
     TypedSave saveUnderTypedName (SampleFormat, const juce::File& typed) const;
+    /** The same for any writer: typed, or file (typed with an extension added), written by
+        write (file, error, whether an existing file is replaced). */
+    using FileWriter = std::function<bool (const juce::File&, int* error, SafeFileWrite::Existing)>;
+    static TypedSave saveTyped (const juce::File& typed, const juce::File& file, const FileWriter& write);
     /** The name the save dialog offers for the take: "SMPL_C2.iff". */
     juce::String suggestedFileName (SampleFormat) const;
     /** Writes the take from the start point on as IFF 8SVX; false if empty or the write failed
@@ -83,6 +88,27 @@ public:
     bool writeRawFile (const juce::File& file, int* error = nullptr) const;
     /** Writes the take from the start point on as 8-bit WAV with its loop; false if empty or failed. */
     bool writeWavFile (const juce::File& file, int* error = nullptr) const;
+
+    // ---- the set's files (message thread; SetFiles.cpp) ---------------------------------
+    /** SAVE MOD: the set as a ProTracker module titled after the file's name (see
+        ProTrackerModule); false when the set cannot be one (*error EINVAL: setProblem says why)
+        or the write failed (see SampleFileWriter). */
+    bool writeModuleFile (const juce::File&, int* error = nullptr,
+                          SafeFileWrite::Existing = SafeFileWrite::Existing::replace) const;
+    /** SAVE KIT: the set stacked for 9xx (see TakeKit) in the slots the kitSlots setting says,
+        the offsets in an IFF's annotation, PT SAFE as set; false as writeModuleFile. */
+    bool writeKitFile (SampleFormat, const juce::File&, int* error = nullptr,
+                       SafeFileWrite::Existing = SafeFileWrite::Existing::replace) const;
+    /** SAVE MOD's and SAVE KIT's saves under a typed name: ".mod" added to a name without an
+        extension; a kit in the format its name's extension says, IFF (".iff" added) when it
+        says none. As saveUnderTypedName otherwise. */
+    TypedSave saveModuleUnderTypedName (const juce::File& typed) const;
+    TypedSave saveKitUnderTypedName (const juce::File& typed) const;
+    /** Why the set cannot be saved as a module (kit false) or a kit now, in the panel's words;
+        empty when it can. */
+    juce::String setProblem (bool kit) const;
+    /** The module of the set's size in bytes, what it takes of chip memory; 0 without a set. */
+    size_t setChipBytes() const;
 
     // ---- a take from an audio file (message thread) ----------------------------------------
     /** Makes a take of file as a recording with the note, clock, input gain, trigger and limit
@@ -112,6 +138,9 @@ public:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
 private:
+    /** A save killed half-way (SIGKILL, a power cut) left its temporary file; the next save into
+        the same folder removes it. */
+    static void clearStaleTemporariesBeside (const juce::File&);
     /** Gives a stored state's XML an entry with the default value for each parameter added since
         the first four that it lacks. */
     void addMissingParameters (juce::XmlElement& state) const;

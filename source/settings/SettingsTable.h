@@ -23,6 +23,8 @@ enum class Setting : int
     crossfadeMs,  // XFADE's length
     sampling,     // how the hold takes its levels from the input (Sampling)
     dither,       // recordings are quantised with TPDF dither (Dither)
+    chipMemory,   // the Amiga whose chip memory the set is measured against (ChipMemory)
+    kitSlots,     // a kit's takes in slots as long as the longest, not packed
     count
 };
 
@@ -75,6 +77,8 @@ inline constexpr std::array<SettingDeclaration, (size_t) Setting::count> setting
     { Setting::crossfadeMs,  "crossfadeMs",  SettingType::integer, SettingReading::clamped,     10,     1,      1000,   true },
     { Setting::sampling,     "sampling",     SettingType::integer, SettingReading::choice,      0,      0,      1,      true },
     { Setting::dither,       "dither",       SettingType::flag,    SettingReading::flag,        0,      0,      1,      true },
+    { Setting::chipMemory,   "chipMemory",   SettingType::integer, SettingReading::choice,      0,      0,      2,      true },
+    { Setting::kitSlots,     "kitSlots",     SettingType::flag,    SettingReading::flag,        0,      0,      1,      true },
 } };
 
 /** The declaration of a setting. */

@@ -42,16 +42,25 @@ TakeTuning EditedTake::tuning() const noexcept
     return tuning;
 }
 
+EditedTake::SavedPart EditedTake::savedPartOf (const KeptTake& take) noexcept
+{
+    // A start point left over from a longer take must never index outside this one.
+    const int n = take.size();
+    SavedPart part;
+    part.start = n > 0 ? std::clamp (take.startPoint, 0, n - 1) : 0;
+    part.end = take.endPoint > 0 ? std::clamp (take.endPoint, std::min (part.start + 1, n), n) : n;
+    part.loop = take.loop.constrainedTo (part.start, part.end);
+    return part;
+}
+
 int EditedTake::endPoint() const noexcept
 {
-    const int n = size();
-    return kept.endPoint > 0 ? std::clamp (kept.endPoint, std::min (clampedStartPoint() + 1, n), n) : n;
+    return savedPartOf (kept).end;
 }
 
 int EditedTake::clampedStartPoint() const noexcept
 {
-    // A start point left over from a longer take must never index outside this one.
-    return size() > 0 ? std::clamp (kept.startPoint, 0, size() - 1) : 0;
+    return savedPartOf (kept).start;
 }
 
 KeptTake EditedTake::keep() const

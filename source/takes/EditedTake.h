@@ -89,6 +89,16 @@ public:
     /** What a sample file holds: the saved part, its loop, rate and note. */
     SavedTake fromStartPoint() const noexcept;
 
+    /** Where a kept take's saved part starts and ends and its loop, as installing it would make
+        them, without making its bytes. */
+    struct SavedPart
+    {
+        int start = 0;
+        int end = 0;
+        TakeLoop loop;
+    };
+    static SavedPart savedPartOf (const KeptTake&) noexcept;
+
 private:
     const int maxBytes;
     KeptTake kept;

@@ -632,3 +632,59 @@ TEST (Converter, AKitIsThePanelsTakesStackedWithItsOffsetsListedAndAnnotated)
         EXPECT_TRUE (contentsOf (temp.folder) == before) << "a refused run changed the folder";
     }
 }
+
+TEST (Converter, ModuleAndKitAreWhatThePanelsSetSaves)
+{
+    TempFolder temp;
+    const auto at = [&temp] (const char* name) { return (temp / name).getFullPathName(); };
+    writeTone (temp / "low.wav", 130.81, 0.4);
+    writeTone (temp / "mid.wav", 261.63, 0.3);
+    writeTone (temp / "high.wav", 523.25, 0.2);
+
+    // The panel: each file loaded, trimmed a little, put in the set.
+    ProcessorHarness h;
+    auto& session = h.processor.session();
+    for (const char* name : { "low.wav", "mid.wav", "high.wav" })
+    {
+        ASSERT_TRUE (h.processor.loadAudioFile (temp / name));
+        session.finishLoading();
+        session.moveStartPoint (100);
+        ASSERT_TRUE (session.toggleSet());
+    }
+    EXPECT_EQ (session.setSize(), 3);
+    EXPECT_TRUE (h.processor.setProblem (false).isEmpty());
+    EXPECT_TRUE (h.processor.setProblem (true).isEmpty());
+
+    const auto module = h.processor.saveModuleUnderTypedName (temp / "tones");
+    ASSERT_TRUE (module.written) << module.error;
+    EXPECT_EQ (module.file, temp / "tones.mod");
+    EXPECT_EQ ((size_t) module.file.getSize(), h.processor.setChipBytes());
+    const auto kit = h.processor.saveKitUnderTypedName (temp / "tones kit.raw");
+    ASSERT_TRUE (kit.written) << kit.error;
+    h.processor.settings().set (Setting::kitSlots, true);
+    ASSERT_TRUE (h.processor.saveKitUnderTypedName (temp / "tones even").written);
+
+    // The converter, the same files with the same start: the same bytes.
+    const auto withFiles = [&] (juce::StringArray arguments) {
+        arguments.addArray ({ at ("low.wav"), at ("mid.wav"), at ("high.wav") });
+        return arguments;
+    };
+    auto run = convert (withFiles ({ "--mod", at ("converted/tones.mod"), "--start", "100" }));
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_EQ (readFileBytes (temp / "converted/tones.mod"), readFileBytes (temp / "tones.mod"));
+    run = convert (withFiles ({ "--kit", at ("converted/tones kit.raw"), "--start", "100", "-q" }));
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_EQ (readFileBytes (temp / "converted/tones kit.raw"), readFileBytes (temp / "tones kit.raw"));
+    run = convert (withFiles ({ "--kit", at ("converted/tones even.iff"), "--equal-slots", "--start", "100", "-q" }));
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_EQ (readFileBytes (temp / "converted/tones even.iff"), readFileBytes (temp / "tones even.iff"));
+
+    // A take at another note makes no kit; the panel says why and writes nothing.
+    h.setParameter ("noteIdx", 20.0f);
+    ASSERT_TRUE (h.processor.loadAudioFile (temp / "low.wav"));
+    session.finishLoading();
+    ASSERT_TRUE (session.toggleSet());
+    EXPECT_EQ (h.processor.setProblem (true), "SLOT 4 IS AT ANOTHER NOTE OR CLOCK THAN SLOT 1: NO KIT");
+    EXPECT_FALSE (h.processor.saveKitUnderTypedName (temp / "mixed").written);
+    EXPECT_FALSE ((temp / "mixed.iff").exists());
+}

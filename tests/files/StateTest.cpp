@@ -1,3 +1,4 @@
+#include "amiga/ChipMemory.h"
 #include "support/ProcessorHarness.h"
 #include "support/StateBlocks.h"
 
@@ -216,7 +217,7 @@ TEST (State, ASettingChangedAfterARestoreIsStoredAsItIsNow)
         { Setting::triggerLevel, -12 }, { Setting::preRollMs, 300 }, { Setting::ptSafe, 1 },
         { Setting::saveWav, 1 },       { Setting::midiBaseNote, 36 }, { Setting::trimLevel, -30 },
         { Setting::fadeMs, 250 },      { Setting::crossfadeMs, 40 },  { Setting::sampling, (double) Sampling::clean },
-        { Setting::dither, 1 },
+        { Setting::dither, 1 },        { Setting::chipMemory, ChipMemory::a1200 }, { Setting::kitSlots, 1 },
     };
     static_assert (std::size (cases) == (size_t) Setting::count, "one case per setting");
 

@@ -1,0 +1,40 @@
+#include "takes/SavedSet.h"
+
+#include "files/IffImage.h"
+#include "takes/EditedTake.h"
+#include "takes/TakeBlock.h"
+
+SavedSet::SavedSet (const std::vector<KeptTake>& takes)
+{
+    bytes.reserve (takes.size());
+    EditedTake edited (TakeBlock::maximumBytes);
+    for (const auto& take : takes)
+    {
+        if (! edited.install (take))
+            continue;
+        auto made = edited.fromStartPoint();
+        made.bytes = bytes.emplace_back (made.bytes, made.bytes + made.count).data();
+        saved.push_back (made);
+    }
+}
+
+std::vector<ProTrackerModule::Slot> SavedSet::moduleSlots() const
+{
+    std::vector<ProTrackerModule::Slot> slots;
+    for (const auto& take : saved)
+        slots.push_back ({ take, IffImage::sampleName (take.note, take.fineTune).toStdString() });
+    return slots;
+}
+
+size_t SavedSet::moduleBytesOf (const std::vector<KeptTake>& takes) noexcept
+{
+    size_t total = (size_t) ProTrackerModule::headerBytes
+                 + (size_t) ProTrackerModule::patternCount ((int) takes.size()) * ProTrackerModule::patternBytes;
+    for (const auto& take : takes)
+    {
+        const auto part = EditedTake::savedPartOf (take);
+        const int count = part.loop.isOn() ? part.loop.end - part.start : part.end - part.start;
+        total += (size_t) (count + (count & 1)); // ProTracker-safe: even
+    }
+    return total;
+}
