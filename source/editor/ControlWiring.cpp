@@ -37,6 +37,20 @@ void QuillbeckAudioProcessorEditor::run (PanelCommand command)
         case PanelCommand::zoom: onZoomPressed(); break;
         case PanelCommand::options: onOptionsPressed(); break;
         case PanelCommand::dither: audioProcessor.settings().toggle (Setting::dither); break;
+        case PanelCommand::setMark:
+            if (audioProcessor.session().toggleSet())
+                setStatus (PanelTexts::setMarked (audioProcessor.session().setSlot()), false);
+            break;
+        case PanelCommand::chipMemory:
+        {
+            auto& settings = audioProcessor.settings();
+            settings.set (Setting::chipMemory, (settings.integer (Setting::chipMemory) + 1) % 3);
+            setStatus (PanelTexts::chipStatus (audioProcessor.setChipBytes(), settings.integer (Setting::chipMemory)), false);
+            break;
+        }
+        case PanelCommand::saveModule: saveSet (false); break;
+        case PanelCommand::saveKit: saveSet (true); break;
+        case PanelCommand::kitSlots: audioProcessor.settings().toggle (Setting::kitSlots); break;
     }
 }
 

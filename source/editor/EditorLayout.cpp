@@ -61,9 +61,12 @@ QuillbeckAudioProcessorEditor::QuillbeckAudioProcessorEditor (QuillbeckAudioProc
     addChildComponent (zoomSlider);
 
     installHandlers();
+    // The set's buttons come into sight with the takes they act on (refreshButtons).
     for (const auto& control : PanelControls::table)
-        if (! control.overTheNoteGrid)
+        if (! control.overTheNoteGrid && control.shown == ShownWhen::always)
             addAndMakeVisible (button (control.command));
+        else if (! control.overTheNoteGrid)
+            addChildComponent (button (control.command));
 
     startTimer (25);
 

@@ -30,7 +30,12 @@ enum class PanelCommand
     octamed,
     zoom,
     options,
-    dither // recordings quantised with TPDF dither
+    dither,     // recordings quantised with TPDF dither
+    setMark,    // the take now in the set or out of it
+    chipMemory, // the set's size against the Amiga chosen; a click chooses the next
+    saveModule,
+    saveKit,
+    kitSlots    // a kit's slots as long as the longest take, or packed
 };
 
 enum class CaptionFont { small, large };
@@ -47,6 +52,14 @@ enum class ActiveWhen
     midiBelowHighest  // MIDI C1 ">"
 };
 
+/** When a button is in sight at all. */
+enum class ShownWhen
+{
+    always,
+    historyHasTakes, // SET, as the take history's buttons
+    setHasTakes      // what acts on the set
+};
+
 /** What the panel is doing, as far as a button's ActiveWhen asks. */
 struct PanelActivity
 {
@@ -55,6 +68,14 @@ struct PanelActivity
     bool playing = false;
     bool midiAtLowest = false;
     bool midiAtHighest = false;
+    bool historyHasTakes = false;
+    bool setHasTakes = false;
+
+    constexpr bool shows (ShownWhen when) const noexcept
+    {
+        return when == ShownWhen::always || (when == ShownWhen::historyHasTakes && historyHasTakes)
+            || (when == ShownWhen::setHasTakes && setHasTakes);
+    }
 
     constexpr bool allows (ActiveWhen when) const noexcept
     {
@@ -105,6 +126,7 @@ struct PanelControl
     ActiveWhen active;
     bool overTheNoteGrid; // added after the notes: OPT, which shows the options page in their place
     const char* tip;      // hover help
+    ShownWhen shown = ShownWhen::always;
 };
 
 namespace PanelControls
@@ -139,6 +161,16 @@ inline constexpr PanelControl table[] {
       "OPTIONS: AMIGA OUTPUT, MIDI, TRIGGER, FILES, KEYS" },
     { PanelCommand::dither, PanelLayout::dither, "DITHER", CaptionFont::small, white, litBlue, ActiveWhen::notRecording, false,
       "RECORD WITH TPDF DITHER: QUIET SOUNDS HISS, NOT BUZZ" },
+    { PanelCommand::setMark, PanelLayout::setMark, "SET", CaptionFont::small, white, litBlue, ActiveWhen::takeNotRecording, false,
+      "PUT THE TAKE IN THE SET FOR A MODULE OR A KIT, OR TAKE IT OUT", ShownWhen::historyHasTakes },
+    { PanelCommand::chipMemory, PanelLayout::chipMemory, "", CaptionFont::small, statusGreen, litBlue, ActiveWhen::always, false,
+      "THE SET'S MODULE IN CHIP MEMORY: CLICK FOR 512K, 1M OR 2M", ShownWhen::setHasTakes },
+    { PanelCommand::saveModule, PanelLayout::saveModule, "MOD", CaptionFont::small, white, fileBlue, ActiveWhen::notRecording, false,
+      "SAVE THE SET AS A PROTRACKER MODULE THAT PLAYS EACH TAKE", ShownWhen::setHasTakes },
+    { PanelCommand::saveKit, PanelLayout::saveKit, "KIT", CaptionFont::small, white, fileBlue, ActiveWhen::notRecording, false,
+      "SAVE THE SET AS ONE SAMPLE, EACH TAKE AT A 9XX OFFSET", ShownWhen::setHasTakes },
+    { PanelCommand::kitSlots, PanelLayout::kitSlots, "EVEN", CaptionFont::small, white, litBlue, ActiveWhen::notRecording, false,
+      "KIT SLOTS AS LONG AS THE LONGEST TAKE: EVEN 9XX STEPS", ShownWhen::setHasTakes },
 };
 
 inline constexpr int count = (int) std::size (table);

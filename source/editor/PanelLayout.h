@@ -64,6 +64,14 @@ inline constexpr PanelPlace fineUp { "fine_up", 136, 215, 14, 10 };
 // DITHER, right of the finetune: recordings quantised with TPDF dither.
 inline constexpr PanelPlace dither { "dither", 154, 215, 40, 10 };
 
+// The set, between DITHER and the take history: SET puts the take now in it (shown once there is
+// a take); the chip memory it takes, SAVE MOD, SAVE KIT and the kit's slots once there is a set.
+inline constexpr PanelPlace setMark { "set", 198, 215, 40, 10 };
+inline constexpr PanelPlace chipMemory { "chip_memory", 240, 215, 84, 10 };
+inline constexpr PanelPlace saveModule { "save_mod", 326, 215, 28, 10 };
+inline constexpr PanelPlace saveKit { "save_kit", 356, 215, 28, 10 };
+inline constexpr PanelPlace kitSlots { "kit_slots", 386, 215, 32, 10 };
+
 // The take history, left of X2 in the strip under the transport; shown once there is a take.
 inline constexpr PanelPlace takeBack { "take_back", 436, 215, 14, 10 };
 inline constexpr PanelPlace takeNumber { "take_number", 451, 215, 64, 10 };
@@ -140,7 +148,7 @@ inline constexpr PanelPlace clickable[] {
     OptionsPageRows::load.within (optionsPage), OptionsPageRows::saveWav.within (optionsPage),
     OptionsPageRows::midiDown.within (optionsPage), OptionsPageRows::midiValue.within (optionsPage),
     OptionsPageRows::midiUp.within (optionsPage), OptionsPageRows::keys.within (optionsPage),
-    OptionsPageRows::trimLevel.within (optionsPage), OptionsPageRows::sampling.within (optionsPage), dither, tools,
+    OptionsPageRows::trimLevel.within (optionsPage), OptionsPageRows::sampling.within (optionsPage), dither, tools, setMark, chipMemory, saveModule, saveKit, kitSlots,
     ToolsPageRows::trim.within (toolsPage), ToolsPageRows::fadeIn.within (toolsPage),
     ToolsPageRows::fadeOut.within (toolsPage), ToolsPageRows::fadeLength.within (toolsPage),
     ToolsPageRows::boost.within (toolsPage), ToolsPageRows::fixDc.within (toolsPage),

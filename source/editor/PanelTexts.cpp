@@ -1,6 +1,7 @@
 #include "editor/PanelTexts.h"
 
 #include "amiga/AmigaRate.h"
+#include "amiga/ChipMemory.h"
 #include "session/AudioInputWatch.h"
 
 #include <cerrno>
@@ -247,3 +248,35 @@ juce::String toolLength (double milliseconds)
                                   : fixed (milliseconds / 1000.0, 2) + " S";
 }
 } // namespace PanelTexts
+
+namespace
+{
+int percentOf (size_t bytes, size_t of)
+{
+    return (int) ((bytes * 100 + of / 2) / of);
+}
+} // namespace
+
+juce::String PanelTexts::chipMeter (size_t bytes, int machine)
+{
+    const auto chip = ChipMemory::bytesOf (machine);
+    const juce::String label (ChipMemory::labelOf (machine));
+    if (bytes <= chip)
+        return juce::String (percentOf (bytes, chip)) + "% OF " + label;
+    return juce::String ((int) ((bytes - chip + 1023) / 1024)) + "K OVER " + label;
+}
+
+juce::String PanelTexts::chipStatus (size_t bytes, int machine)
+{
+    const auto chip = ChipMemory::bytesOf (machine);
+    const juce::String label (ChipMemory::labelOf (machine));
+    const auto start = "MODULE " + juce::String ((juce::int64) bytes) + " BYTES: ";
+    if (bytes <= chip)
+        return start + juce::String (percentOf (bytes, chip)) + "% OF " + label + " CHIP MEMORY";
+    return start + juce::String ((juce::int64) (bytes - chip)) + " OVER " + label + " CHIP MEMORY";
+}
+
+juce::String PanelTexts::setMarked (int slot)
+{
+    return slot > 0 ? "IN THE SET: SLOT " + juce::String (slot) : juce::String ("OUT OF THE SET");
+}

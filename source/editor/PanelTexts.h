@@ -23,6 +23,17 @@ inline constexpr const char* loopOff = "LOOP OFF";
 inline constexpr const char* takeAsRecorded = "TAKE AS RECORDED";
 inline constexpr const char* silentTake = "SILENT TAKE: NOTHING TO NORMALISE";
 
+/** The set's module against an Amiga's chip memory, short enough for its meter: "47% OF 512K",
+    or past it "15K OVER 512K" (the bytes over, in whole K rounded up). */
+juce::String chipMeter (size_t bytes, int machine);
+
+/** The same in the status line, to the byte: "MODULE 246084 BYTES: 47% OF 512K CHIP MEMORY", or
+    "MODULE 540000 BYTES: 15712 OVER 512K CHIP MEMORY". */
+juce::String chipStatus (size_t bytes, int machine);
+
+/** "IN THE SET: SLOT 3" or "OUT OF THE SET" after SET. */
+juce::String setMarked (int slot);
+
 /** "SAVED: bass.iff" after a save. */
 juce::String saved (const juce::String& fileName);
 

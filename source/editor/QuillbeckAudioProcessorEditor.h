@@ -64,6 +64,16 @@ public:
     void saveRecording (SampleFormat);
     /** What happens when the dialog returns a file (an empty path means cancelled). */
     void saveChosenFile (const juce::File& chosen, SampleFormat);
+    /** SAVE MOD (kit false) and SAVE KIT: why the set cannot be saved so, or the save dialog. */
+    void saveSet (bool kit);
+    /** What happens when SAVE MOD's or SAVE KIT's dialog returns a file. */
+    void saveChosenSetFile (const juce::File& chosen, bool kit);
+    /** A save dialog offering suggestedName in the last folder saved to; chosen gets the file
+        (an empty path when cancelled), unless the editor went first. */
+    void openSaveDialog (const juce::String& title, const juce::String& suggestedName, const juce::String& patterns,
+                         std::function<void (QuillbeckAudioProcessorEditor&, const juce::File&)> chosen);
+    /** The status line after a save: saved, a file left alone, or why it failed. */
+    void showSaveOutcome (const juce::File& file, bool written, bool leftExisting, int error);
     /** LOAD: a file dialog for an audio file, which then becomes a take. */
     void loadFromDialog();
     /** Makes a take of an audio file (LOAD, or a file dropped on the panel). */
@@ -221,6 +231,7 @@ private:
     // The timer's steps, in its order.
     void followSession();
     void refreshButtons (int32_t mode);
+    void refreshSetButtons();
     void refreshInfoLine();
     void refreshRecordingStatus (int32_t mode);
     void refreshTakesFolderProblem();

@@ -2,6 +2,8 @@
 
 #include "editor/QuillbeckAudioProcessorEditor.h"
 
+#include "amiga/ChipMemory.h"
+
 #include "editor/PanelTexts.h"
 #include "editor/WindowIcon.h"
 #include "plugin/QuillbeckAudioProcessor.h"
@@ -151,17 +153,41 @@ void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode)
     playButton.caption = playing ? "STOP" : "PLAY";
     playButton.isOn = playing;
     button (PanelCommand::dither).isOn = audioProcessor.settings().isOn (Setting::dither);
+    refreshSetButtons();
 
     PanelActivity activity;
     activity.hasTake = hasTake;
     activity.recording = recording;
     activity.playing = playing;
+    activity.historyHasTakes = audioProcessor.session().takeCount() > 0;
+    activity.setHasTakes = audioProcessor.session().setSize() > 0;
     for (const auto& control : PanelControls::table)
     {
         auto& shown = button (control.command);
         shown.isActive = activity.allows (control.active);
+        if (shown.isVisible() != activity.shows (control.shown))
+            shown.setVisible (activity.shows (control.shown));
         shown.refresh();
     }
+}
+
+void QuillbeckAudioProcessorEditor::refreshSetButtons()
+{
+    // SET lit with the take now's slot; the meter in the status line's green, amber past 90 % of
+    // the chip, red past it.
+    const int slot = audioProcessor.session().setSlot();
+    auto& mark = button (PanelCommand::setMark);
+    mark.isOn = slot > 0;
+    mark.caption = slot > 0 ? "SET " + juce::String (slot) : juce::String ("SET");
+
+    const auto bytes = audioProcessor.setChipBytes();
+    const auto machine = audioProcessor.settings().integer (Setting::chipMemory);
+    const auto chip = ChipMemory::bytesOf (machine);
+    auto& meter = button (PanelCommand::chipMemory);
+    meter.caption = PanelTexts::chipMeter (bytes, machine);
+    meter.offTextColour = juce::Colour (bytes > chip ? Palette::meterRed : bytes * 10 > chip * 9 ? Palette::meterAmber : Palette::statusGreen);
+    meter.offFillColour = juce::Colour (Palette::displayBackground); // a readout, as the displays are
+    button (PanelCommand::kitSlots).isOn = audioProcessor.settings().isOn (Setting::kitSlots);
 }
 
 void QuillbeckAudioProcessorEditor::setStatus (const juce::String& text, bool alert)

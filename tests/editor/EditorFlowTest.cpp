@@ -68,7 +68,8 @@ TEST_F (EditorFixture, LayoutAtFullWidth)
     EXPECT_EQ (e.statusLineTop(), 122);
     EXPECT_EQ (e.infoLineTop(), 133);
 
-    // Drawing order: scope, waveform, four sliders, the eleven buttons, X2, DITHER, then the notes.
+    // Drawing order: scope, waveform, four sliders, the eleven buttons, X2, DITHER, the set's five
+    // (out of sight until there are takes), then the notes.
     EXPECT_EQ (e.getIndexOfChildComponent (&control<AmigaScope> (e, "scope")), 0);
     EXPECT_EQ (e.getIndexOfChildComponent (&control<WaveformPlayer> (e, "waveform")), 1);
     EXPECT_EQ (e.getIndexOfChildComponent (&control<PixelSlider> (e, "waveform_zoom")), 5);
@@ -76,25 +77,29 @@ TEST_F (EditorFixture, LayoutAtFullWidth)
     EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "octamed")), 16);
     EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "zoom")), 17);
     EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "dither")), 18);
-    EXPECT_EQ (e.getIndexOfChildComponent (noteButton (e, 0)), 19);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "set")), 19);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "kit_slots")), 23);
+    for (const char* name : { "set", "chip_memory", "save_mod", "save_kit", "kit_slots" })
+        EXPECT_FALSE (control (e, name).isVisible()) << name;
+    EXPECT_EQ (e.getIndexOfChildComponent (noteButton (e, 0)), 24);
     // After the 36 notes: OPT and the options page it shows in the grid's place.
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "options")), 55);
-    EXPECT_EQ (e.getIndexOfChildComponent (&control<OptionsPage> (e, "options_page")), 56);
-    EXPECT_EQ (e.getIndexOfChildComponent (&control<TakeToolsPage> (e, "tools_page")), 57);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "options")), 60);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control<OptionsPage> (e, "options_page")), 61);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control<TakeToolsPage> (e, "tools_page")), 62);
     // Then the sample view's tools.
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "loop")), 58);
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "norm")), 59);
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "snap")), 60);
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "tools")), 61);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "loop")), 63);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "norm")), 64);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "snap")), 65);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "tools")), 66);
     // Then the take history's stepper.
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "take_back")), 62);
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "take_forward")), 64);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "take_back")), 67);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "take_forward")), 69);
     // Then the finetune's.
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "fine_down")), 65);
-    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "fine_up")), 67);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "fine_down")), 70);
+    EXPECT_EQ (e.getIndexOfChildComponent (&control (e, "fine_up")), 72);
     // Last, the hover help, over everything.
-    EXPECT_EQ (e.getIndexOfChildComponent (&editor->hoverHelp()), 68);
-    EXPECT_EQ (e.getNumChildComponents(), 69);
+    EXPECT_EQ (e.getIndexOfChildComponent (&editor->hoverHelp()), 73);
+    EXPECT_EQ (e.getNumChildComponents(), 74);
 }
 
 TEST_F (EditorFixture, RecordWhileMonitoringThenStopByTheButton)

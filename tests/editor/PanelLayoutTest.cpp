@@ -20,6 +20,8 @@ TEST_F (PanelLayoutTest, EveryPlaceTheScriptsClickReachesItsControl)
     editor->showSampleView();
     press (control (*editor, "loop")); // the waveform takes the mouse while there is a loop
     tick();
+    press (control (*editor, "set")); // the set's buttons are in sight once it holds a take
+    tick();
 
     auto& e = *editor;
     const std::map<std::string, juce::Component*> controls {
@@ -47,7 +49,8 @@ TEST_F (PanelLayoutTest, EveryPlaceTheScriptsClickReachesItsControl)
         { "xfade_length", &control<PixelSlider> (e, "xfade_length") }, { "tune", &control (e, "tune") },
         { "undo", &control (e, "undo") }, { "fade_ms", &control<PixelNumberField> (e, "fade_ms") },
         { "xfade_ms", &control<PixelNumberField> (e, "xfade_ms") }, { "sampling", &control (e, "sampling") },
-        { "dither", &control (e, "dither") },
+        { "dither", &control (e, "dither") }, { "set", &control (e, "set") }, { "chip_memory", &control (e, "chip_memory") },
+        { "save_mod", &control (e, "save_mod") }, { "save_kit", &control (e, "save_kit") }, { "kit_slots", &control (e, "kit_slots") },
     };
     ASSERT_EQ (controls.size(), std::size (PanelLayout::clickable));
 
