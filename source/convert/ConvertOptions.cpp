@@ -81,6 +81,19 @@ bool apply (ConvertOptions& options, const ConvertOptionRow& row, const std::str
         error = name + ": " + what + ": '" + shownName (value) + "'";
         return false;
     };
+    // An output file's name: not empty, not a folder (what to give instead said after it).
+    const auto fileName = [&] (std::filesystem::path& into, const std::string& insteadOfAFolder) {
+        std::error_code ignored;
+        if (value.empty())
+            return bad ("an empty name");
+        if (value.back() == '/' || std::filesystem::is_directory (value, ignored))
+        {
+            error = name + " '" + shownName (value) + "' is a folder: " + insteadOfAFolder;
+            return false;
+        }
+        into = value;
+        return true;
+    };
 
     long whole = 0;
     double number = 0.0;
@@ -185,50 +198,14 @@ bool apply (ConvertOptions& options, const ConvertOptionRow& row, const std::str
                 return bad ("not iff, raw or wav");
             break;
         case ConvertOptionId::output:
-        {
-            std::error_code ignored;
-            if (value.empty())
-                return bad ("an empty name");
-            if (value.back() == '/' || std::filesystem::is_directory (value, ignored))
-            {
-                error = name + " '" + shownName (value) + "' is a folder: give a file name, or use --out-dir '"
-                      + shownName (value) + "'";
-                return false;
-            }
-            options.output = value;
-            break;
-        }
+            return fileName (options.output, "give a file name, or use --out-dir '" + shownName (value) + "'");
         case ConvertOptionId::outDir:
             if (value.empty())
                 return bad ("an empty name");
             options.outputFolder = value;
             break;
-        case ConvertOptionId::module:
-        {
-            std::error_code ignored;
-            if (value.empty())
-                return bad ("an empty name");
-            if (value.back() == '/' || std::filesystem::is_directory (value, ignored))
-            {
-                error = name + " '" + shownName (value) + "' is a folder: give the module's file name";
-                return false;
-            }
-            options.module = value;
-            break;
-        }
-        case ConvertOptionId::kit:
-        {
-            std::error_code ignored;
-            if (value.empty())
-                return bad ("an empty name");
-            if (value.back() == '/' || std::filesystem::is_directory (value, ignored))
-            {
-                error = name + " '" + shownName (value) + "' is a folder: give the kit's file name";
-                return false;
-            }
-            options.kit = value;
-            break;
-        }
+        case ConvertOptionId::module: return fileName (options.module, "give the module's file name");
+        case ConvertOptionId::kit: return fileName (options.kit, "give the kit's file name");
         case ConvertOptionId::equalSlots: options.equalSlots = true; break;
         case ConvertOptionId::recursive: options.recursive = true; break;
         case ConvertOptionId::force: options.force = true; break;

@@ -5,6 +5,7 @@
 #include "files/SampleFormat.h"
 #include "support/Commands.h"
 #include "support/ProcessorHarness.h"
+#include "support/SineFile.h"
 #include "support/TempFiles.h"
 #include "takes/TakeKit.h"
 
@@ -39,22 +40,6 @@ void writeSound (const juce::File& file, double seconds, int rate = 44100, int c
             samples[i * (size_t) channels + (size_t) c] = (float) (0.4 * std::sin ((double) i * (0.03 + 0.01 * c))
                                                                    * std::min (1.0, (double) i / rate + 0.1));
     sf_writef_float (out, samples.data(), (sf_count_t) frames);
-    sf_close (out);
-}
-
-/** A mono sine at full rate: a sound with one clear pitch. */
-void writeTone (const juce::File& file, double hz, double seconds)
-{
-    SF_INFO info {};
-    info.samplerate = 44100;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* out = sf_open (file.getFullPathName().toRawUTF8(), SFM_WRITE, &info);
-    ASSERT_NE (out, nullptr) << file.getFullPathName();
-    std::vector<float> samples ((size_t) (seconds * info.samplerate));
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = (float) (0.6 * std::sin (2.0 * juce::MathConstants<double>::pi * hz * (double) i / info.samplerate));
-    sf_writef_float (out, samples.data(), (sf_count_t) samples.size());
     sf_close (out);
 }
 
@@ -602,8 +587,8 @@ TEST (Converter, AKitIsThePanelsTakesStackedWithItsOffsetsListedAndAnnotated)
 
     // Each refusal names why; nothing is written.
     writeSound (temp / "long.wav", 3.0);
-    writeTone (temp / "a.wav", 261.63, 0.5);  // C at finetune 0
-    writeTone (temp / "a sharper.wav", 269.0, 0.5); // three eighths of a semitone sharper
+    writeSineFile (temp / "a.wav", 261.63, 0.5);  // C at finetune 0
+    writeSineFile (temp / "a sharper.wav", 269.0, 0.5); // three eighths of a semitone sharper
     struct Case
     {
         const char* label;
@@ -637,9 +622,9 @@ TEST (Converter, ModuleAndKitAreWhatThePanelsSetSaves)
 {
     TempFolder temp;
     const auto at = [&temp] (const char* name) { return (temp / name).getFullPathName(); };
-    writeTone (temp / "low.wav", 130.81, 0.4);
-    writeTone (temp / "mid.wav", 261.63, 0.3);
-    writeTone (temp / "high.wav", 523.25, 0.2);
+    writeSineFile (temp / "low.wav", 130.81, 0.4);
+    writeSineFile (temp / "mid.wav", 261.63, 0.3);
+    writeSineFile (temp / "high.wav", 523.25, 0.2);
 
     // The panel: each file loaded, trimmed a little, put in the set.
     ProcessorHarness h;

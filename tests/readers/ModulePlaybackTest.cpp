@@ -10,32 +10,17 @@
 #include "support/Commands.h"
 #include "support/ModuleReader.h"
 #include "support/ProcessorHarness.h"
+#include "support/SineFile.h"
 #include "support/TempFiles.h"
 #include "support/TrackerRender.h"
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <cmath>
 
 namespace
 {
 constexpr double c2Rate = 3546895.0 / 428.0; // PAL, C-2
-
-void writeSine (const juce::File& file, double hz, double seconds)
-{
-    SF_INFO info {};
-    info.samplerate = 48000;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* out = sf_open (file.getFullPathName().toRawUTF8(), SFM_WRITE, &info);
-    ASSERT_NE (out, nullptr);
-    std::vector<float> samples ((size_t) (seconds * info.samplerate));
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = (float) (0.7 * std::sin (2.0 * juce::MathConstants<double>::pi * hz * (double) i / info.samplerate));
-    sf_writef_float (out, samples.data(), (sf_count_t) samples.size());
-    sf_close (out);
-}
 
 struct SlotCase
 {
@@ -102,7 +87,7 @@ TEST (ModulePlayback, EverySlotSoundsAtItsInputsPitchAndOnlyALoopGoesOnInBothEng
     for (size_t i = 0; i < cases.size(); ++i)
     {
         files.push_back (temp / ("sine" + std::to_string (i) + ".wav").c_str());
-        writeSine (files.back(), cases[i].hz, 1.0);
+        writeSineFile (files.back(), cases[i].hz, 1.0);
     }
     const auto set = panelTakes (files, cases);
     const auto module = temp / "set.mod";
@@ -149,7 +134,7 @@ TEST (ModulePlayback, TheConverterMakesTheModuleOfThePanelsTakesOfTheSameFiles)
     for (const double hz : { 261.63, 392.0, 659.25 })
     {
         files.push_back (temp / ("tone " + std::to_string ((int) hz) + ".wav").c_str());
-        writeSine (files.back(), hz, 0.8);
+        writeSineFile (files.back(), hz, 0.8);
         cases.push_back ({ "C-2", 12, 0, hz, 0, {} });
         command.add (files.back().getFullPathName());
     }
