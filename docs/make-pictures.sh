@@ -5,8 +5,8 @@
 #
 #   make-pictures.sh <app binary> <panel-layout.sh> <output folder> [picture...]
 #
-# Without picture names it makes them all: panel notes recording sample-view takes tools options
-# keys.
+# Without picture names it makes them all: panel notes recording sample-view takes set tools
+# options keys.
 # The test suite makes "panel" and compares it with docs/pictures/panel.png.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,7 +16,7 @@ source "$here/../tests/support/stop-processes.sh"
 app=$1 out=$3
 source "$2"
 shift 3
-wanted=("${@:-panel notes recording sample-view takes tools options keys}")
+wanted=("${@:-panel notes recording sample-view takes set tools options keys}")
 wanted=(${wanted[*]})
 wants() { [[ " ${wanted[*]} " == *" $1 "* ]]; }
 
@@ -96,6 +96,23 @@ if wants takes; then
     panel_height=$panel_sample_view_height
     sleep 1
     picture takes 380 196 170 33 take_back take_forward
+fi
+
+if wants set; then
+    # Two takes in the set: the newest in slot 1, then the one before it in slot 2.
+    if ((panel_height != panel_sample_view_height)); then
+        for _ in 1 2; do
+            click_place record
+            sleep 1.2
+            click_place record
+            sleep 1
+        done
+        panel_height=$panel_sample_view_height
+    fi
+    click_place set
+    click_place take_back
+    click_place set
+    picture set 150 196 290 33 set chip_memory save_mod save_kit kit_slots
 fi
 
 if wants tools; then
