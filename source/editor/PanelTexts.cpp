@@ -276,6 +276,11 @@ juce::String PanelTexts::chipStatus (size_t bytes, int machine)
     return start + juce::String ((juce::int64) (bytes - chip)) + " OVER " + label + " CHIP MEMORY";
 }
 
+juce::String PanelTexts::kitOffset (int offset)
+{
+    return "KIT 9XX " + juce::String::toHexString (offset).paddedLeft ('0', 2).toUpperCase();
+}
+
 juce::String PanelTexts::setMarked (int slot)
 {
     return slot > 0 ? "IN THE SET: SLOT " + juce::String (slot) : juce::String ("OUT OF THE SET");

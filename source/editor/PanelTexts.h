@@ -31,6 +31,9 @@ juce::String chipMeter (size_t bytes, int machine);
     "MODULE 540000 BYTES: 15712 OVER 512K CHIP MEMORY". */
 juce::String chipStatus (size_t bytes, int machine);
 
+/** "KIT 9XX 04": the 9xx value that starts the take now in the set's kit. */
+juce::String kitOffset (int offset);
+
 /** "IN THE SET: SLOT 3" or "OUT OF THE SET" after SET. */
 juce::String setMarked (int slot);
 

@@ -25,6 +25,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QuillbeckAudioProcessor;
 
@@ -135,6 +136,15 @@ private:
     bool infoUnsafe = false;  // the info line's note is one a real Amiga cannot play
     int announcedPeriod = 0;  // the last selected period the status bar was told of
     juce::String sampleInfoText;
+    // The take now's 9xx in the set's kit, made again only when the set, its edits, the take now or
+    // EVEN changed (making it installs every take of the set).
+    struct KitOffsetShown
+    {
+        uint32_t setRevision = 0;
+        int take = -2;
+        bool even = false;
+        std::optional<int> offset;
+    } kitOffsetShown;
     bool statusAlert = false;
     bool sampleViewVisible = false;
     int statusLineY = 0;

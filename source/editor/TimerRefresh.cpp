@@ -188,6 +188,13 @@ void QuillbeckAudioProcessorEditor::refreshSetButtons()
     meter.offTextColour = juce::Colour (bytes > chip ? Palette::meterRed : bytes * 10 > chip * 9 ? Palette::meterAmber : Palette::statusGreen);
     meter.offFillColour = juce::Colour (Palette::displayBackground); // a readout, as the displays are
     button (PanelCommand::kitSlots).isOn = audioProcessor.settings().isOn (Setting::kitSlots);
+
+    // The sample view's 9xx in the kit follows the set, the take now and EVEN.
+    const auto& session = audioProcessor.session();
+    if (sampleViewVisible
+        && (kitOffsetShown.setRevision != session.setRevision() || kitOffsetShown.take != session.currentTakeIndex()
+            || kitOffsetShown.even != button (PanelCommand::kitSlots).isOn))
+        updateSampleInfo();
 }
 
 void QuillbeckAudioProcessorEditor::setStatus (const juce::String& text, bool alert)

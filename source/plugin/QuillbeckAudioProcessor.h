@@ -109,6 +109,9 @@ public:
     juce::String setProblem (bool kit) const;
     /** The module of the set's size in bytes, what it takes of chip memory; 0 without a set. */
     size_t setChipBytes() const;
+    /** The 9xx value that starts the take now in the set's kit, when it is in the set and the set
+        makes a kit. */
+    std::optional<int> kitOffsetOfTakeNow() const;
 
     // ---- a take from an audio file (message thread) ----------------------------------------
     /** Makes a take of file as a recording with the note, clock, input gain, trigger and limit

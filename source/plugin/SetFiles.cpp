@@ -88,3 +88,15 @@ size_t QuillbeckAudioProcessor::setChipBytes() const
     const auto takes = transport.setTakes();
     return takes.empty() ? 0 : SavedSet::moduleBytesOf (takes);
 }
+
+std::optional<int> QuillbeckAudioProcessor::kitOffsetOfTakeNow() const
+{
+    const int slot = transport.setSlot();
+    if (slot == 0)
+        return {};
+    const SavedSet set (transport.setTakes());
+    const auto layout = kitLayout (storedSettings);
+    if (! TakeKit::check (set.takes(), layout).ok() || slot > (int) set.takes().size())
+        return {};
+    return TakeKit::startsOf (set.takes(), layout)[(size_t) slot - 1] / TakeKit::boundary;
+}

@@ -173,7 +173,10 @@ void TransportSession::finishAndKeep()
 void TransportSession::keepEdits()
 {
     const auto now = editedTake.keep();
-    if (history.keepEdits (now) && keeper != nullptr)
+    if (! history.keepEdits (now))
+        return;
+    ++setChanges;
+    if (keeper != nullptr)
         keeper->keep (*history.currentEntry());
 }
 
@@ -251,6 +254,7 @@ bool TransportSession::toggleSet()
     if (history.currentIndex() < 0 || engine.getMode() == TransportMode::recording
         || ! history.toggleInSet (history.currentIndex()))
         return false;
+    ++setChanges;
     if (keeper != nullptr)
         keeper->keepSet (history.set());
     return true;
@@ -266,6 +270,12 @@ int TransportSession::setSize() const
 {
     const std::lock_guard lock (takeLock);
     return (int) history.set().size();
+}
+
+uint32_t TransportSession::setRevision() const
+{
+    const std::lock_guard lock (takeLock);
+    return setChanges;
 }
 
 std::vector<uint64_t> TransportSession::setNumbers() const
@@ -353,6 +363,7 @@ void TransportSession::restoreSetFromState (const std::vector<std::optional<Kept
     const std::lock_guard lock (takeLock);
     const bool hadSet = ! history.set().empty();
     history.clearSet();
+    ++setChanges;
     for (const auto& slot : slots)
     {
         const int now = history.currentIndex();
@@ -430,6 +441,7 @@ void TransportSession::restoreHistory (std::vector<TakeHistory::Entry> entries, 
 {
     const std::lock_guard lock (takeLock);
     history.restore (std::move (entries), currentNumber, firstFreeNumber, setNumbers);
+    ++setChanges;
     if (history.currentIndex() >= 0)
         installTake (history.currentEntry()->take);
     else

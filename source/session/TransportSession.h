@@ -110,6 +110,8 @@ public:
     std::vector<KeptTake> setTakes() const;
     /** The set's take numbers in slot order (for the stored state and the takes folder). */
     std::vector<uint64_t> setNumbers() const;
+    /** Counts the changes of the set and of its takes' edits (what is made of it may differ). */
+    uint32_t setRevision() const;
     /** The set of a restored state, after its take: each slot's take (nothing: the take now)
         found in the history or joining it, in slot order; no slots empty the set. */
     void restoreSetFromState (const std::vector<std::optional<KeptTake>>&);
@@ -207,6 +209,7 @@ private:
     TrackerKeyboard trackerKeyboard;
     AudioInputWatch inputWatch;
     uint32_t finishedAtTheLimit = 0;
+    uint32_t setChanges = 0; // see setRevision
 
     EditedTake editedTake;
     TakeHistory history;

@@ -13,7 +13,14 @@ int roundedUp (int bytes) noexcept
     return (bytes + boundary - 1) / boundary * boundary;
 }
 
-/** Where each take starts. In 64 bits: takes long enough to pass the int range are possible. */
+std::string hex (int value)
+{
+    char text[4];
+    std::snprintf (text, sizeof text, "%02X", value & 0xff);
+    return text;
+}
+} // namespace
+
 std::vector<int64_t> startsOf (const std::vector<SavedTake>& takes, Layout layout)
 {
     int longest = 0;
@@ -28,14 +35,6 @@ std::vector<int64_t> startsOf (const std::vector<SavedTake>& takes, Layout layou
     }
     return starts;
 }
-
-std::string hex (int value)
-{
-    char text[4];
-    std::snprintf (text, sizeof text, "%02X", value & 0xff);
-    return text;
-}
-} // namespace
 
 Check check (const std::vector<SavedTake>& takes, Layout layout) noexcept
 {

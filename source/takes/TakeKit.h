@@ -34,6 +34,10 @@ struct Check
 
 Check check (const std::vector<SavedTake>&, Layout) noexcept;
 
+/** Where each take starts in the kit, in bytes (past the int range for takes far too many or
+    long for a kit: check says so). */
+std::vector<int64_t> startsOf (const std::vector<SavedTake>&, Layout);
+
 struct Kit
 {
     std::vector<int8_t> bytes;

@@ -122,3 +122,29 @@ TEST_F (SetStripTest, GoldenPictureWithASet)
     EXPECT_TRUE (matchesGolden (renderComponent (*editor), "set-strip"));
     EXPECT_TRUE (matchesGolden (renderComponent (*editor, 2), "set-strip-double-size"));
 }
+
+TEST_F (SetStripTest, TheSampleViewSaysWhere9xxStartsTheTakeInTheKit)
+{
+    h.makeRecording (3000);
+    ASSERT_TRUE (processor().session().toggleSet());
+    h.makeRecording (5000);
+    editor->showSampleView();
+    tick();
+    EXPECT_FALSE (editor->sampleInfoLine().contains ("KIT")) << "not in the set";
+
+    press (control (*editor, "set")); // slot 2, after 3000 bytes made 3072
+    tick();
+    EXPECT_TRUE (editor->sampleInfoLine().endsWith (" | KIT 9XX 0C")) << editor->sampleInfoLine();
+    press (control (*editor, "kit_slots")); // slots as long as 5000 made 5120
+    tick();
+    EXPECT_TRUE (editor->sampleInfoLine().endsWith (" | KIT 9XX 14")) << editor->sampleInfoLine();
+
+    // The first take at another note: no kit, so no offset.
+    ASSERT_TRUE (processor().session().showTake (0));
+    press (control (*editor, "set"));
+    h.setParameter ("noteIdx", 30.0f);
+    h.makeRecording (1000);
+    press (control (*editor, "set"));
+    tick();
+    EXPECT_FALSE (editor->sampleInfoLine().contains ("KIT")) << editor->sampleInfoLine();
+}
