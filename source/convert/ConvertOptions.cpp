@@ -434,7 +434,7 @@ std::optional<ConvertOptions> ConvertOptions::parse (const std::vector<std::stri
     {
         // The kit's format is the one its name says, when it says one.
         const auto extension = options.kit.extension().string();
-        const auto named = extension.size() > 1 ? SampleFormats::named (extension.substr (1)) : std::nullopt;
+        const auto named = SampleFormats::named (extension.size() > 1 ? extension.substr (1) : std::string());
         if (! options.module.empty() || ! options.output.empty() || ! options.outputFolder.empty())
         {
             usageError = "--kit names the one output: leave out --mod, -o and --out-dir";
