@@ -9,6 +9,8 @@
 #include "takes/SetBlock.h"
 #include "takes/TakeBlock.h"
 
+#include <algorithm>
+
 namespace
 {
 /** Where the take's block begins: after the magic, the length field, the XML text and its zero
@@ -84,8 +86,12 @@ void QuillbeckAudioProcessor::setStateInformation (const void* data, int sizeInB
         // Bytes after the take that are not a whole set make the take's block damaged, as
         // they always did.
         const auto takeLength = TakeBlock::lengthOf (rest, restSize).value_or (0);
-        const auto set = takeLength < restSize ? SetBlock::read (rest + takeLength, restSize - takeLength) : std::nullopt;
+        auto set = takeLength < restSize ? SetBlock::read (rest + takeLength, restSize - takeLength) : std::nullopt;
         const auto take = takeLength > 0 ? TakeBlock::read (rest, set.has_value() ? takeLength : restSize) : std::nullopt;
+        // A set with the take now in a slot is not whole without that take: no set then.
+        if (set.has_value() && ! take.has_value()
+            && std::any_of (set->begin(), set->end(), [] (const auto& slot) { return ! slot.has_value(); }))
+            set.reset();
         transport.restoreTakeFromState (take.value_or (KeptTake {}));
         transport.restoreSetFromState (set.value_or (std::vector<std::optional<KeptTake>> {}));
     }

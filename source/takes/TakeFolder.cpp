@@ -109,6 +109,12 @@ TakeFolder::Contents TakeFolder::load()
         }
         if (name == setFileName)
         {
+            // 31 numbers take a few hundred bytes: anything far longer is not ours.
+            if (file.getSize() > 4096)
+            {
+                contents.skipped.add (name);
+                continue;
+            }
             for (const auto& line : juce::StringArray::fromLines (file.loadFileAsString()))
                 if (const auto text = line.trim(); text.containsOnly ("0123456789") && text.isNotEmpty())
                     contents.set.push_back ((uint64_t) text.getLargeIntValue());

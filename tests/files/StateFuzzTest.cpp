@@ -192,3 +192,43 @@ TEST (StateFuzz, HundredThousandRandomAndMutatedBlocks)
     const auto out = h.run (std::vector<float> (512, 0.5f));
     EXPECT_TRUE (std::isfinite (out.getSample (0, 511)));
 }
+
+TEST (StateFuzz, BlocksWithASetGiveTheWholeSetOrNone)
+{
+    // Two takes in the set, the take now in slot 2: the set block stores slot 1 and points at
+    // the take now for slot 2.
+    ProcessorHarness h;
+    h.makeRecording (300);
+    ASSERT_TRUE (h.processor.session().toggleSet());
+    h.installRecording (std::vector<int8_t> (200, 9));
+    ASSERT_TRUE (h.processor.session().toggleSet());
+    const auto baseline = stateOf (h.processor);
+    const auto setBytes = [&h] {
+        std::vector<std::vector<int8_t>> bytes;
+        for (const auto& take : h.processor.session().setTakes())
+            bytes.push_back (take.recording->bytes);
+        return bytes;
+    };
+    const auto baselineSet = setBytes();
+
+    // One instance for every case, set back to no take and no set before each.
+    ProcessorHarness restored;
+    const auto blank = stateOf (restored.processor);
+    StateMutator mutator (33);
+    int wholeSets = 0;
+    for (int i = 0; i < 20000; ++i)
+    {
+        restored.processor.setStateInformation (blank.getData(), (int) blank.getSize());
+        ASSERT_EQ (restored.processor.session().setSize(), 0);
+        const auto block = mutator.next (baseline);
+        restored.processor.setStateInformation (block.getData(), (int) block.getSize());
+        std::vector<std::vector<int8_t>> set;
+        for (const auto& take : restored.processor.session().setTakes())
+            set.push_back (take.recording->bytes);
+        if (set.empty())
+            continue;
+        ++wholeSets;
+        ASSERT_EQ (set, baselineSet) << "case " << i;
+    }
+    EXPECT_GT (wholeSets, 10); // blocks damaged only in their XML text still bring the set
+}
