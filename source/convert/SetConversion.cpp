@@ -23,8 +23,8 @@ namespace
 namespace fs = std::filesystem;
 using namespace ConvertFiles;
 
-/** What stands in the way of writing the module at its path: an input of the run (also through
-    a link), a folder, or a file kept without --force; empty when nothing does. */
+/** What stands in the way of writing the module or kit at its path: an input of the run (also
+    through a link), a folder, or a file kept without --force; empty when nothing does. */
 std::string refusalForOutput (const fs::path& output, const std::vector<fs::path>& inputs, bool force)
 {
     struct stat link {};
