@@ -4,7 +4,8 @@
 # OKTALYZER limit stops it, PLAY, SAVE IFF and SAVE RAW through the real dialog; the options
 # page: the A500 output model with the LED filter heard on a 10 kHz tone, and a triggered
 # recording whose file begins with its pre-roll; that take made ready for a tracker (PT SAFE, a
-# loop dragged with the mouse and heard repeating, NORM) and saved; then quit, start again and
+# loop dragged with the mouse and heard repeating, NORM) and saved, put in the set and saved as a
+# module that two trackers play; then quit, start again and
 # find the settings restored and the last take back. Every wait is bounded.
 #
 #   standalone-e2e.sh <app binary> <work folder> <screenshot folder> <analyse_capture.py> <panel-layout.sh>
@@ -292,6 +293,38 @@ assert max(abs(b) for b in body) >= 120, "normalised: the tone at half scale now
 PY
 sox_info=$(sox --i "$work/saves/ready.iff") || fail "sox cannot read the ready take"
 grep -q "Channels *: 1" <<< "$sox_info" || fail "sox: $sox_info"
+
+step "the ready take in the set, saved as a module through MOD's dialog, played by two trackers"
+sleep 0.5 # the save dialog just closed
+click_place set
+expect_pixel 17-in-the-set $(at set 2 2) 639fab "SET is lit"
+save_through_dialog save_mod "Salva MOD" "ready set" "$work/saves/ready set.mod"
+python3 - "$work/saves/ready set.mod" "$work/saves/ready.iff" <<'PY' || fail "the module does not hold the ready take"
+import struct, sys
+mod, iff = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()
+at = iff.index(b"VHDR") + 8
+one_shot, repeat = struct.unpack(">II", iff[at:at + 8])
+at = iff.index(b"BODY")
+body = iff[at + 8:at + 8 + struct.unpack(">I", iff[at + 4:at + 8])[0]]
+assert mod[:20].rstrip(b"\0") == b"ready set", "the title is the name typed"
+assert mod[1080:1084] == b"M.K.", "a ProTracker module"
+name = mod[20:42].rstrip(b"\0")
+words, finetune, volume, loop_start, loop_length = struct.unpack(">HBBHH", mod[42:50])
+at = iff.index(b"NAME")
+iff_name = iff[at + 8:at + 8 + struct.unpack(">I", iff[at + 4:at + 8])[0]].rstrip(b"\0")
+assert name == iff_name and volume == 64, (name, iff_name, volume)
+assert (words * 2, loop_start * 2, loop_length * 2) == (len(body), one_shot, repeat), "length and loop in words"
+assert mod[1084 + 1024:] == body, "the slot's bytes are the take's, as SAVE IFF wrote them"
+print("module: slot 1 %s, %d bytes, loop %d+%d" % (name.decode(), len(body), one_shot, repeat))
+PY
+# (the whole output first: grep -q closing the pipe early would end openmpt123 on SIGPIPE)
+openmpt_info=$(openmpt123 --info "$work/saves/ready set.mod" 2>&1) || fail "openmpt123 cannot read the module: $openmpt_info"
+grep -q "ProTracker MOD (M.K.)" <<< "$openmpt_info" || fail "openmpt123 does not take the module: $openmpt_info"
+xmp --norc --nocmd --quiet --driver wav --output-file "$work/ready-set.wav" "$work/saves/ready set.mod" \
+    || fail "xmp cannot play the module"
+[[ $(stat -c %s "$work/ready-set.wav") -gt 100000 ]] || fail "xmp rendered nothing of the module"
+sleep 0.5
+click_place set # out of the set again
 
 step "the take's tools: a sine with silence round it, TRIM, TUNE, LOOP and XFADE, saved"
 click_place trigger     # TRIGGER off: the take starts at RECORD, with its silence
