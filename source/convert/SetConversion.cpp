@@ -5,7 +5,6 @@
 #include "convert/ConvertFiles.h"
 #include "convert/Converter.h"
 #include "engine/OfflineCapture.h"
-#include "files/IffImage.h"
 #include "files/ProTrackerModule.h"
 #include "files/SafeFileWrite.h"
 #include "files/SampleFormat.h"
@@ -165,7 +164,7 @@ int makeModule (const ConvertOptions& options, const Messages& messages)
 
     std::vector<ProTrackerModule::Slot> slots;
     for (const auto& made : set.takes)
-        slots.push_back ({ made.take, IffImage::sampleName (made.take.note, made.take.fineTune).toStdString() });
+        slots.push_back (ProTrackerModule::slotNamedAsItsIff (made.take));
     if (const auto check = ProTrackerModule::check (slots); check.problem == ProTrackerModule::Check::Problem::slotTooLong)
     {
         messages.print ("quillbeck convert: " + shown (set.inputs[(size_t) check.slot]) + ": its saved part is "

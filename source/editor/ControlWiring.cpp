@@ -152,14 +152,8 @@ void QuillbeckAudioProcessorEditor::updateSampleInfo()
     auto text = PanelTexts::sampleInfo (engine.isTakePal(), engine.getTakeRate(), take.endPoint() - take.startPoint(), sampling);
     if (audioProcessor.session().snapsToSteps())
         text << " | " << PanelTexts::sampleOffset (engine.getStartPoint());
-
-    auto& kit = kitOffsetShown;
-    const auto& session = audioProcessor.session();
-    const bool even = audioProcessor.settings().isOn (Setting::kitSlots);
-    if (kit.setRevision != session.setRevision() || kit.take != session.currentTakeIndex() || kit.even != even)
-        kit = { session.setRevision(), session.currentTakeIndex(), even, audioProcessor.kitOffsetOfTakeNow() };
-    if (kit.offset.has_value())
-        text << " | " << PanelTexts::kitOffset (*kit.offset);
+    if (setShown.kitOffset.has_value())
+        text << " | " << PanelTexts::kitOffset (*setShown.kitOffset);
     if (text != sampleInfoText)
     {
         sampleInfoText = text;

@@ -145,6 +145,8 @@ void QuillbeckAudioProcessorEditor::initialiseLook()
 
     for (const auto& control : PanelControls::table)
         ControlRows::styleButton (button (control.command), control, &smallFont, &largeFont);
+    button (PanelCommand::chipMemory).offFillColour = juce::Colour (Palette::displayBackground); // a readout, as the displays are
+    setShown = {}; // the set's captions and colours are made again over the styled ones
     optionsPage.setFonts (&smallFont, &largeFont);
     toolsPage.setFonts (&smallFont, &largeFont);
     sampleTools.setFont (&smallFont);

@@ -136,15 +136,18 @@ private:
     bool infoUnsafe = false;  // the info line's note is one a real Amiga cannot play
     int announcedPeriod = 0;  // the last selected period the status bar was told of
     juce::String sampleInfoText;
-    // The take now's 9xx in the set's kit, made again only when the set, its edits, the take now or
-    // EVEN changed (making it installs every take of the set).
-    struct KitOffsetShown
+    // What the panel shows of the set, made again only when the set, its takes' edits, the take
+    // now, EVEN or the Amiga chosen changed (the kit's offset installs every take of the set).
+    struct SetShown
     {
-        uint32_t setRevision = 0;
+        uint32_t setRevision = ~0u;
         int take = -2;
         bool even = false;
-        std::optional<int> offset;
-    } kitOffsetShown;
+        int machine = -1;
+        int slot = 0;          // the take now's, 0: not in the set
+        size_t chipBytes = 0;  // the set's module
+        std::optional<int> kitOffset; // the 9xx of the take now in the set's kit
+    } setShown;
     bool statusAlert = false;
     bool sampleViewVisible = false;
     int statusLineY = 0;

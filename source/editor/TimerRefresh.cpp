@@ -173,28 +173,35 @@ void QuillbeckAudioProcessorEditor::refreshButtons (int32_t mode)
 
 void QuillbeckAudioProcessorEditor::refreshSetButtons()
 {
-    // SET lit with the take now's slot; the meter in the status line's green, amber past 90 % of
-    // the chip, red past it.
-    const int slot = audioProcessor.session().setSlot();
-    auto& mark = button (PanelCommand::setMark);
-    mark.isOn = slot > 0;
-    mark.caption = slot > 0 ? "SET " + juce::String (slot) : juce::String ("SET");
-
-    const auto bytes = audioProcessor.setChipBytes();
-    const auto machine = audioProcessor.settings().integer (Setting::chipMemory);
-    const auto chip = ChipMemory::bytesOf (machine);
-    auto& meter = button (PanelCommand::chipMemory);
-    meter.caption = PanelTexts::chipMeter (bytes, machine);
-    meter.offTextColour = juce::Colour (bytes > chip ? Palette::meterRed : bytes * 10 > chip * 9 ? Palette::meterAmber : Palette::statusGreen);
-    meter.offFillColour = juce::Colour (Palette::displayBackground); // a readout, as the displays are
-    button (PanelCommand::kitSlots).isOn = audioProcessor.settings().isOn (Setting::kitSlots);
-
-    // The sample view's 9xx in the kit follows the set, the take now and EVEN.
     const auto& session = audioProcessor.session();
-    if (sampleViewVisible
-        && (kitOffsetShown.setRevision != session.setRevision() || kitOffsetShown.take != session.currentTakeIndex()
-            || kitOffsetShown.even != button (PanelCommand::kitSlots).isOn))
-        updateSampleInfo();
+    const auto& settings = audioProcessor.settings();
+    SetShown now;
+    now.setRevision = session.setRevision();
+    now.take = session.currentTakeIndex();
+    now.even = settings.isOn (Setting::kitSlots);
+    now.machine = settings.integer (Setting::chipMemory);
+    if (now.setRevision == setShown.setRevision && now.take == setShown.take && now.even == setShown.even
+        && now.machine == setShown.machine)
+        return;
+    now.slot = session.setSlot();
+    now.chipBytes = audioProcessor.setChipBytes();
+    now.kitOffset = now.slot > 0 ? audioProcessor.kitOffsetOfTakeNow() : std::nullopt;
+    setShown = now;
+
+    // SET lit with the take now's slot; the readout in the status line's green, amber past 90 %
+    // of the chip, red past it.
+    auto& mark = button (PanelCommand::setMark);
+    mark.isOn = now.slot > 0;
+    mark.caption = now.slot > 0 ? "SET " + juce::String (now.slot) : juce::String ("SET");
+    const auto chip = ChipMemory::bytesOf (now.machine);
+    auto& meter = button (PanelCommand::chipMemory);
+    meter.caption = PanelTexts::chipMeter (now.chipBytes, now.machine);
+    meter.offTextColour = juce::Colour (now.chipBytes > chip          ? Palette::meterRed
+                                        : now.chipBytes * 10 > chip * 9 ? Palette::meterAmber
+                                                                        : Palette::statusGreen);
+    button (PanelCommand::kitSlots).isOn = now.even;
+    if (sampleViewVisible)
+        updateSampleInfo(); // its 9xx in the kit
 }
 
 void QuillbeckAudioProcessorEditor::setStatus (const juce::String& text, bool alert)

@@ -1,6 +1,7 @@
 #include "files/ProTrackerModule.h"
 
 #include "amiga/ProTrackerPeriods.h"
+#include "files/IffImage.h"
 #include "files/SafeFileWrite.h"
 
 #include <algorithm>
@@ -52,6 +53,11 @@ constexpr int rowBytes = channels * 4;
 constexpr int setVolume = 0xc, patternBreak = 0xd;
 static_assert (tagOffset + 4 == headerBytes);
 } // namespace
+
+Slot slotNamedAsItsIff (const SavedTake& take)
+{
+    return { take, IffImage::sampleName (take.note, take.fineTune).toStdString() };
+}
 
 int slotBytes (const SavedTake& take) noexcept
 {

@@ -38,6 +38,9 @@ struct Slot
     std::string name;
 };
 
+/** A take in a slot named as its IFF is ("SMPL_C2 +3"). */
+Slot slotNamedAsItsIff (const SavedTake&);
+
 /** Why a set cannot be a module; `slot` (0-based) and `bytes` say which slot and how long. */
 struct Check
 {

@@ -1,6 +1,5 @@
 #include "takes/SavedSet.h"
 
-#include "files/IffImage.h"
 #include "takes/EditedTake.h"
 #include "takes/TakeBlock.h"
 
@@ -22,7 +21,7 @@ std::vector<ProTrackerModule::Slot> SavedSet::moduleSlots() const
 {
     std::vector<ProTrackerModule::Slot> slots;
     for (const auto& take : saved)
-        slots.push_back ({ take, IffImage::sampleName (take.note, take.fineTune).toStdString() });
+        slots.push_back (ProTrackerModule::slotNamedAsItsIff (take));
     return slots;
 }
 
