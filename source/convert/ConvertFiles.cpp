@@ -99,25 +99,27 @@ std::string listOfNames (const std::vector<std::string>& names)
     return list;
 }
 
-std::string reasonFor (int error)
+std::string reasonFor (int error, const OutputAdvice& advice)
 {
+    const std::string elsewhere = advice.anotherFolder, rename = advice.anotherName;
     switch (error)
     {
         case ENOSPC:
-        case EDQUOT: return "the disk is full (free some space, or choose another folder with --out-dir)";
-        case EROFS: return "the disk is read-only (choose another folder with --out-dir)";
+        case EDQUOT: return "the disk is full (free some space, or " + elsewhere + ")";
+        case EROFS: return "the disk is read-only (" + elsewhere + ")";
         case EACCES:
-        case EPERM: return "no permission to write there (choose another folder with --out-dir)";
+        case EPERM: return "no permission to write there (" + elsewhere + ")";
         case ENOENT: return "the folder does not exist";
-        case EISDIR: return "a folder has that name (choose another name with -o)";
+        case EISDIR: return "a folder has that name (" + rename + ")";
         case ENOTDIR: return "a file stands where a folder should be";
-        case ENAMETOOLONG: return "the name is too long for the file system (use -o with a shorter name)";
+        case ENAMETOOLONG: return "the name is too long for the file system (" + std::string (advice.shorterName) + ")";
         case ENOMEM: return "not enough memory";
         default: return juce::String (std::strerror (error)).toLowerCase().toStdString();
     }
 }
 
-std::string writeMakingFolder (const fs::path& output, const std::function<bool (int* error)>& write)
+std::string writeMakingFolder (const fs::path& output, const std::function<bool (int* error)>& write,
+                               const OutputAdvice& advice)
 {
     int error = 0;
     if (write (&error))
@@ -127,13 +129,13 @@ std::string writeMakingFolder (const fs::path& output, const std::function<bool 
         std::error_code madeFolder, ignored;
         fs::create_directories (folder, madeFolder);
         if (! fs::is_directory (folder, ignored))
-            return "cannot make the folder " + shown (folder) + ": " + reasonFor (madeFolder ? madeFolder.value() : ENOTDIR);
+            return "cannot make the folder " + shown (folder) + ": " + reasonFor (madeFolder ? madeFolder.value() : ENOTDIR, advice);
         if (write (&error))
             return {};
     }
     if (error == EEXIST)
         return shown (output) + " exists (--force overwrites it)";
-    return "cannot write " + shown (output) + ": " + reasonFor (error);
+    return "cannot write " + shown (output) + ": " + reasonFor (error, advice);
 }
 
 Messages::Messages() : fd (::dup (STDERR_FILENO)), terminal (::isatty (STDERR_FILENO) != 0)

@@ -56,13 +56,28 @@ Place placeOf (const fs::path&);
 /** "a, b and c". */
 std::string listOfNames (const std::vector<std::string>& names);
 
+/** What a failed write's message tells the user to do, in the options of the run that wrote. */
+struct OutputAdvice
+{
+    const char* anotherFolder;
+    const char* anotherName;
+    const char* shorterName;
+};
+/** A batch: an output for each input. */
+inline constexpr OutputAdvice batchAdvice { "choose another folder with --out-dir", "choose another name with -o",
+                                            "use -o with a shorter name" };
+/** --mod and --kit: the one output they name. */
+inline constexpr OutputAdvice setAdvice { "give --mod or --kit a path in another folder", "give --mod or --kit another name",
+                                          "give --mod or --kit a shorter name" };
+
 /** A failed write's errno as the end of a message, with what to do about it. */
-std::string reasonFor (int error);
+std::string reasonFor (int error, const OutputAdvice& = batchAdvice);
 
 /** Runs write, which writes output whole or not at all and sets the errno of a failure; when it
     failed for want of the output's folder, makes the folder (another worker making it at the same
     moment is no failure) and runs it once more. Empty when written, else the message. */
-std::string writeMakingFolder (const fs::path& output, const std::function<bool (int* error)>& write);
+std::string writeMakingFolder (const fs::path& output, const std::function<bool (int* error)>& write,
+                               const OutputAdvice& = batchAdvice);
 
 /** The run's messages go to a copy of standard error; standard error itself is quietened while
     files are decoded, since some decoders (libmpg123's) print their own lines there. */

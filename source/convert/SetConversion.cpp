@@ -142,7 +142,7 @@ Set makeSet (const ConvertOptions& options, const fs::path& output, int mostTake
 int writeOutput (const fs::path& output, const std::function<bool (int*)>& write, const Messages& messages)
 {
     SafeFileWrite::removeStaleTemporaries (output.parent_path().empty() ? fs::path (".") : output.parent_path());
-    const auto problem = writeMakingFolder (output, write);
+    const auto problem = writeMakingFolder (output, write, setAdvice);
     if (problem.empty())
         return 0;
     messages.print ("quillbeck convert: " + problem + "\n");
