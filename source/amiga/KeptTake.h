@@ -21,6 +21,7 @@ struct TakeAsRecorded
     bool pal = true;
     Sampling sampling = Sampling::hold; // how its levels were taken from the input
     uint32_t ditherSeed = 0;            // its bytes' dither (see Dither), 0: rounded without
+    std::vector<int> kitStarts;         // a kit's (see TakeKit): where each take stacked in it starts; empty for any other take
 };
 
 /** A take with what the user made of it since: where its saved part starts and ends, its loop,

@@ -152,6 +152,8 @@ void QuillbeckAudioProcessorEditor::updateSampleInfo()
     auto text = PanelTexts::sampleInfo (engine.isTakePal(), engine.getTakeRate(), take.endPoint() - take.startPoint(), sampling);
     if (audioProcessor.session().snapsToSteps())
         text << " | " << PanelTexts::sampleOffset (engine.getStartPoint());
+    if (setShown.kitSlots > 0)
+        text << " | " << PanelTexts::kitSlots (setShown.kitSlots);
     if (setShown.kitOffset.has_value())
         text << " | " << PanelTexts::kitOffset (*setShown.kitOffset);
     if (text != sampleInfoText)

@@ -49,6 +49,11 @@ public:
         const auto loop = edited.loop();
         return { loop.start, loop.end };
     }
+    std::vector<int> kitStarts() const override
+    {
+        const auto* recording = edited.recording();
+        return recording != nullptr && recording->bytes.size() == (size_t) size() ? recording->kitStarts : std::vector<int>();
+    }
 
 private:
     const AmigaEngine& engine;

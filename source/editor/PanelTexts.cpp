@@ -281,6 +281,11 @@ juce::String PanelTexts::kitOffset (int offset)
     return "KIT 9XX " + juce::String::toHexString (offset).paddedLeft ('0', 2).toUpperCase();
 }
 
+juce::String PanelTexts::kitSlots (int count)
+{
+    return "KIT: " + juce::String (count) + (count == 1 ? " SLOT" : " SLOTS");
+}
+
 juce::String PanelTexts::setMarked (int slot)
 {
     return slot > 0 ? "IN THE SET: SLOT " + juce::String (slot) : juce::String ("OUT OF THE SET");

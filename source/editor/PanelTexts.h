@@ -34,6 +34,9 @@ juce::String chipStatus (size_t bytes, int machine);
 /** "KIT 9XX 04": the 9xx value that starts the take now in the set's kit. */
 juce::String kitOffset (int offset);
 
+/** "KIT: 3 SLOTS": the take now is a kit of that many slots (as saved). */
+juce::String kitSlots (int count);
+
 /** "IN THE SET: SLOT 3" or "OUT OF THE SET" after SET. */
 juce::String setMarked (int slot);
 

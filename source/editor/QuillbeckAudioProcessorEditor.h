@@ -147,6 +147,7 @@ private:
         int slot = 0;          // the take now's, 0: not in the set
         size_t chipBytes = 0;  // the set's module
         std::optional<int> kitOffset; // the 9xx of the take now in the set's kit
+        int kitSlots = 0;             // the take now's, when it is a kit
     } setShown;
     bool statusAlert = false;
     bool sampleViewVisible = false;

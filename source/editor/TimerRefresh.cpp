@@ -186,6 +186,7 @@ void QuillbeckAudioProcessorEditor::refreshSetButtons()
     now.slot = session.setSlot();
     now.chipBytes = audioProcessor.setChipBytes();
     now.kitOffset = now.slot > 0 ? audioProcessor.kitOffsetOfTakeNow() : std::nullopt;
+    now.kitSlots = audioProcessor.kitSlotsOfTakeNow();
     setShown = now;
 
     // SET lit with the take now's slot; the readout in the status line's green, amber past 90 %

@@ -2,6 +2,7 @@
 
 #include "editor/QuillbeckAudioProcessorEditor.h"
 #include "plugin/SteppedParameter.h"
+#include "takes/TakeKit.h"
 
 #include <cerrno>
 
@@ -95,6 +96,7 @@ bool QuillbeckAudioProcessor::writeSampleFile (SampleFormat format, const juce::
     clearStaleTemporariesBeside (file);
     auto take = transport.take().fromStartPoint();
     take.protrackerSafe = storedSettings.isOn (Setting::ptSafe);
+    take.annotation = TakeKit::annotationOf (TakeKit::savedOffsetsOf (transport.take().keep()));
     return SampleFormats::write (format, { file.getFullPathName().toStdString(), existing }, take, error);
 }
 

@@ -103,7 +103,8 @@ public:
         extension; a kit in the format its name's extension says, IFF (".iff" added) when it
         says none. As saveUnderTypedName otherwise. */
     TypedSave saveModuleUnderTypedName (const juce::File& typed) const;
-    TypedSave saveKitUnderTypedName (const juce::File& typed) const;
+    /** A kit written also becomes the take now (see TransportSession::keepKit). */
+    TypedSave saveKitUnderTypedName (const juce::File& typed);
     /** Why the set cannot be saved as a module (kit false) or a kit now, in the panel's words;
         empty when it can. */
     juce::String setProblem (bool kit) const;
@@ -112,6 +113,9 @@ public:
     /** The 9xx value that starts the take now in the set's kit, when it is in the set and the set
         makes a kit. */
     std::optional<int> kitOffsetOfTakeNow() const;
+    /** How many slots of the take now as saved a kit's 9xx values start, when it is a kit (see
+        TakeKit::savedOffsetsOf); 0 for another take. */
+    int kitSlotsOfTakeNow() const;
 
     // ---- a take from an audio file (message thread) ----------------------------------------
     /** Makes a take of file as a recording with the note, clock, input gain, trigger and limit

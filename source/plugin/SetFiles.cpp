@@ -48,13 +48,16 @@ QuillbeckAudioProcessor::TypedSave QuillbeckAudioProcessor::saveModuleUnderTyped
     });
 }
 
-QuillbeckAudioProcessor::TypedSave QuillbeckAudioProcessor::saveKitUnderTypedName (const juce::File& typed) const
+QuillbeckAudioProcessor::TypedSave QuillbeckAudioProcessor::saveKitUnderTypedName (const juce::File& typed)
 {
     const auto format = SampleFormats::named (typed.getFileExtension().substring (1).toStdString()).value_or (SampleFormat::iff);
-    return saveTyped (typed, SampleFormats::withExtensionIfNone (format, typed),
-                      [this, format] (const juce::File& f, int* error, SafeFileWrite::Existing existing) {
-                          return writeKitFile (format, f, error, existing);
-                      });
+    const auto save = saveTyped (typed, SampleFormats::withExtensionIfNone (format, typed),
+                                 [this, format] (const juce::File& f, int* error, SafeFileWrite::Existing existing) {
+                                     return writeKitFile (format, f, error, existing);
+                                 });
+    if (save.written)
+        transport.keepKit (kitLayout (storedSettings));
+    return save;
 }
 
 juce::String QuillbeckAudioProcessor::setProblem (bool kit) const
@@ -87,6 +90,11 @@ size_t QuillbeckAudioProcessor::setChipBytes() const
 {
     const auto takes = transport.setTakes();
     return takes.empty() ? 0 : SavedSet::moduleBytesOf (takes);
+}
+
+int QuillbeckAudioProcessor::kitSlotsOfTakeNow() const
+{
+    return (int) TakeKit::savedOffsetsOf (transport.take().keep()).size();
 }
 
 std::optional<int> QuillbeckAudioProcessor::kitOffsetOfTakeNow() const

@@ -2,6 +2,7 @@
 
 #include "engine/AmigaEngine.h"
 #include "settings/Settings.h"
+#include "takes/SavedSet.h"
 #include "takes/TakeAnalysis.h"
 #include "takes/TakeKeeper.h"
 
@@ -350,12 +351,31 @@ int TransportSession::indexOfRecording (const KeptTake& take) const
     const auto& t = *take.recording;
     const auto sameRecording = [&t] (const TakeAsRecorded& r) {
         return r.rate == t.rate && r.note == t.note && r.fineTune == t.fineTune && r.pal == t.pal && r.bytes == t.bytes
-            && std::memcmp (r.levels.data(), t.levels.data(), r.levels.size() * sizeof (float)) == 0;
+            && r.kitStarts == t.kitStarts && std::memcmp (r.levels.data(), t.levels.data(), r.levels.size() * sizeof (float)) == 0;
     };
     for (int i = history.size(); --i >= 0;)
         if (history.at (i).take.size() == take.size() && sameRecording (*history.at (i).take.recording))
             return i;
     return -1;
+}
+
+bool TransportSession::keepKit (TakeKit::Layout layout)
+{
+    const auto takes = setTakes();
+    const SavedSet set (takes);
+    if (set.empty() || ! TakeKit::check (set.takes(), layout).ok())
+        return false;
+    const auto kit = TakeKit::asTake (TakeKit::stack (set.takes(), layout), takes.front().recording->pal);
+
+    const std::lock_guard lock (takeLock);
+    if (engine.getMode() == TransportMode::recording)
+        return false;
+    // Saving the same kit again shows the take it made before rather than another copy.
+    if (const int i = indexOfRecording (kit); i >= 0)
+        install (i);
+    else
+        keepNewTake (kit);
+    return true;
 }
 
 void TransportSession::restoreSetFromState (const std::vector<std::optional<KeptTake>>& slots)

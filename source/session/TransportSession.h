@@ -7,6 +7,7 @@
 #include "amiga/TakeLoop.h"
 #include "takes/EditedTake.h"
 #include "takes/TakeHistory.h"
+#include "takes/TakeKit.h"
 #include "takes/TakeTools.h"
 
 #include <juce_events/juce_events.h>
@@ -112,6 +113,11 @@ public:
     std::vector<uint64_t> setNumbers() const;
     /** Counts the changes of the set and of its takes' edits (what is made of it may differ). */
     uint32_t setRevision() const;
+    /** SAVE KIT's kit (the set stacked as layout says: see TakeKit) becomes the take now, so
+        that it plays and can go in a set for a module: the history's entry of the same kit when
+        it has one, else a new take. False, changing nothing, when the set makes no kit or while
+        recording. */
+    bool keepKit (TakeKit::Layout);
     /** The set of a restored state, after its take: each slot's take (nothing: the take now)
         found in the history or joining it, in slot order; no slots empty the set. */
     void restoreSetFromState (const std::vector<std::optional<KeptTake>>&);

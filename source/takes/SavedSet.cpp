@@ -14,14 +14,19 @@ SavedSet::SavedSet (const std::vector<KeptTake>& takes)
         auto made = edited.fromStartPoint();
         made.bytes = bytes.emplace_back (made.bytes, made.bytes + made.count).data();
         saved.push_back (made);
+        kitNames.push_back (TakeKit::moduleNameOf (TakeKit::savedOffsetsOf (take)));
     }
 }
 
 std::vector<ProTrackerModule::Slot> SavedSet::moduleSlots() const
 {
     std::vector<ProTrackerModule::Slot> slots;
-    for (const auto& take : saved)
-        slots.push_back (ProTrackerModule::slotNamedAsItsIff (take));
+    for (size_t i = 0; i < saved.size(); ++i)
+    {
+        slots.push_back (ProTrackerModule::slotNamedAsItsIff (saved[i]));
+        if (! kitNames[i].empty())
+            slots.back().name = kitNames[i];
+    }
     return slots;
 }
 

@@ -19,7 +19,8 @@ public:
     const std::vector<SavedTake>& takes() const noexcept { return saved; }
     bool empty() const noexcept { return saved.empty(); }
 
-    /** A module's slots: each take named as its IFF is. */
+    /** A module's slots: each take named as its IFF is, a kit after its 9xx values when they
+        fit (see TakeKit::moduleNameOf). */
     std::vector<ProTrackerModule::Slot> moduleSlots() const;
 
     /** The size of the module of these takes (ProTrackerModule::size), from where their saved
@@ -29,4 +30,5 @@ public:
 private:
     std::vector<std::vector<int8_t>> bytes;
     std::vector<SavedTake> saved;
+    std::vector<std::string> kitNames; // each take's: empty unless it is a kit
 };

@@ -4,6 +4,7 @@
 #include "amiga/Dither.h"
 #include "amiga/Quantiser.h"
 #include "takes/TakeEdits.h"
+#include "takes/TakeKit.h"
 
 #include <cmath>
 #include <cstring>
@@ -16,6 +17,7 @@ namespace
     constexpr uint32_t plainVersion = 1;  // the take as recorded with its start, loop and normalising
     constexpr uint32_t editedVersion = 2; // and after the levels: its end point and its edits
     constexpr uint32_t madeVersion = 3;   // and before those: how its levels were taken
+    constexpr uint32_t kitVersion = 4;    // and after that: where a kit's takes start
     constexpr size_t editBytes = 28;
 
     void putU32 (uint8_t* out, uint32_t v) noexcept
@@ -83,11 +85,32 @@ namespace
 
     uint32_t versionFor (const KeptTake& take) noexcept
     {
+        if (! take.recording->kitStarts.empty())
+            return kitVersion;
         return hasMakingSection (take) ? madeVersion : hasEditsSection (take) ? editedVersion : plainVersion;
     }
 
     size_t editsSectionSize (size_t editCount) noexcept { return 8 + editBytes * editCount; }
     constexpr size_t makingSectionSize = 8; // the sampling and the dither seed
+    size_t kitSectionSize (size_t slotCount) noexcept { return 4 + 4 * slotCount; }
+
+    /** Where the edits section begins in a block of version 2 or later, given the block's bytes
+        (at least up to the kit section's count), or nothing when the kit section's count is wrong. */
+    std::optional<size_t> editsSectionAt (const uint8_t* in, size_t size, uint32_t version, uint32_t count) noexcept
+    {
+        const size_t levelsEnd = headerBytes + 5 * (size_t) count;
+        if (version < madeVersion)
+            return levelsEnd;
+        const size_t kitAt = levelsEnd + makingSectionSize;
+        if (version == madeVersion)
+            return kitAt;
+        if (size < kitAt + kitSectionSize (0))
+            return {};
+        const auto slots = getU32 (in + kitAt);
+        if (slots == 0 || slots > (uint32_t) TakeKit::maximumSlots)
+            return {};
+        return kitAt + kitSectionSize (slots);
+    }
 
     bool fitsLittleEndianLayout() noexcept
     {
@@ -103,14 +126,15 @@ size_t encodedSize (const KeptTake& take) noexcept
     if (take.empty())
         return 0;
     const auto version = versionFor (take);
-    return headerBytes + 5 * (size_t) take.size() + (version == madeVersion ? makingSectionSize : 0)
+    return headerBytes + 5 * (size_t) take.size() + (version >= madeVersion ? makingSectionSize : 0)
+         + (version == kitVersion ? kitSectionSize (take.recording->kitStarts.size()) : 0)
          + (version != plainVersion ? editsSectionSize (take.edits.size()) : 0);
 }
 
 void appendTo (juce::MemoryBlock& dest, const KeptTake& take)
 {
     if (take.empty() || take.size() > maximumBytes || take.recording->levels.size() != take.recording->bytes.size()
-        || take.edits.size() > maximumEdits)
+        || take.edits.size() > maximumEdits || take.recording->kitStarts.size() > (size_t) TakeKit::maximumSlots)
         return;
 
     const auto& recording = *take.recording;
@@ -129,11 +153,18 @@ void appendTo (juce::MemoryBlock& dest, const KeptTake& take)
 
     const auto version = versionFor (take);
     uint8_t* section = payload + 5 * count;
-    if (version == madeVersion)
+    if (version >= madeVersion)
     {
         putU32 (section, (uint32_t) recording.sampling);
         putU32 (section + 4, recording.ditherSeed);
         section += makingSectionSize;
+    }
+    if (version == kitVersion)
+    {
+        putU32 (section, (uint32_t) recording.kitStarts.size());
+        for (size_t i = 0; i < recording.kitStarts.size(); ++i)
+            putU32 (section + 4 + 4 * i, (uint32_t) recording.kitStarts[i]);
+        section += kitSectionSize (recording.kitStarts.size());
     }
     if (version != plainVersion)
     {
@@ -177,15 +208,16 @@ std::optional<size_t> lengthOf (const void* data, size_t size) noexcept
     const auto* in = static_cast<const uint8_t*> (data);
     const auto version = getU32 (in + versionAt);
     const auto count = getU32 (in + countAt);
-    if (std::memcmp (in + magicAt, magic, 4) != 0 || version < plainVersion || version > madeVersion
+    if (std::memcmp (in + magicAt, magic, 4) != 0 || version < plainVersion || version > kitVersion
         || getU32 (in + headerSizeAt) != headerBytes || count > (uint32_t) maximumBytes)
         return {};
     const size_t levelsEnd = headerBytes + 5 * (size_t) count;
     if (version == plainVersion)
         return levelsEnd <= size ? std::optional<size_t> (levelsEnd) : std::nullopt;
-    const size_t editsAt = levelsEnd + (version == madeVersion ? makingSectionSize : 0);
-    if (size < editsAt + editsSectionSize (0))
+    const auto at = editsSectionAt (in, size, version, count);
+    if (! at.has_value() || size < *at + editsSectionSize (0))
         return {};
+    const size_t editsAt = *at;
     const auto editCount = getU32 (in + editsAt + 4);
     if (editCount > maximumEdits || editsAt + editsSectionSize (editCount) > size)
         return {};
@@ -199,7 +231,7 @@ std::optional<KeptTake> read (const void* data, size_t size)
     const auto* in = static_cast<const uint8_t*> (data);
 
     const auto version = getU32 (in + versionAt);
-    if (std::memcmp (in + magicAt, magic, 4) != 0 || version < plainVersion || version > madeVersion
+    if (std::memcmp (in + magicAt, magic, 4) != 0 || version < plainVersion || version > kitVersion
         || getU32 (in + headerSizeAt) != headerBytes)
         return {};
 
@@ -211,6 +243,7 @@ std::optional<KeptTake> read (const void* data, size_t size)
     KeptTake take;
     Sampling making = Sampling::hold;
     uint32_t ditherSeed = 0;
+    std::vector<int> kitStarts;
     if (version == plainVersion)
     {
         if (size != levelsEnd)
@@ -218,17 +251,34 @@ std::optional<KeptTake> read (const void* data, size_t size)
     }
     else
     {
-        const size_t editsAt = levelsEnd + (version == madeVersion ? makingSectionSize : 0);
-        if (size < editsAt + editsSectionSize (0))
+        const auto at = editsSectionAt (in, size, version, count);
+        if (! at.has_value() || size < *at + editsSectionSize (0))
             return {};
-        if (version == madeVersion)
+        const size_t editsAt = *at;
+        if (version >= madeVersion)
         {
-            // Written only for a take made otherwise than by HOLD without dither.
+            // A version 3 block is written only for a take made otherwise than by HOLD without dither.
             const auto sampling = getU32 (in + levelsEnd);
             ditherSeed = getU32 (in + levelsEnd + 4);
-            if (sampling > (uint32_t) Sampling::clean || (sampling == (uint32_t) Sampling::hold && ditherSeed == 0))
+            if (sampling > (uint32_t) Sampling::clean
+                || (version == madeVersion && sampling == (uint32_t) Sampling::hold && ditherSeed == 0))
                 return {};
             making = (Sampling) sampling;
+        }
+        if (version == kitVersion)
+        {
+            // Where the kit's takes start: the first at 0, then rising on 256-byte boundaries
+            // inside the take, none past where 9FF reaches.
+            const uint8_t* kit = in + levelsEnd + makingSectionSize;
+            const auto slots = getU32 (kit);
+            for (uint32_t i = 0; i < slots; ++i)
+            {
+                const auto start = getU32 (kit + 4 + 4 * i);
+                if ((i == 0) != (start == 0) || start % TakeKit::boundary != 0 || start >= count
+                    || start > (uint32_t) (TakeKit::highestOffset * TakeKit::boundary) || (i > 0 && start <= (uint32_t) kitStarts.back()))
+                    return {};
+                kitStarts.push_back ((int) start);
+            }
         }
         const uint8_t* section = in + editsAt;
         const auto editCount = getU32 (section + 4);
@@ -303,6 +353,7 @@ std::optional<KeptTake> read (const void* data, size_t size)
     recording->fineTune = fineTune;
     recording->sampling = making;
     recording->ditherSeed = ditherSeed;
+    recording->kitStarts = std::move (kitStarts);
 
     take.recording = std::move (recording);
     take.startPoint = start;

@@ -13,14 +13,16 @@
     finetune (a byte that was zero before there was one), start point, loop, a checksum), the
     bytes as recorded and their levels as 32-bit floats, and, in a version 2 or 3 block only, the
     end point and the take's edits (28 bytes each); a version 3 block has before them how the
-    bytes were made (the Sampling, then the dither seed, 0 for none); every number little-endian.
-    A take made by HOLD without dither, with no end point and no edits, is a version 1 block, as
-    it always was: 48 + 5 bytes a sample byte, 655 KB at ProTracker's limit; one with either a
-    version 2 block, as before; only a CLEAN or dithered take needs version 3, which a reader
-    that knows only 1 and 2 refuses as a whole. The checksum covers everything after the header.
+    bytes were made (the Sampling, then the dither seed, 0 for none); a version 4 block has after
+    that where a kit's takes start (a count, then each start: see TakeKit); every number
+    little-endian. A take made by HOLD without dither, with no end point and no edits, is a
+    version 1 block, as it always was: 48 + 5 bytes a sample byte, 655 KB at ProTracker's limit;
+    one with either a version 2 block, as before; only a CLEAN or dithered take needs version 3,
+    and only a kit version 4, which a reader that knows fewer versions refuses as a whole. The
+    checksum covers everything after the header.
 
     Reading checks everything before it builds anything: a block that is short or long, has a
-    wrong field, a start point, end point, loop or edit that does not fit the take, a checksum
+    wrong field, a start point, end point, loop, edit or kit start that does not fit the take, a checksum
     that does not match, or a byte that is not its level quantised (with its dither), gives no
     take. */
 namespace TakeBlock

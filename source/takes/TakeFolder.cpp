@@ -1,8 +1,9 @@
 #include "takes/TakeFolder.h"
 
-#include "takes/TakeBlock.h"
 #include "files/IffImage.h"
 #include "files/SafeFileWrite.h"
+#include "takes/TakeBlock.h"
+#include "takes/TakeKit.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -82,8 +83,10 @@ juce::MemoryBlock TakeFolder::iffImageOf (const KeptTake& take)
     const auto& recording = *take.recording;
     const int count = take.size();
     const auto name = IffImage::sampleName (recording.note, recording.fineTune);
-    image.setSize (IffImage::imageSize (count, name), true);
-    IffImage::fill (static_cast<uint8_t*> (image.getData()), recording.bytes.data(), count, recording.rate, name, { count, 0 });
+    const juce::String annotation (TakeKit::annotationOf (TakeKit::offsetsOf (recording.kitStarts)));
+    image.setSize (IffImage::imageSize (count, name, annotation), true);
+    IffImage::fill (static_cast<uint8_t*> (image.getData()), recording.bytes.data(), count, recording.rate, name, { count, 0 },
+                    annotation);
     return image;
 }
 

@@ -1,5 +1,8 @@
 #include "takes/TakeKit.h"
 
+#include "amiga/Quantiser.h"
+#include "takes/EditedTake.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -73,20 +76,82 @@ Kit stack (const std::vector<SavedTake>& takes, Layout layout)
     return kit;
 }
 
+std::vector<int> Kit::offsets() const
+{
+    return offsetsOf (starts);
+}
+
+std::vector<int> offsetsOf (const std::vector<int>& starts)
+{
+    std::vector<int> values;
+    for (const int start : starts)
+        values.push_back (start / boundary);
+    return values;
+}
+
 std::string Kit::annotation() const
 {
-    std::string text = "9xx:";
-    for (size_t i = 0; i < starts.size(); ++i)
-        text += " 9" + hex (offsetOf ((int) i));
-    return text;
+    return annotationOf (offsets());
 }
 
 std::string Kit::moduleName() const
 {
+    return moduleNameOf (offsets());
+}
+
+std::string annotationOf (const std::vector<int>& offsets)
+{
+    if (offsets.empty())
+        return {};
+    std::string text = "9xx:";
+    for (const int offset : offsets)
+        text += " 9" + hex (offset);
+    return text;
+}
+
+std::string moduleNameOf (const std::vector<int>& offsets)
+{
+    if (offsets.empty())
+        return {};
     std::string name = "9xx";
-    for (size_t i = 0; i < starts.size(); ++i)
-        name += " " + hex (offsetOf ((int) i));
+    for (const int offset : offsets)
+        name += " " + hex (offset);
     return name.size() <= 22 ? name : std::string();
+}
+
+KeptTake asTake (const Kit& kit, bool pal)
+{
+    auto recording = std::make_shared<TakeAsRecorded>();
+    // -128 is no level's byte: a kit stacked from takes never holds it, and one that did would
+    // play the same as -127.
+    for (const auto byte : kit.bytes)
+        recording->bytes.push_back (std::max<int8_t> (byte, -127));
+    recording->levels.reserve (recording->bytes.size());
+    for (const auto byte : recording->bytes)
+        recording->levels.push_back (Quantiser::toLevel (byte));
+    recording->rate = kit.rate;
+    recording->note = kit.note;
+    recording->fineTune = kit.fineTune;
+    recording->pal = pal;
+    recording->kitStarts = kit.starts;
+    KeptTake take;
+    take.recording = std::move (recording);
+    return take;
+}
+
+std::vector<int> savedOffsetsOf (const KeptTake& take)
+{
+    std::vector<int> values;
+    if (take.empty() || take.recording->kitStarts.empty())
+        return values;
+    const auto part = EditedTake::savedPartOf (take);
+    const int end = part.loop.isOn() ? part.loop.end : part.end;
+    if (part.start % boundary != 0)
+        return values;
+    for (const int start : take.recording->kitStarts)
+        if (start >= part.start && start < end)
+            values.push_back ((start - part.start) / boundary);
+    return values;
 }
 
 SavedTake Kit::saved() const noexcept

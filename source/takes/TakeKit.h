@@ -1,5 +1,6 @@
 #pragma once
 
+#include "amiga/KeptTake.h"
 #include "amiga/SavedTake.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@ namespace TakeKit
 {
 inline constexpr int boundary = 256;
 inline constexpr int highestOffset = 0xff; // 9FF: the farthest a slot may start
+inline constexpr int maximumSlots = highestOffset + 1;
 
 enum class Layout
 {
@@ -49,6 +51,9 @@ struct Kit
     /** The 9xx parameter that starts a slot. */
     int offsetOf (int slot) const noexcept { return starts[(size_t) slot] / boundary; }
 
+    /** The 9xx values that start the slots. */
+    std::vector<int> offsets() const;
+
     /** "9xx: 900 904 90A", the IFF's annotation. */
     std::string annotation() const;
 
@@ -61,4 +66,23 @@ struct Kit
 
 /** The takes stacked; they must pass check(). */
 Kit stack (const std::vector<SavedTake>&, Layout);
+
+/** The kit as a take of its own (recorded at the clock given), which keeps where its slots
+    start: it plays, saves and goes in a set as any take, and a module names its slot after its
+    9xx values. Its levels are its bytes' own, so that it quantises to itself. */
+KeptTake asTake (const Kit&, bool pal);
+
+/** The 9xx values that start a kit take's slots in what is saved of it: from its start point
+    on, the slots that start there or later on a 256-byte step, before the saved part's end.
+    Empty for a take that is not a kit, or whose start point is off the 256-byte steps. */
+std::vector<int> savedOffsetsOf (const KeptTake&);
+
+/** The 9xx values that start slots at these bytes (multiples of 256). */
+std::vector<int> offsetsOf (const std::vector<int>& starts);
+
+/** "9xx: 900 904 90A" for these 9xx values; empty for none. */
+std::string annotationOf (const std::vector<int>& offsets);
+/** "9xx 00 04 0A" for these 9xx values when it fits a module's 22-character sample name, else
+    (or for none) empty. */
+std::string moduleNameOf (const std::vector<int>& offsets);
 } // namespace TakeKit

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-/** What the waveform view draws: the take's bytes, where saving starts and ends, and its loop.
+/** What the waveform view draws: the take's bytes, where saving starts and ends, its loop and a
+    kit's slots.
     Message thread. */
 class TakeView
 {
@@ -23,4 +25,6 @@ public:
     /** Where saving ends (exclusive): size() when nothing after the start is left out. */
     virtual int endPoint() const noexcept = 0;
     virtual Loop loop() const noexcept = 0;
+    /** Where the slots of a kit (takes stacked for 9xx) start, in bytes; none for another take. */
+    virtual std::vector<int> kitStarts() const { return {}; }
 };

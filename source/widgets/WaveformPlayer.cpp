@@ -177,6 +177,16 @@ void WaveformPlayer::paint (juce::Graphics& g)
         const auto view = byteViewOf (shown);
         drawBytes (view, picture.image.getWidth(), picture.image.getHeight());
 
+        // A kit's slots: dotted lines where each starts, under the other markers.
+        for (const int slotStart : take.kitStarts())
+        {
+            const int x = view.columnOf (slotStart);
+            if (x < 0 || x >= w)
+                continue;
+            for (int y = 0; y < h; y += 2)
+                picture.image.setPixelAt (x, y, juce::Colour (kitSlotColour));
+        }
+
         if (sp > 0)
         {
             juce::Graphics marks (picture.image);

@@ -17,7 +17,8 @@
     pointing back), with the part after it shaded; it is dragged from near its marker (the
     take's last byte when none was set) unless a loop marker is as near. With a loop on the take,
     its two ends are cream markers (flags at the foot), the part after its end, which is not
-    saved, is shaded too, and the nearer of them follows a drag elsewhere. Message thread only. */
+    saved, is shaded too, and the nearer of them follows a drag elsewhere. A kit's slots are dotted
+    blue lines where each starts. Message thread only. */
 class WaveformPlayer : public juce::Component
 {
 public:
@@ -61,6 +62,7 @@ public:
     std::function<void()> onLoopMoved;
 
     static constexpr juce::uint32 loopMarkerColour = Palette::captionCream;
+    static constexpr juce::uint32 kitSlotColour = Palette::litBlue;
 
     float zoom = 1.0f; // 1 to deepestZoom, set by the editor
     juce::Image& waveImage = picture.image;

@@ -148,3 +148,28 @@ TEST_F (SetStripTest, TheSampleViewSaysWhere9xxStartsTheTakeInTheKit)
     tick();
     EXPECT_FALSE (editor->sampleInfoLine().contains ("KIT")) << editor->sampleInfoLine();
 }
+
+TEST_F (SetStripTest, ASavedKitIsTheTakeNowWithItsSlotsInTheSampleView)
+{
+    TempFolder temp;
+    h.makeRecording (3000);
+    ASSERT_TRUE (processor().session().toggleSet());
+    h.makeRecording (2000);
+    ASSERT_TRUE (processor().session().toggleSet());
+    editor->showSampleView();
+    tick();
+
+    editor->saveChosenSetFile (temp / "drums", true);
+    EXPECT_EQ (editor->statusLine(), "SAVED: drums.iff");
+    tick();
+    EXPECT_EQ (processor().session().takeCount(), 3);
+    EXPECT_EQ (processor().session().currentTakeIndex(), 2);
+    EXPECT_TRUE (editor->sampleInfoLine().endsWith (" | KIT: 2 SLOTS")) << editor->sampleInfoLine();
+    EXPECT_EQ (control (*editor, "set").caption, "SET") << "a new take, in no slot yet";
+    EXPECT_TRUE (matchesGolden (renderComponent (*editor), "kit-take"));
+
+    // Its start point off the slots' steps: no slot of it starts where 9xx reaches.
+    processor().session().moveStartPoint (100);
+    tick();
+    EXPECT_FALSE (editor->sampleInfoLine().contains ("KIT")) << editor->sampleInfoLine();
+}

@@ -4,50 +4,13 @@
 // through the stand-alone app's takes folder, whose pruning spares it.
 
 #include "support/ProcessorHarness.h"
+#include "support/StateBlocks.h"
+#include "support/TaggedTakes.h"
 #include "support/TempFiles.h"
 #include "takes/TakeFolder.h"
 
 #include <gtest/gtest.h>
 
-namespace
-{
-void recordTagged (ProcessorHarness& h, int count, int8_t tag)
-{
-    h.installRecording (std::vector<int8_t> ((size_t) count, tag));
-}
-
-/** Each slot's first byte (takes are tagged with their byte): the set in one line. */
-std::vector<int> setTags (TransportSession& session)
-{
-    std::vector<int> tags;
-    for (const auto& take : session.setTakes())
-        tags.push_back (take.recording->bytes[0]);
-    return tags;
-}
-
-/** Puts the take tagged `tag` in the set (or out of it): found by stepping the history. */
-void toggleTagged (ProcessorHarness& h, int8_t tag)
-{
-    auto& session = h.processor.session();
-    for (int i = 0; i < session.takeCount(); ++i)
-    {
-        ASSERT_TRUE (session.showTake (i));
-        if (h.processor.engine().getTake()[0] == tag)
-        {
-            ASSERT_TRUE (session.toggleSet());
-            return;
-        }
-    }
-    FAIL() << "no take tagged " << (int) tag;
-}
-
-juce::MemoryBlock stateOf (ProcessorHarness& h)
-{
-    juce::MemoryBlock state;
-    h.processor.getStateInformation (state);
-    return state;
-}
-} // namespace
 
 TEST (TakeSet, SlotsFollowTheOrderTakesWerePutInAndMoveUpWhenOneLeaves)
 {
@@ -129,20 +92,20 @@ TEST (TakeSet, LivesThroughRestoreChangeStoreRestoreInTheHostsState)
 
     // Restored: the same takes in the same slots, each with its edits, the take now stored once.
     ProcessorHarness first;
-    const auto stored = stateOf (made);
+    const auto stored = stateOf (made.processor);
     first.processor.setStateInformation (stored.getData(), (int) stored.getSize());
     auto& session = first.processor.session();
     EXPECT_EQ (setTags (session), (std::vector<int> { 3, 1, 4 }));
     EXPECT_EQ (session.setSlot(), 2);
     EXPECT_EQ (session.setTakes()[1].startPoint, 10);
     EXPECT_EQ (session.takeCount(), 3);
-    EXPECT_EQ (stored.getSize(), stateOf (first).getSize());
+    EXPECT_EQ (stored.getSize(), stateOf (first.processor).getSize());
 
     // Changed, stored and restored again.
     toggleTagged (first, 3);
     ASSERT_TRUE (session.showTake (0)); // take 1
     session.moveEndPoint (200);
-    const auto changed = stateOf (first);
+    const auto changed = stateOf (first.processor);
     ProcessorHarness second;
     second.processor.setStateInformation (changed.getData(), (int) changed.getSize());
     EXPECT_EQ (setTags (second.processor.session()), (std::vector<int> { 1, 4 }));
@@ -155,7 +118,7 @@ TEST (TakeSet, LivesThroughRestoreChangeStoreRestoreInTheHostsState)
     EXPECT_EQ (second.processor.session().takeCount(), 2);
     ProcessorHarness plain;
     recordTagged (plain, 100, 9);
-    const auto noSet = stateOf (plain);
+    const auto noSet = stateOf (plain.processor);
     second.processor.setStateInformation (noSet.getData(), (int) noSet.getSize());
     EXPECT_EQ (second.processor.session().setSize(), 0);
 }
@@ -167,7 +130,7 @@ TEST (TakeSet, ADamagedSetIsNoSetAndTheTakeStands)
     recordTagged (made, 300, 2);
     toggleTagged (made, 1);
     ASSERT_TRUE (made.processor.session().showTake (1)); // take 2 is the take now, outside the set
-    const auto good = stateOf (made);
+    const auto good = stateOf (made.processor);
 
     struct Case
     {
@@ -200,7 +163,7 @@ TEST (TakeSet, ADamagedSetIsNoSetAndTheTakeStands)
     // Without a set, the state is the take's block alone, as it always was.
     ProcessorHarness plain;
     recordTagged (plain, 300, 2);
-    const auto noSet = stateOf (plain);
+    const auto noSet = stateOf (plain.processor);
     EXPECT_EQ (juce::String (static_cast<const char*> (noSet.getData()), noSet.getSize()).contains ("QBST"), false);
 }
 

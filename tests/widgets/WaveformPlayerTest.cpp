@@ -266,3 +266,36 @@ TEST_F (WaveformFixture, TinySizesDoNotHang)
         EXPECT_EQ (view.waveImage.getWidth(), size.x);
     }
 }
+
+// A kit's slots are dotted lines at the columns where they start, at every zoom, and nowhere else.
+TEST_F (WaveformFixture, AKitsSlotsAreDottedWhereTheyStart)
+{
+    auto& session = h.processor.session();
+    for (const int tag : { 40, 80, 120 })
+    {
+        h.installRecording (std::vector<int8_t> (600, (int8_t) tag));
+        ASSERT_TRUE (session.toggleSet());
+    }
+    ASSERT_TRUE (session.keepKit (TakeKit::Layout::packed));
+    ASSERT_EQ (session.take().recording()->kitStarts, (std::vector<int> { 0, 768, 1536 }));
+    view.loadOverview();
+
+    for (const int zoom : { 1, 2, 4 })
+    {
+        SCOPED_TRACE (zoom);
+        view.zoom = (float) zoom;
+        const auto image = renderComponent (view);
+        const auto byteView = view.byteView();
+        std::vector<int> slotColumns;
+        for (const int start : { 0, 768, 1536 })
+            if (const int x = byteView.columnOf (start); x >= 0 && x < 498)
+                slotColumns.push_back (x);
+        ASSERT_FALSE (slotColumns.empty());
+        for (int x = 0; x < 498; ++x)
+        {
+            const bool slot = std::find (slotColumns.begin(), slotColumns.end(), x) != slotColumns.end();
+            for (int y = 0; y < 40; ++y)
+                ASSERT_EQ (argbAt (image, x, y) == WaveformPlayer::kitSlotColour, slot && y % 2 == 0) << x << "," << y;
+        }
+    }
+}
