@@ -107,7 +107,8 @@ inline constexpr std::array<ConvertOptionRow, 35> rows { {
     { ConvertOptionId::outDir, "Output", "out-dir", 0, nullptr, ConvertValue::text, "DIR", noRange, noRange, nullptr,
       "where the outputs go, keeping the inputs' relative names" },
     { ConvertOptionId::module, "Output", "mod", 0, nullptr, ConvertValue::text, "FILE", noRange, noRange, nullptr,
-      "one ProTracker module of all the inputs instead: a sample each (at most 31, PT SAFE), and a song that plays each once" },
+      "one ProTracker module of all the inputs instead: a sample each (at most 31, PT SAFE), and a song that plays each once; "
+      "an input given as FILE@NOTE is made at that note" },
     { ConvertOptionId::kit, "Output", "kit", 0, nullptr, ConvertValue::text, "FILE", noRange, noRange, nullptr,
       "one kit of all the inputs instead: one sample, each take on a 256-byte boundary for 9xx, as its name's format says" },
     { ConvertOptionId::equalSlots, "Output", "equal-slots", 0, nullptr, ConvertValue::none, nullptr, noRange, noRange, nullptr,

@@ -42,6 +42,28 @@ std::string refusalForOutput (const fs::path& output, const std::vector<fs::path
     return {};
 }
 
+/** An input given as FILE@NOTE ("bass.wav@C-1", "drums@C-3" for a folder's files): the file and
+    the note its take is made at. A name that is there as it stands is that file, @ and all, and
+    one whose text after its last @ is no note is a name like any other. */
+struct SetInput
+{
+    fs::path path;
+    std::optional<int> note;
+};
+
+SetInput setInputOf (const fs::path& given)
+{
+    const auto text = given.string();
+    const auto at = text.rfind ('@');
+    std::error_code error;
+    if (at == std::string::npos || at == 0 || fs::symlink_status (given, error).type() != fs::file_type::not_found)
+        return { given, {} };
+    const auto note = ConvertOptions::noteFromName (juce::String (text.substr (at + 1)));
+    if (! note.has_value())
+        return { given, {} };
+    return { fs::path (text.substr (0, at)), note };
+}
+
 /** A take's bytes kept for its slot (the take it came from is gone by then). */
 struct MadeSlot
 {
@@ -54,6 +76,7 @@ struct MadeSlot
 struct Set
 {
     std::vector<fs::path> inputs;
+    std::vector<std::optional<int>> notes; // each input's own note, when it was given one
     std::vector<MadeSlot> takes;
     int status = 0;
 };
@@ -63,14 +86,17 @@ Set makeSet (const ConvertOptions& options, const fs::path& output, int mostTake
     const auto say = [&messages] (const std::string& line) { messages.print ("quillbeck convert: " + line + "\n"); };
     Set set;
 
-    // The inputs: files as given, a folder's audio files in name order.
+    // The inputs: files as given, a folder's audio files in name order; each at its own note
+    // when it was given one.
     bool emptyFolder = false;
-    for (const auto& input : options.inputs)
+    for (const auto& given : options.inputs)
     {
+        const auto [input, note] = setInputOf (given);
         std::error_code error;
         if (! fs::is_directory (input, error))
         {
             set.inputs.push_back (input);
+            set.notes.push_back (note);
             continue;
         }
         const auto found = audioFilesIn (input, options.recursive);
@@ -80,6 +106,7 @@ Set makeSet (const ConvertOptions& options, const fs::path& output, int mostTake
             emptyFolder = true;
         }
         set.inputs.insert (set.inputs.end(), found.begin(), found.end());
+        set.notes.insert (set.notes.end(), found.size(), note);
     }
     const auto& inputs = set.inputs;
     if ((int) inputs.size() > mostTakes)
@@ -107,10 +134,12 @@ Set makeSet (const ConvertOptions& options, const fs::path& output, int mostTake
     OfflineCapture capture;
     set.takes.resize (inputs.size());
     int failed = 0;
+    auto atItsNote = options;
     for (size_t i = 0; i < inputs.size(); ++i)
     {
         auto& made = set.takes[i];
-        const auto outcome = makeTake (inputs[i], options, capture, [&made] (EditedTake& edited) {
+        atItsNote.capture.rawNote = set.notes[i].has_value() ? (float) *set.notes[i] : options.capture.rawNote;
+        const auto outcome = makeTake (inputs[i], atItsNote, capture, [&made] (EditedTake& edited) {
             const auto take = edited.fromStartPoint();
             made.bytes.assign (take.bytes, take.bytes + take.count);
             made.take = take;

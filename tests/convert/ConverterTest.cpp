@@ -672,4 +672,36 @@ TEST (Converter, ModuleAndKitAreWhatThePanelsSetSaves)
     EXPECT_EQ (h.processor.setProblem (true), "SLOT 4 IS AT ANOTHER NOTE OR CLOCK THAN SLOT 1: NO KIT");
     EXPECT_FALSE (h.processor.saveKitUnderTypedName (temp / "mixed").written);
     EXPECT_FALSE ((temp / "mixed.iff").exists());
+
+    // Each file at a note of its own: FILE@NOTE, a folder's files all at its note, the others at
+    // --note's. The panel loads each at that note.
+    (temp / "highs").createDirectory();
+    ASSERT_TRUE ((temp / "high.wav").copyFileTo (temp / "highs/high.wav"));
+    ProcessorHarness notes;
+    auto& noted = notes.processor.session();
+    struct Load
+    {
+        const char* file;
+        float note;
+    };
+    for (const auto& load : { Load { "low.wav", 0.0f }, Load { "mid.wav", 24.0f }, Load { "high.wav", 35.0f }, Load { "mid.wav", 13.0f } })
+    {
+        notes.setParameter ("noteIdx", load.note);
+        ASSERT_TRUE (notes.processor.loadAudioFile (temp / load.file));
+        noted.finishLoading();
+        ASSERT_TRUE (noted.toggleSet());
+    }
+    ASSERT_TRUE (notes.processor.writeModuleFile (temp / "notes.mod"));
+    run = convert ({ "--mod", at ("converted/notes.mod"), "--note", "C#2", at ("low.wav") + "@C-1", at ("mid.wav") + "@c3",
+                     at ("highs") + "@B-3", at ("mid.wav") });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_EQ (readFileBytes (temp / "converted/notes.mod"), readFileBytes (temp / "notes.mod"));
+
+    // A name that is there as it stands is that file, @ and all; text after @ that is no note is
+    // part of the name.
+    ASSERT_TRUE ((temp / "low.wav").copyFileTo (temp / "hit@C-3"));
+    run = convert ({ "--mod", at ("converted/at.mod"), at ("hit@C-3"), at ("low.wav") + "@H-2" });
+    EXPECT_EQ (run.exitCode, 1) << run.output;
+    EXPECT_TRUE (run.output.contains ("low.wav@H-2: cannot")) << run.output;
+    EXPECT_FALSE (run.output.contains ("hit@C-3")) << run.output;
 }
