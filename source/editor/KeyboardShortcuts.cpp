@@ -22,7 +22,8 @@ bool QuillbeckAudioProcessorEditor::runShortcut (const juce::KeyPress& key)
         case Command::monitor:
         case Command::saveIff:
         case Command::saveRaw:
-        case Command::clear: break; // buttons, above
+        case Command::clear:
+        case Command::setMark: break; // buttons, above
         case Command::startBack: return moveStartByKey (-1, key.getModifiers().isShiftDown());
         case Command::startForward: return moveStartByKey (1, key.getModifiers().isShiftDown());
         case Command::noteUp:

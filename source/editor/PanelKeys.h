@@ -8,7 +8,8 @@
 
 /** The panel's keyboard shortcuts: one table, which the panel follows and the options page and
     the guide list. With the take's keys on (Tab, in the sample view) the letter keys play the
-    take instead (TakeKeys); Space, the arrows, Delete, Tab and the Ctrl keys stay shortcuts. */
+    take instead (TakeKeys); Space, the arrows, Delete, Insert, Tab and the Ctrl keys stay
+    shortcuts. */
 namespace PanelKeys
 {
 enum class Command
@@ -26,7 +27,8 @@ enum class Command
     clear,        // Delete
     takeKeys,     // Tab: the keys play the take, or are shortcuts again
     guide,        // F1: the user guide
-    undo          // Ctrl+Z: the take's last tool taken back
+    undo,         // Ctrl+Z: the take's last tool taken back
+    setMark       // Insert: the take now in the set or out of it
 };
 
 struct Shortcut
@@ -37,6 +39,8 @@ struct Shortcut
     std::optional<PanelCommand> button;
     /** What the options page lists it as; nullptr: the button's caption. */
     const char* what = nullptr;
+    /** Listed as one entry with the next row: both keys, "LEFT/RIGHT", and this row's words. */
+    bool listedWithNext = false;
 
     /** As listed, with the caption its button shows now (see PanelControls::captionNow). */
     juce::String listedAs (bool saveWavOn) const
@@ -52,13 +56,14 @@ inline constexpr Shortcut shortcuts[] {
     { Command::saveIff, "CTRL+S", PanelCommand::saveIff },
     { Command::undo, "CTRL+Z", {}, "UNDO" }, // listed here, where the three lines have room
     { Command::saveRaw, "CTRL+SHIFT+S", PanelCommand::saveRaw },
-    { Command::startBack, "LEFT", {}, "START -1/-256" },
+    { Command::startBack, "LEFT", {}, "START -/+1 (256)", true },
     { Command::startForward, "RIGHT", {}, "START +1/+256" },
-    { Command::noteUp, "UP", {}, "NOTE +1" },
+    { Command::noteUp, "UP", {}, "NOTE +/-1", true },
     { Command::noteDown, "DOWN", {}, "NOTE -1" },
     { Command::clear, "DEL", PanelCommand::clear },
     { Command::takeKeys, "TAB", {}, "KEYS PLAY THE TAKE" },
     { Command::guide, "F1", {}, "GUIDE" },
+    { Command::setMark, "INS", PanelCommand::setMark },
 };
 
 /** The table's row of a command (none has no row: nullptr). */
@@ -76,9 +81,13 @@ inline juce::StringArray listedInLines (int maxCharacters, bool saveWavOn = fals
 {
     juce::StringArray lines;
     juce::String line;
-    for (const auto& shortcut : shortcuts)
+    for (size_t row = 0; row < std::size (shortcuts); ++row)
     {
-        const auto entry = juce::String (shortcut.keys) + " " + shortcut.listedAs (saveWavOn);
+        const auto& shortcut = shortcuts[row];
+        auto keys = juce::String (shortcut.keys);
+        if (shortcut.listedWithNext && row + 1 < std::size (shortcuts))
+            keys << "/" << shortcuts[++row].keys;
+        const auto entry = keys + " " + shortcut.listedAs (saveWavOn);
         if (line.isNotEmpty() && line.length() + 2 + entry.length() > maxCharacters)
         {
             lines.add (line);
@@ -113,6 +122,7 @@ inline Command commandFor (const juce::KeyPress& key)
     if (code == juce::KeyPress::downKey) return Command::noteDown;
     if (code == juce::KeyPress::deleteKey) return Command::clear;
     if (code == juce::KeyPress::tabKey) return Command::takeKeys;
+    if (code == juce::KeyPress::insertKey) return Command::setMark;
     if (code == juce::KeyPress::F1Key) return Command::guide;
     return Command::none;
 }

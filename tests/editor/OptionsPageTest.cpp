@@ -287,7 +287,8 @@ TEST_F (EditorFixture, KeysListsTheShortcutsInPlaceOfTheRowsAndGivesThemBack)
     ASSERT_EQ (lines.size(), 3);
     EXPECT_TRUE (lines[0].startsWith ("SPACE PLAY/STOP  R RECORD"));
     EXPECT_TRUE (lines[1].contains ("CTRL+SHIFT+S SAVE RAW"));
-    EXPECT_TRUE (lines[2].endsWith ("F1 GUIDE"));
+    EXPECT_TRUE (lines[1].contains ("LEFT/RIGHT START -/+1 (256)  UP/DOWN NOTE +/-1"));
+    EXPECT_TRUE (lines[2].endsWith ("F1 GUIDE  INS SET"));
     EXPECT_TRUE (matchesGolden (expectListed (lines), "options-keys"));
 
     press (control (page, "keys"));

@@ -32,6 +32,7 @@ TEST (PanelKeys, EachKeyHasItsCommandAndOnlyThatOne)
         { key (juce::KeyPress::upKey), Command::noteUp },       { key (juce::KeyPress::downKey), Command::noteDown },
         { key (juce::KeyPress::deleteKey), Command::clear },    { key (juce::KeyPress::tabKey), Command::takeKeys },
         { key (juce::KeyPress::F1Key), Command::guide },        { key ('s'), Command::none },
+        { key (juce::KeyPress::insertKey), Command::setMark },  { key (juce::KeyPress::insertKey, ctrl), Command::none },
         { key ('r', ctrl), Command::none },                     { key ('m', alt), Command::none },
         { key ('s', juce::ModifierKeys (ctrl | alt)), Command::none }, { key ('z'), Command::none },
         { key ('z', ctrl), Command::undo },                     { key ('Z', juce::ModifierKeys (ctrl | shift)), Command::none },
@@ -43,7 +44,7 @@ TEST (PanelKeys, EachKeyHasItsCommandAndOnlyThatOne)
     std::set<Command> listed;
     for (const auto& shortcut : PanelKeys::shortcuts)
         EXPECT_TRUE (listed.insert (shortcut.command).second) << shortcut.keys;
-    EXPECT_EQ (listed.size(), (size_t) Command::undo);
+    EXPECT_EQ (listed.size(), (size_t) Command::setMark);
 }
 
 class PanelKeysTest : public EditorFixture
@@ -144,4 +145,30 @@ TEST_F (PanelKeysTest, LeftAndRightMoveTheStartByAByteOrAStepAndTabGivesTheTakeT
     EXPECT_TRUE (editor->sampleToolLine().isEmpty());
     EXPECT_TRUE (pressKey ('r'));
     EXPECT_EQ (engine.getMode(), TransportMode::recording);
+}
+
+// Insert puts the take now in the set and takes it out, as SET does, also while the letters play
+// the take; without a take it does nothing.
+TEST_F (PanelKeysTest, InsertPutsTheTakeInTheSetAndTakesItOut)
+{
+    tick();
+    auto& session = processor().session();
+    pressKey (juce::KeyPress::insertKey); // the panel's key, whether or not SET is there to press
+    EXPECT_EQ (session.setSize(), 0);
+
+    h.makeRecording (2000);
+    h.makeRecording (1000);
+    tick();
+    EXPECT_TRUE (pressKey (juce::KeyPress::insertKey));
+    tick();
+    EXPECT_EQ (session.setSlot(), 1);
+    EXPECT_EQ (control (*editor, "set").caption, "SET 1");
+
+    editor->showSampleView();
+    EXPECT_TRUE (pressKey (juce::KeyPress::tabKey));
+    ASSERT_TRUE (editor->keysPlayTheTake());
+    EXPECT_TRUE (pressKey (juce::KeyPress::insertKey));
+    tick();
+    EXPECT_EQ (session.setSize(), 0);
+    EXPECT_EQ (control (*editor, "set").caption, "SET");
 }
