@@ -4,6 +4,7 @@
 #include "settings/Settings.h"
 #include "takes/SavedSet.h"
 #include "takes/TakeAnalysis.h"
+#include "takes/TakeBlock.h"
 #include "takes/TakeKeeper.h"
 
 #include <cstring>
@@ -366,6 +367,8 @@ bool TransportSession::keepKit (TakeKit::Layout layout)
     if (set.empty() || ! TakeKit::check (set.takes(), layout).ok())
         return false;
     const auto kit = TakeKit::asTake (TakeKit::stack (set.takes(), layout), takes.front().recording->pal);
+    if (kit.size() > TakeBlock::maximumBytes)
+        return false; // longer than any take can be (its file is all there is of it)
 
     const std::lock_guard lock (takeLock);
     if (engine.getMode() == TransportMode::recording)

@@ -115,8 +115,8 @@ public:
     uint32_t setRevision() const;
     /** SAVE KIT's kit (the set stacked as layout says: see TakeKit) becomes the take now, so
         that it plays and can go in a set for a module: the history's entry of the same kit when
-        it has one, else a new take. False, changing nothing, when the set makes no kit or while
-        recording. */
+        it has one, else a new take. False, changing nothing, when the set makes no kit, one
+        longer than any take can be, or while recording. */
     bool keepKit (TakeKit::Layout);
     /** The set of a restored state, after its take: each slot's take (nothing: the take now)
         found in the history or joining it, in slot order; no slots empty the set. */

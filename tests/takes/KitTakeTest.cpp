@@ -99,6 +99,21 @@ TEST (KitTake, SaveKitMakesTheKitATakeThatSavesAsItsFileAndGoesInAModule)
     }
 }
 
+TEST (KitTake, AKitLongerThanAnyTakeCanBeIsAFileOnly)
+{
+    // 9xx reaches 65,280 bytes in: a long take there makes a kit past the capture's 960,000.
+    TempFolder temp;
+    ProcessorHarness h;
+    recordTagged (h, 65000, 1);
+    recordTagged (h, TakeBlock::maximumBytes - 1000, 2);
+    toggleTagged (h, 1);
+    toggleTagged (h, 2);
+    ASSERT_TRUE (h.processor.saveKitUnderTypedName (temp / "long.raw").written);
+    EXPECT_EQ ((temp / "long.raw").getSize(), 65024 + TakeBlock::maximumBytes - 1000);
+    EXPECT_EQ (h.processor.session().takeCount(), 2);
+    EXPECT_TRUE (h.processor.session().take().recording()->kitStarts.empty());
+}
+
 TEST (KitTake, LivesThroughRestoreChangeStoreRestoreAndTheTakesFolder)
 {
     TempFolder temp;
