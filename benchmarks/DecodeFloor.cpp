@@ -13,33 +13,31 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
 #include <vector>
 
 namespace
 {
-struct OpenFile
+struct DecodedFile
 {
     std::unique_ptr<SndfileInput> input;
     SNDFILE* file = nullptr;
-    ~OpenFile()
+    ~DecodedFile()
     {
         if (file != nullptr)
             sf_close (file);
     }
 };
 
-bool open (OpenFile& open, const char* path, bool largeReads, SF_INFO& info)
+bool open (DecodedFile& open, const char* path, bool largeReads, SF_INFO& info)
 {
     if (! largeReads)
         return (open.file = sf_open (path, SFM_READ, &info)) != nullptr;
-    const int fd = ::open (path, O_RDONLY | O_CLOEXEC);
-    struct stat status {};
-    if (fd < 0 || ::fstat (fd, &status) != 0)
+    Platform::OpenFile file;
+    Platform::FileStatus status;
+    if (Platform::openForReading (path, file) != 0 || Platform::statusOf (file, status) != 0)
         return false;
-    open.input = std::make_unique<SndfileInput> (fd, (sf_count_t) status.st_size);
+    open.input = std::make_unique<SndfileInput> (std::move (file), (sf_count_t) status.size);
     return (open.file = sf_open_virtual (SndfileInput::callbacks(), SFM_READ, &info, open.input.get())) != nullptr;
 }
 } // namespace
@@ -53,7 +51,7 @@ int main (int argc, char* argv[])
     for (int i = largeReads ? 2 : 1; i < argc; ++i)
     {
         SF_INFO info {};
-        OpenFile file;
+        DecodedFile file;
         if (! open (file, argv[i], largeReads, info))
         {
             std::fprintf (stderr, "%s: %s\n", argv[i], sf_strerror (nullptr));

@@ -26,7 +26,7 @@ int main (int argc, char** argv)
         std::fprintf (stderr, "usage: %s <output file>\n", argv[0]);
         return 2;
     }
-    std::FILE* out = std::fopen (argv[1], "w");
+    std::FILE* out = std::fopen (argv[1], "wb"); // binary: a shell reads it, LF line ends everywhere
     if (out == nullptr)
     {
         std::perror (argv[1]);

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "platform/AlignedMemory.h"
+
 #include <cstddef>
 #include <cstdlib>
 #include <new>
-
-#if defined(__linux__)
- #include <sys/mman.h>
-#endif
 
 /** An allocator for the large buffers of a take (a long take's levels are 3.8 MB): blocks of
     2 MB and more are aligned to 2 MB and offered to the kernel for huge pages, so filling one
@@ -29,11 +27,9 @@ struct HugePageAllocator
         if (bytes >= hugePageBytes)
         {
             const size_t rounded = (bytes + hugePageBytes - 1) / hugePageBytes * hugePageBytes;
-            if (posix_memalign (&block, hugePageBytes, rounded) != 0)
+            if ((block = Platform::allocateAligned (hugePageBytes, rounded)) == nullptr)
                 throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-            madvise (block, rounded, MADV_HUGEPAGE); // advice only: without huge pages it still works
-#endif
+            Platform::adviseHugePages (block, rounded);
         }
         else if ((block = std::malloc (bytes > 0 ? bytes : 1)) == nullptr)
         {
@@ -42,7 +38,13 @@ struct HugePageAllocator
         return static_cast<T*> (block);
     }
 
-    void deallocate (T* block, size_t) noexcept { std::free (block); }
+    void deallocate (T* block, size_t count) noexcept
+    {
+        if (count * sizeof (T) >= hugePageBytes)
+            Platform::freeAligned (block);
+        else
+            std::free (block);
+    }
 
     template <typename U>
     bool operator== (const HugePageAllocator<U>&) const noexcept { return true; }

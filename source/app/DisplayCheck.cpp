@@ -1,5 +1,14 @@
 #include "app/DisplayCheck.h"
 
+#if defined(_WIN32)
+
+bool canOpenDisplay (std::string&)
+{
+    return true; // Windows always has its desktop
+}
+
+#else
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -41,3 +50,5 @@ bool canOpenDisplay (std::string& whyNot)
         whyNot = std::string ("cannot open the display ") + name;
     return display != nullptr;
 }
+
+#endif

@@ -7,9 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ConvertFiles
 {
@@ -69,12 +66,16 @@ std::vector<fs::path> audioFilesIn (const fs::path& root, bool recursive)
     return found;
 }
 
-std::optional<Identity> identityOf (const fs::path& path)
+std::optional<TakenName> takenName (const fs::path& path)
 {
-    struct stat status {};
-    if (::stat (path.c_str(), &status) != 0)
+    std::error_code error;
+    const auto named = fs::symlink_status (path, error);
+    if (named.type() == fs::file_type::not_found || named.type() == fs::file_type::none)
         return {};
-    return Identity { status.st_dev, status.st_ino };
+    TakenName taken;
+    taken.target = identityOf (path);
+    taken.folder = named.type() == fs::file_type::directory || (taken.target.has_value() && fs::is_directory (path, error));
+    return taken;
 }
 
 Place placeOf (const fs::path& path)
@@ -88,7 +89,7 @@ Place placeOf (const fs::path& path)
         rest = folder.filename() / rest;
         folder = folder.parent_path();
     }
-    return { identity.value_or (Identity {}), rest.lexically_normal().native() };
+    return { identity.value_or (Identity {}), rest.lexically_normal().u8string() };
 }
 
 std::string listOfNames (const std::vector<std::string>& names)
@@ -105,7 +106,7 @@ std::string reasonFor (int error, const OutputAdvice& advice)
     switch (error)
     {
         case ENOSPC:
-        case EDQUOT: return "the disk is full (free some space, or " + elsewhere + ")";
+        case Platform::quotaExceeded: return "the disk is full (free some space, or " + elsewhere + ")";
         case EROFS: return "the disk is read-only (" + elsewhere + ")";
         case EACCES:
         case EPERM: return "no permission to write there (" + elsewhere + ")";
@@ -138,36 +139,4 @@ std::string writeMakingFolder (const fs::path& output, const std::function<bool 
     return "cannot write " + shown (output) + ": " + reasonFor (error, advice);
 }
 
-Messages::Messages() : fd (::dup (STDERR_FILENO)), terminal (::isatty (STDERR_FILENO) != 0)
-{
-    if (const int nothing = ::open ("/dev/null", O_WRONLY | O_CLOEXEC); nothing >= 0 && fd >= 0)
-    {
-        saved = ::dup (STDERR_FILENO);
-        ::dup2 (nothing, STDERR_FILENO);
-        ::close (nothing);
-    }
-}
-
-Messages::~Messages()
-{
-    if (saved >= 0)
-    {
-        ::dup2 (saved, STDERR_FILENO);
-        ::close (saved);
-    }
-    if (fd >= 0)
-        ::close (fd);
-}
-
-void Messages::print (const std::string& text) const
-{
-    const int to = fd >= 0 ? fd : STDERR_FILENO;
-    for (size_t written = 0; written < text.size();)
-    {
-        const auto n = ::write (to, text.data() + written, text.size() - written);
-        if (n <= 0 && errno != EINTR)
-            return;
-        written += n > 0 ? (size_t) n : 0;
-    }
-}
 } // namespace ConvertFiles

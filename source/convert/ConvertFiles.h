@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/FileSystem.h"
+#include "platform/StandardError.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <tuple>
 #include <vector>
 
@@ -24,20 +26,19 @@ std::vector<fs::path> audioFilesIn (const fs::path& root, bool recursive);
 /** A path as a message shows it. */
 std::string shown (const fs::path&);
 
-/** A file as the system knows it, whatever path names it. */
-struct Identity
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator< (const Identity& other) const noexcept
-    {
-        return std::tie (device, inode) < std::tie (other.device, other.inode);
-    }
-    bool operator== (const Identity& other) const noexcept { return device == other.device && inode == other.inode; }
-};
+/** A file as the system knows it, whatever path names it (device and inode). */
+using Identity = Platform::FileIdentity;
+using Platform::identityOf;
 
-/** Nothing when the path leads nowhere (through links). */
-std::optional<Identity> identityOf (const fs::path&);
+/** What a name that is taken stands for: the file it leads to (through links; nothing for a
+    link that leads nowhere), and whether it is a folder or a link to one. */
+struct TakenName
+{
+    std::optional<Identity> target;
+    bool folder = false;
+};
+/** Nothing when nothing has the name, not even a link. */
+std::optional<TakenName> takenName (const fs::path&);
 
 /** Where a file will be: its deepest folder that exists now, and the rest of its path below it.
     Two paths with the same place name the same file, through links or "..", before it exists. */
@@ -81,20 +82,5 @@ std::string writeMakingFolder (const fs::path& output, const std::function<bool 
 
 /** The run's messages go to a copy of standard error; standard error itself is quietened while
     files are decoded, since some decoders (libmpg123's) print their own lines there. */
-class Messages
-{
-public:
-    Messages();
-    ~Messages();
-    Messages (const Messages&) = delete;
-    Messages& operator= (const Messages&) = delete;
-
-    bool isTerminal() const noexcept { return terminal; }
-    void print (const std::string& text) const;
-
-private:
-    int fd;
-    int saved = -1;
-    bool terminal;
-};
+using Messages = Platform::OwnStandardError;
 } // namespace ConvertFiles

@@ -14,14 +14,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <set>
-#include <sys/stat.h>
 #include <thread>
 #include <tuple>
-#include <unistd.h>
 
 namespace Converter
 {
@@ -118,15 +115,11 @@ std::optional<std::vector<Job>> plan (const ConvertOptions& options, std::string
         auto& job = jobs[i];
         if (! job.refusal.empty() || ! inputIdentities[i].has_value())
             continue;
-        struct stat link {};
-        if (::lstat (job.output.c_str(), &link) == 0)
+        if (const auto taken = takenName (job.output))
         {
-            // One look at what the name leads to (through a link): its identity, and whether it is a folder.
-            struct stat target {};
-            const bool reached = ::stat (job.output.c_str(), &target) == 0;
-            const auto identity = reached ? std::optional<Identity> (Identity { target.st_dev, target.st_ino }) : std::nullopt;
+            const auto& identity = taken->target;
             const auto input = identity.has_value() ? inputs.find (*identity) : inputs.end();
-            const bool isFolder = S_ISDIR (link.st_mode) || (reached && S_ISDIR (target.st_mode));
+            const bool isFolder = taken->folder;
             if (input != inputs.end() && inputIdentities[i] == identity)
                 job.refusal = "the output would replace the input (use --out-dir or -o)";
             else if (input != inputs.end())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/ConvertFiles.h"
 #include "convert/ConvertOptions.h"
 
 #include <filesystem>
@@ -10,10 +11,6 @@
 
 class EditedTake;
 class OfflineCapture;
-namespace ConvertFiles
-{
-class Messages;
-}
 
 /** `quillbeck convert`: audio files to Amiga samples, exactly as the panel makes and saves them
     after LOAD with the same settings. */

@@ -13,8 +13,6 @@
 
 #include <cstdio>
 
-#include <sys/stat.h>
-
 namespace Converter
 {
 namespace
@@ -26,16 +24,14 @@ using namespace ConvertFiles;
     through a link), a folder, or a file kept without --force; empty when nothing does. */
 std::string refusalForOutput (const fs::path& output, const std::vector<fs::path>& inputs, bool force)
 {
-    struct stat link {};
-    if (::lstat (output.c_str(), &link) != 0)
+    const auto taken = takenName (output);
+    if (! taken.has_value())
         return {};
-    struct stat target {};
-    const bool reached = ::stat (output.c_str(), &target) == 0;
-    if (reached)
+    if (taken->target.has_value())
         for (const auto& input : inputs)
-            if (identityOf (input) == Identity { target.st_dev, target.st_ino })
+            if (identityOf (input) == taken->target)
                 return "the output " + shown (output) + " would replace the input " + shown (input) + " (choose another name)";
-    if (S_ISDIR (link.st_mode) || (reached && S_ISDIR (target.st_mode)))
+    if (taken->folder)
         return "cannot write " + shown (output) + ": a folder has that name (choose another name)";
     if (! force)
         return shown (output) + " exists (--force overwrites it)";

@@ -2,6 +2,7 @@
 
 #include "amiga/AmigaRate.h"
 #include "amiga/ChipMemory.h"
+#include "platform/FileSystem.h"
 #include "session/AudioInputWatch.h"
 
 #include <cerrno>
@@ -86,7 +87,7 @@ juce::String saveFailed (const juce::File& folder, int error)
         switch (error)
         {
             case ENOSPC:
-            case EDQUOT: return "DISK FULL";
+            case Platform::quotaExceeded: return "DISK FULL";
             case EACCES:
             case EPERM: return "NO PERMISSION";
             case EROFS: return "READ-ONLY DISK";

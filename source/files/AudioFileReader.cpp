@@ -2,6 +2,7 @@
 
 #include "files/DeclaredSound.h"
 #include "files/SndfileInput.h"
+#include "platform/FileSystem.h"
 
 #include <sndfile.h>
 
@@ -9,10 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 struct AudioFileReader::Handle
@@ -62,30 +60,30 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& source
 
 std::unique_ptr<AudioFileReader> AudioFileReader::open (const std::filesystem::path& source, juce::String& whyNot)
 {
-    // Non-blocking, so that a pipe or a device named by mistake is refused instead of waited on.
-    const int fd = ::open (source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    // Never waited on, so that a pipe or a device named by mistake is refused.
+    Platform::OpenFile file;
+    if (const int error = Platform::openForReading (source, file); error != 0)
     {
-        whyNot = errno == EACCES ? juce::String ("no permission")
-               : errno == ENOENT ? juce::String ("no such file")
-                                 : juce::String (std::strerror (errno)).toLowerCase();
+        whyNot = error == EACCES ? juce::String ("no permission")
+               : error == ENOENT ? juce::String ("no such file")
+                                 : juce::String (std::strerror (error)).toLowerCase();
         return {};
     }
     auto handle = std::make_unique<Handle>();
-    struct stat status {};
-    const bool known = ::fstat (fd, &status) == 0;
-    handle->input = std::make_unique<SndfileInput> (fd, known ? (sf_count_t) status.st_size : 0);
-    if (known && S_ISDIR (status.st_mode))
+    Platform::FileStatus status;
+    const bool known = Platform::statusOf (file, status) == 0;
+    handle->input = std::make_unique<SndfileInput> (std::move (file), known ? (sf_count_t) status.size : 0);
+    if (known && status.folder)
     {
         whyNot = "a folder, not a file";
         return {};
     }
-    if (! known || ! S_ISREG (status.st_mode))
+    if (! known || ! status.regular)
     {
         whyNot = "not an audio file";
         return {};
     }
-    if (status.st_size == 0)
+    if (status.size == 0)
     {
         whyNot = "empty file";
         return {};
@@ -113,7 +111,7 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const std::filesystem::p
         if (declared.has_value() && declared->sampleRate.has_value()
             && (*declared->sampleRate < lowestRate || *declared->sampleRate > highestRate))
             whyNot = rateProblem (*declared->sampleRate);
-        else if (declared.has_value() && declared->isCutShort (status.st_size))
+        else if (declared.has_value() && declared->isCutShort (status.size))
             whyNot = "the file is cut short";
         else if (error == SF_ERR_UNRECOGNISED_FORMAT)
             whyNot = "not an audio file";
@@ -128,7 +126,7 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const std::filesystem::p
         whyNot = "no sound in the file";
         return {};
     }
-    if (declared.has_value() && declared->isCutShort (status.st_size))
+    if (declared.has_value() && declared->isCutShort (status.size))
     {
         whyNot = "the file is cut short";
         return {};

@@ -1,14 +1,10 @@
 #include "files/SafeFileWrite.h"
 
+#include "platform/FileSystem.h"
+
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <random>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace SafeFileWrite
 {
@@ -24,7 +20,7 @@ std::string temporaryName()
 {
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device source;
-    std::string name = prefix + std::to_string ((long) ::getpid()) + "-";
+    std::string name = prefix + std::to_string (Platform::processId()) + "-";
     for (int i = 0; i < randomLetters; ++i)
         name += letters[source() % (sizeof (letters) - 1)];
     return name + suffix;
@@ -51,56 +47,16 @@ long writerOf (const std::string& fileName)
     return pid;
 }
 
-/** Opens a new temporary file in folder; its path in temporary. -1 and errno on failure. */
-int createTemporary (const std::filesystem::path& folder, std::filesystem::path& temporary)
+/** Creates a new temporary file in folder; its path in temporary. 0 or errno. */
+int createTemporary (const std::filesystem::path& folder, std::filesystem::path& temporary, Platform::OpenFile& file)
 {
-    for (int attempt = 0; attempt < 16; ++attempt)
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt)
     {
         temporary = folder / temporaryName();
-        const int fd = ::open (temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        error = Platform::createNew (temporary, file);
     }
-    return -1;
-}
-
-int writeAll (int fd, const void* data, size_t size)
-{
-    const auto* bytes = static_cast<const char*> (data);
-    for (size_t written = 0; written < size;)
-    {
-        const auto n = ::write (fd, bytes + written, size - written);
-        if (n > 0)
-            written += (size_t) n;
-        else if (n < 0 && errno != EINTR)
-            return errno;
-        else if (n == 0)
-            return EIO;
-    }
-    return 0;
-}
-
-/** Renames without ever replacing an existing target: the kernel's no-replace rename, or on a
-    file system without it a hard link (which fails when the name is taken) and an unlink. */
-int renameKeepingExisting (const std::filesystem::path& from, const std::filesystem::path& to)
-{
-    if (::renameat2 (AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return errno;
-    if (::link (from.c_str(), to.c_str()) != 0)
-        return errno;
-    ::unlink (from.c_str());
-    return 0;
-}
-
-void flushFolder (const std::filesystem::path& folder)
-{
-    if (const int fd = ::open (folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0)
-    {
-        ::fsync (fd);
-        ::close (fd);
-    }
+    return error;
 }
 } // namespace
 
@@ -113,31 +69,31 @@ int write (const std::filesystem::path& target, const void* data, size_t size, b
         return EISDIR;
 
     std::filesystem::path temporary;
-    const int fd = createTemporary (folder, temporary);
-    if (fd < 0)
-        return errno;
+    Platform::OpenFile file;
+    if (const int error = createTemporary (folder, temporary, file); error != 0)
+        return error;
 
-    int error = writeAll (fd, data, size);
+    int error = Platform::writeAll (file, data, size);
     // On the disk before the rename, so a power cut never leaves the new name on missing data.
-    if (error == 0 && flushToDisk && ::fsync (fd) != 0 && errno != EINVAL)
-        error = errno;
-    if (::close (fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0)
+    if (error == 0 && flushToDisk)
     {
-        if (existing == Existing::keep)
-            error = renameKeepingExisting (temporary, target);
-        else if (std::rename (temporary.c_str(), target.c_str()) != 0)
-            error = errno;
+        const int flushed = Platform::flushToDisk (file);
+        error = flushed != EINVAL ? flushed : 0; // EINVAL: a file system with nothing to flush
     }
+    if (const int closed = file.close(); closed != 0 && error == 0)
+        error = closed;
+    if (error == 0)
+        error = existing == Existing::keep ? Platform::renameKeepingExisting (temporary, target)
+                                           : Platform::renameReplacing (temporary, target);
 
     if (error != 0)
     {
-        ::unlink (temporary.c_str());
+        std::error_code ignored;
+        std::filesystem::remove (temporary, ignored);
         return error;
     }
     if (flushToDisk)
-        flushFolder (folder);
+        Platform::flushFolder (folder);
     return 0;
 }
 
@@ -154,25 +110,21 @@ bool isTemporaryName (const std::string& fileName)
 
 int removeStaleTemporaries (const std::filesystem::path& folder)
 {
-    DIR* listing = ::opendir (folder.c_str());
-    if (listing == nullptr)
-        return 0;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::directory_iterator entry (folder, error), end;
     int removed = 0;
-    const long self = (long) ::getpid();
-    while (const dirent* entry = ::readdir (listing))
+    const long self = Platform::processId();
+    for (; ! error && entry != end; entry.increment (error))
     {
-        const std::string name = entry->d_name;
-        const long pid = writerOf (name);
-        if (pid <= 0 || pid == self)
-            continue;
-        if (::kill ((pid_t) pid, 0) == 0 || errno != ESRCH)
+        const auto path = entry->path();
+        const long pid = writerOf (path.filename().u8string());
+        if (pid <= 0 || pid == self || ! Platform::processHasEnded (pid))
             continue; // its writer is still running (or is not ours to ask about)
-        struct stat status {};
-        const auto path = folder / name;
-        if (::lstat (path.c_str(), &status) == 0 && S_ISREG (status.st_mode) && ::unlink (path.c_str()) == 0)
+        std::error_code ignored;
+        if (fs::symlink_status (path, ignored).type() == fs::file_type::regular && fs::remove (path, ignored))
             ++removed;
     }
-    ::closedir (listing);
     return removed;
 }
 } // namespace SafeFileWrite

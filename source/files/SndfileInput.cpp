@@ -1,20 +1,12 @@
 #include "files/SndfileInput.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
-SndfileInput::SndfileInput (int fileDescriptor, sf_count_t fileSize)
-    : fd (fileDescriptor), size (fileSize), buffer (new char[(size_t) bufferBytes])
+SndfileInput::SndfileInput (Platform::OpenFile openFile, sf_count_t fileSize)
+    : file (std::move (openFile)), size (fileSize), buffer (new char[(size_t) bufferBytes])
 {
-}
-
-SndfileInput::~SndfileInput()
-{
-    if (fd >= 0)
-        ::close (fd);
 }
 
 sf_count_t SndfileInput::read (void* destination, sf_count_t count) noexcept
@@ -35,10 +27,7 @@ sf_count_t SndfileInput::read (void* destination, sf_count_t count) noexcept
 
         // A read larger than the buffer goes straight to the caller; a smaller one refills it.
         const bool direct = wanted >= bufferBytes;
-        ssize_t got;
-        do
-            got = ::pread (fd, direct ? out + copied : buffer.get(), (size_t) (direct ? wanted : bufferBytes), (off_t) position);
-        while (got < 0 && errno == EINTR);
+        const auto got = Platform::readAt (file, direct ? out + copied : buffer.get(), direct ? wanted : bufferBytes, position);
         if (got <= 0)
             break; // the end, or a file that cannot be read further: what there is
         if (direct)
@@ -59,10 +48,7 @@ const uint8_t* SndfileInput::start (sf_count_t& available) noexcept
 {
     if (bufferStart != 0 || bufferFill == 0)
     {
-        ssize_t got;
-        do
-            got = ::pread (fd, buffer.get(), (size_t) bufferBytes, 0);
-        while (got < 0 && errno == EINTR);
+        const auto got = Platform::readAt (file, buffer.get(), bufferBytes, 0);
         bufferStart = 0;
         bufferFill = got > 0 ? got : 0;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <sndfile.h>
 
 #include <cstdint>
@@ -14,9 +16,8 @@ class SndfileInput
 public:
     static constexpr int bufferBytes = 64 * 1024;
 
-    /** Takes an open file descriptor (closed with this object) and its size. */
-    SndfileInput (int fileDescriptor, sf_count_t size);
-    ~SndfileInput();
+    /** Takes an open file (closed with this object) and its size. */
+    SndfileInput (Platform::OpenFile, sf_count_t size);
 
     SndfileInput (const SndfileInput&) = delete;
     SndfileInput& operator= (const SndfileInput&) = delete;
@@ -32,7 +33,7 @@ private:
     sf_count_t read (void* destination, sf_count_t count) noexcept;
     sf_count_t seek (sf_count_t offset, int whence) noexcept;
 
-    int fd;
+    Platform::OpenFile file;
     sf_count_t size;
     sf_count_t position = 0;    // where libsndfile reads next
     sf_count_t bufferStart = 0; // the file offset of buffer[0]

@@ -2,6 +2,7 @@
 
 #include "files/IffImage.h"
 #include "files/SafeFileWrite.h"
+#include "platform/FileSystem.h"
 #include "takes/TakeBlock.h"
 #include "takes/TakeKit.h"
 
@@ -32,7 +33,7 @@ juce::String problemFor (int error)
     switch (error)
     {
         case ENOSPC:
-        case EDQUOT: return "DISK FULL: TAKE NOT KEPT";
+        case Platform::quotaExceeded: return "DISK FULL: TAKE NOT KEPT";
         case EACCES:
         case EPERM:
         case EROFS: return "TAKES FOLDER NOT WRITABLE: TAKE NOT KEPT";
