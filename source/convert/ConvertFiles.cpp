@@ -17,20 +17,20 @@ const char* const audioExtensions[] = { "wav", "wave", "aif", "aiff", "aifc", "f
 
 bool isHidden (const fs::path& file)
 {
-    return file.filename().native().rfind (".", 0) == 0;
+    return file.filename().u8string().rfind (".", 0) == 0;
 }
 } // namespace
 
 bool isAudioFileName (const fs::path& file)
 {
-    auto extension = juce::String (file.extension().native()).trimCharactersAtStart (".").toLowerCase();
+    auto extension = juce::String (file.extension().u8string()).trimCharactersAtStart (".").toLowerCase();
     return std::any_of (std::begin (audioExtensions), std::end (audioExtensions),
                         [&] (const char* known) { return extension == known; });
 }
 
 std::string shown (const fs::path& path)
 {
-    return shownName (path.native());
+    return shownName (path.u8string());
 }
 
 std::vector<fs::path> audioFilesIn (const fs::path& root, bool recursive)

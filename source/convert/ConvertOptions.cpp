@@ -433,7 +433,7 @@ std::optional<ConvertOptions> ConvertOptions::parse (const std::vector<std::stri
     if (! options.kit.empty())
     {
         // The kit's format is the one its name says, when it says one.
-        const auto extension = options.kit.extension().string();
+        const auto extension = options.kit.extension().u8string();
         const auto named = SampleFormats::named (extension.size() > 1 ? extension.substr (1) : std::string());
         if (! options.module.empty() || ! options.output.empty() || ! options.outputFolder.empty())
         {
@@ -442,7 +442,7 @@ std::optional<ConvertOptions> ConvertOptions::parse (const std::vector<std::stri
         }
         if (named.has_value() && formatGiven && *named != options.format)
         {
-            usageError = "--kit '" + shownName (options.kit.native()) + "' names a " + SampleFormats::label (*named)
+            usageError = "--kit '" + shownName (options.kit.u8string()) + "' names a " + SampleFormats::label (*named)
                        + " file, but --format says " + SampleFormats::label (options.format);
             return {};
         }

@@ -36,7 +36,8 @@ extern "C" void stopOnSignal (int)
 
 fs::path outputFor (const fs::path& input, const fs::path& base, const ConvertOptions& options)
 {
-    const fs::path name = input.stem().native() + SampleFormats::extension (options.format);
+    auto name = input.stem();
+    name += SampleFormats::extension (options.format);
     if (options.outputFolder.empty())
         return input.parent_path() / name;
     // Under --out-dir the input's path below the folder it was found in is kept.

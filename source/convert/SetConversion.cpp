@@ -49,7 +49,7 @@ struct SetInput
 
 SetInput setInputOf (const fs::path& given)
 {
-    const auto text = given.string();
+    const auto text = given.u8string();
     const auto at = text.rfind ('@');
     std::error_code error;
     if (at == std::string::npos || at == 0 || fs::symlink_status (given, error).type() != fs::file_type::not_found)
@@ -57,7 +57,7 @@ SetInput setInputOf (const fs::path& given)
     const auto note = ConvertOptions::noteFromName (juce::String (text.substr (at + 1)));
     if (! note.has_value())
         return { given, {} };
-    return { fs::path (text.substr (0, at)), note };
+    return { fs::u8path (text.substr (0, at)), note };
 }
 
 /** A take's bytes kept for its slot (the take it came from is gone by then). */
@@ -199,7 +199,7 @@ int makeModule (const ConvertOptions& options, const Messages& messages)
         return 1;
     }
 
-    const auto title = output.stem().string();
+    const auto title = output.stem().u8string();
     return writeOutput (output, [&] (int* error) {
         return ProTrackerModule::write (destinationOf (output, options), title, slots, false, error);
     }, messages);

@@ -7,6 +7,9 @@
 
 namespace Platform
 {
+/** A full disk quota (winerror.h's ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack). */
+inline constexpr DWORD diskQuotaExceeded = 1295;
+
 /** The errno value nearest to a Windows error code, so that a failure reads as it does on Linux. */
 inline int errnoOf (DWORD error) noexcept
 {
@@ -25,7 +28,7 @@ inline int errnoOf (DWORD error) noexcept
         case ERROR_ALREADY_EXISTS: return EEXIST;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL: return ENOSPC;
-        case ERROR_DISK_QUOTA_EXCEEDED: return quotaExceeded;
+        case diskQuotaExceeded: return quotaExceeded;
         case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
         case ERROR_DIRECTORY: return ENOTDIR;
         case ERROR_NOT_ENOUGH_MEMORY:

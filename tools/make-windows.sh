@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Builds QUILLBECK for 64-bit Windows on Debian 12, installing what is missing:
+#
+#   bash tools/make-windows.sh [build folder]        (default: build-windows)
+#
+# 1. Debian's MinGW-w64 (POSIX threads), Wine and NSIS, from Debian's packages.
+# 2. The libraries Debian ships no MinGW build of, built from Debian's own source packages into
+#    a prefix that later runs reuse (QUILLBECK_WINDOWS_PREFIX, default ~/.cache/quillbeck-windows):
+#    libogg, libvorbis, FLAC, Opus, libsndfile (static, with all four), libpng and libjpeg-turbo
+#    (JUCE as Debian ships it uses the system's). The sources come through a private apt
+#    configuration with deb-src lines; the machine's own sources list is left as it is.
+# 3. QUILLBECK itself with cmake/mingw-w64-x86_64.cmake.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$here/build-windows}
+prefix=${QUILLBECK_WINDOWS_PREFIX:-$HOME/.cache/quillbeck-windows}
+jobs=$(nproc)
+triple=x86_64-w64-mingw32
+
+say() { printf '== %s\n' "$*"; }
+
+# ---- 1. the tools -------------------------------------------------------------------------
+tools=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+       wine wine64 nsis cmake ninja-build pkg-config dpkg-dev ccache juce-modules-source)
+missing=()
+for package in "${tools[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if ((${#missing[@]})); then
+    say "installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# ---- 2. the libraries ---------------------------------------------------------------------
+mkdir -p "$prefix/src" "$prefix/apt/lists/partial" "$prefix/apt/cache/archives/partial" "$prefix/stamps"
+
+# deb-src lines for the suites the machine installs from, in sources files of our own.
+private_apt() {
+    apt-get -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$prefix/apt/sources.list.d" \
+            -o Dir::State::Lists="$prefix/apt/lists" -o Dir::Cache="$prefix/apt/cache" -o Debug::NoLocking=1 "$@"
+}
+mkdir -p "$prefix/apt/sources.list.d"
+for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [[ -f $file ]] && sed -n 's/^deb \(.*\)/deb-src \1/p' "$file" > "$prefix/apt/sources.list.d/$(basename "$file" .list).list"
+done
+for file in /etc/apt/sources.list.d/*.sources; do
+    [[ -f $file ]] && sed 's/^Types:.*/Types: deb-src/' "$file" > "$prefix/apt/sources.list.d/$(basename "$file")"
+done
+if [[ ! -e $prefix/stamps/apt-lists ]] || [[ -n $(find "$prefix/stamps/apt-lists" -mtime +6) ]]; then
+    say "reading the source package lists"
+    private_apt update -qq
+    touch "$prefix/stamps/apt-lists"
+fi
+
+# The unpacked source of a Debian source package (its newest version), in $prefix/src.
+source_of() {
+    local package=$1
+    local folder
+    folder=$(find "$prefix/src" -maxdepth 1 -mindepth 1 -type d -name "$package-*" | sort | tail -1)
+    if [[ -z $folder ]]; then
+        say "fetching the source of $package"
+        (cd "$prefix/src" && private_apt source -qq "$package" >/dev/null)
+        folder=$(find "$prefix/src" -maxdepth 1 -mindepth 1 -type d -name "$package-*" | sort | tail -1)
+    fi
+    printf '%s\n' "$folder"
+}
+
+cross_cmake=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" -DQUILLBECK_WINDOWS_PREFIX="$prefix"
+             -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF
+             -DCMAKE_POSITION_INDEPENDENT_CODE=OFF -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
+# Builds a CMake source package into the prefix once: library name, Debian package, options.
+build_library() {
+    local name=$1 package=$2
+    shift 2
+    [[ -e $prefix/stamps/$name ]] && return 0
+    local source
+    source=$(source_of "$package")
+    say "building $name ($(basename "$source"))"
+    rm -rf "$prefix/build/$name"
+    cmake -S "$source" -B "$prefix/build/$name" "${cross_cmake[@]}" "$@" >"$prefix/build-$name.log" 2>&1 \
+        && cmake --build "$prefix/build/$name" -j "$jobs" >>"$prefix/build-$name.log" 2>&1 \
+        && cmake --install "$prefix/build/$name" >>"$prefix/build-$name.log" 2>&1 \
+        || { echo "building $name failed: see $prefix/build-$name.log" >&2; tail -20 "$prefix/build-$name.log" >&2; exit 1; }
+    touch "$prefix/stamps/$name"
+}
+
+build_library ogg libogg -DBUILD_TESTING=OFF -DINSTALL_DOCS=OFF
+build_library vorbis libvorbis -DBUILD_TESTING=OFF
+build_library flac flac -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF \
+    -DWITH_OGG=ON -DBUILD_CXXLIBS=OFF
+build_library opus opus -DOPUS_BUILD_TESTING=OFF -DOPUS_BUILD_PROGRAMS=OFF -DBUILD_TESTING=OFF
+build_library sndfile libsndfile -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_EXTERNAL_LIBS=ON \
+    -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF -DENABLE_PACKAGE_CONFIG=ON -DINSTALL_PKGCONFIG_MODULE=ON
+build_library png libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+build_library jpeg libjpeg-turbo -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF
+
+say "the libraries are in $prefix"
