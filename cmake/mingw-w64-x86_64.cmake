@@ -26,6 +26,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
+# zlib too (Debian's MinGW zlib comes as a DLL and a static library).
+set(ZLIB_USE_STATIC_LIBS ON)
+
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
 
 # pkg-config finds the prefix's libraries only, with what a static link needs.

@@ -40,7 +40,12 @@ mkdir -p "$prefix/src" "$prefix/apt/lists/partial" "$prefix/apt/cache/archives/p
 # deb-src lines for the suites the machine installs from, in sources files of our own.
 private_apt() {
     apt-get -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$prefix/apt/sources.list.d" \
-            -o Dir::State::Lists="$prefix/apt/lists" -o Dir::Cache="$prefix/apt/cache" -o Debug::NoLocking=1 "$@"
+            -o Dir::State::Lists="$prefix/apt/lists" -o Dir::Cache="$prefix/apt/cache" -o Debug::NoLocking=1 \
+            -o APT::Sandbox::User=root "$@"
+}
+private_apt_cache() {
+    apt-cache -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$prefix/apt/sources.list.d" \
+              -o Dir::State::Lists="$prefix/apt/lists" -o Dir::Cache="$prefix/apt/cache" "$@"
 }
 mkdir -p "$prefix/apt/sources.list.d"
 for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
@@ -55,14 +60,22 @@ if [[ ! -e $prefix/stamps/apt-lists ]] || [[ -n $(find "$prefix/stamps/apt-lists
     touch "$prefix/stamps/apt-lists"
 fi
 
-# The unpacked source of a Debian source package (its newest version), in $prefix/src.
+# The unpacked source of a Debian source package, in $prefix/src: the newest version a mirror
+# has (a suite's newest may be missing from its mirror while the one before is still there).
 source_of() {
     local package=$1
     local folder
     folder=$(find "$prefix/src" -maxdepth 1 -mindepth 1 -type d -name "$package-*" | sort | tail -1)
     if [[ -z $folder ]]; then
-        say "fetching the source of $package"
-        (cd "$prefix/src" && private_apt source -qq "$package" >/dev/null)
+        say "fetching the source of $package" >&2
+        local version fetched=
+        for version in $(private_apt_cache showsrc "$package" 2>/dev/null | sed -n 's/^Version: //p' | sort -Vru); do
+            if (cd "$prefix/src" && private_apt source -qq "$package=$version" >/dev/null 2>&1); then
+                fetched=$version
+                break
+            fi
+        done
+        [[ -n $fetched ]] || { echo "cannot fetch the source of $package from any mirror" >&2; exit 1; }
         folder=$(find "$prefix/src" -maxdepth 1 -mindepth 1 -type d -name "$package-*" | sort | tail -1)
     fi
     printf '%s\n' "$folder"
@@ -72,30 +85,71 @@ cross_cmake=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake
              -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF
              -DCMAKE_POSITION_INDEPENDENT_CODE=OFF -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
+# The stamp of a library built with these options: built again when they change.
+stamp_of() {
+    printf '%s/stamps/%s-%s' "$prefix" "$1" "$(printf '%s\n' "${@:2}" | md5sum | cut -c1-8)"
+}
+
 # Builds a CMake source package into the prefix once: library name, Debian package, options.
 build_library() {
     local name=$1 package=$2
     shift 2
-    [[ -e $prefix/stamps/$name ]] && return 0
+    local stamp
+    stamp=$(stamp_of "$name" "$@")
+    [[ -e $stamp ]] && return 0
     local source
-    source=$(source_of "$package")
+    source=$(source_of "$package") || exit 1
     say "building $name ($(basename "$source"))"
     rm -rf "$prefix/build/$name"
     cmake -S "$source" -B "$prefix/build/$name" "${cross_cmake[@]}" "$@" >"$prefix/build-$name.log" 2>&1 \
         && cmake --build "$prefix/build/$name" -j "$jobs" >>"$prefix/build-$name.log" 2>&1 \
         && cmake --install "$prefix/build/$name" >>"$prefix/build-$name.log" 2>&1 \
         || { echo "building $name failed: see $prefix/build-$name.log" >&2; tail -20 "$prefix/build-$name.log" >&2; exit 1; }
-    touch "$prefix/stamps/$name"
+    touch "$stamp"
+}
+
+# The same for a source package that builds with its configure script.
+build_configured() {
+    local name=$1 package=$2
+    shift 2
+    local stamp
+    stamp=$(stamp_of "$name" "$@")
+    [[ -e $stamp ]] && return 0
+    local source
+    source=$(source_of "$package") || exit 1
+    say "building $name ($(basename "$source"))"
+    rm -rf "$prefix/build/$name"
+    mkdir -p "$prefix/build/$name"
+    (cd "$prefix/build/$name" \
+        && CC="ccache $triple-gcc-posix" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" "$source/configure" --host="$triple" \
+               --prefix="$prefix" --disable-shared --enable-static "$@" \
+        && make -j "$jobs" && make install) >"$prefix/build-$name.log" 2>&1 \
+        || { echo "building $name failed: see $prefix/build-$name.log" >&2; tail -20 "$prefix/build-$name.log" >&2; exit 1; }
+    touch "$stamp"
 }
 
 build_library ogg libogg -DBUILD_TESTING=OFF -DINSTALL_DOCS=OFF
 build_library vorbis libvorbis -DBUILD_TESTING=OFF
 build_library flac flac -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF \
     -DWITH_OGG=ON -DBUILD_CXXLIBS=OFF
-build_library opus opus -DOPUS_BUILD_TESTING=OFF -DOPUS_BUILD_PROGRAMS=OFF -DBUILD_TESTING=OFF
+build_configured opus opus --disable-doc --disable-extra-programs
 build_library sndfile libsndfile -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_EXTERNAL_LIBS=ON \
-    -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF -DENABLE_PACKAGE_CONFIG=ON -DINSTALL_PKGCONFIG_MODULE=ON
+    -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF -DENABLE_PACKAGE_CONFIG=ON -DINSTALL_PKGCONFIG_MODULE=ON \
+    -DCMAKE_C_FLAGS=-DFLAC__NO_DLL
 build_library png libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
 build_library jpeg libjpeg-turbo -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF
+# JUCE includes jpeglib.h with JPEG_INTERNALS inside a namespace of its own: it needs jpegint.h,
+# and jconfig.h's boolean declared there even when windows.h's rpcndr.h declared one already.
+cp "$(source_of libjpeg-turbo)/jpegint.h" "$prefix/include/"
+sed -i 's|^#ifndef __RPCNDR_H__ .*|#if 1 /* declared in any namespace jpeglib.h is included in */|' "$prefix/include/jconfig.h"
 
 say "the libraries are in $prefix"
+
+# ---- 3. QUILLBECK -------------------------------------------------------------------------
+say "building QUILLBECK in $build"
+export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
+      -DQUILLBECK_WINDOWS_PREFIX="$prefix" -DJUCE_DIR=/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5 \
+      -DCMAKE_BUILD_TYPE=Release -DQUILLBECK_WARNINGS_AS_ERRORS=ON \
+      -DQUILLBECK_BUILD_TESTS=OFF -DQUILLBECK_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" -j "$jobs"

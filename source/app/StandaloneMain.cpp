@@ -62,5 +62,9 @@ int main (int argc, char* argv[])
 
     installAudioInputProbe();
     juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
+#if defined(_WIN32)
+    return juce::JUCEApplicationBase::main(); // JUCE reads Windows' own command line
+#else
     return juce::JUCEApplicationBase::main (argc, (const char**) argv);
+#endif
 }

@@ -26,12 +26,13 @@ TakeKeys::Outcome TakeKeys::keyPressed (const juce::KeyPress& key)
         return Outcome::none;
 
     // The same key still held: the system's auto-repeat, not a new stroke.
-    if (juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) code) == heldKeyCode)
+    const auto lowerCase = (int) juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) code);
+    if (lowerCase == heldKeyCode)
         return Outcome::notePlayed;
 
     if (! session.playNote (keyNote))
         return Outcome::none;
-    heldKeyCode = (int) juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) code);
+    heldKeyCode = lowerCase;
     note = keyNote;
     return Outcome::notePlayed;
 }
