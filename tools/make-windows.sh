@@ -90,54 +90,49 @@ stamp_of() {
     printf '%s/stamps/%s-%s' "$prefix" "$1" "$(printf '%s\n' "${@:2}" | md5sum | cut -c1-8)"
 }
 
-# Builds a CMake source package into the prefix once: library name, Debian package, options.
+# Builds a library from its Debian source package into the prefix, once for these options:
+# its name, the package, how it builds (cmake or configure), the options.
 build_library() {
-    local name=$1 package=$2
-    shift 2
+    local name=$1 package=$2 how=$3
+    shift 3
     local stamp
-    stamp=$(stamp_of "$name" "$@")
-    [[ -e $stamp ]] && return 0
-    local source
-    source=$(source_of "$package") || exit 1
-    say "building $name ($(basename "$source"))"
-    rm -rf "$prefix/build/$name"
-    cmake -S "$source" -B "$prefix/build/$name" "${cross_cmake[@]}" "$@" >"$prefix/build-$name.log" 2>&1 \
-        && cmake --build "$prefix/build/$name" -j "$jobs" >>"$prefix/build-$name.log" 2>&1 \
-        && cmake --install "$prefix/build/$name" >>"$prefix/build-$name.log" 2>&1 \
-        || { echo "building $name failed: see $prefix/build-$name.log" >&2; tail -20 "$prefix/build-$name.log" >&2; exit 1; }
-    touch "$stamp"
-}
-
-# The same for a source package that builds with its configure script.
-build_configured() {
-    local name=$1 package=$2
-    shift 2
-    local stamp
-    stamp=$(stamp_of "$name" "$@")
+    stamp=$(stamp_of "$name" "$how" "$@")
     [[ -e $stamp ]] && return 0
     local source
     source=$(source_of "$package") || exit 1
     say "building $name ($(basename "$source"))"
     rm -rf "$prefix/build/$name"
     mkdir -p "$prefix/build/$name"
-    (cd "$prefix/build/$name" \
-        && CC="ccache $triple-gcc-posix" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" "$source/configure" --host="$triple" \
-               --prefix="$prefix" --disable-shared --enable-static "$@" \
-        && make -j "$jobs" && make install) >"$prefix/build-$name.log" 2>&1 \
+    "build_with_$how" "$source" "$prefix/build/$name" "$@" >"$prefix/build-$name.log" 2>&1 \
         || { echo "building $name failed: see $prefix/build-$name.log" >&2; tail -20 "$prefix/build-$name.log" >&2; exit 1; }
     touch "$stamp"
 }
 
-build_library ogg libogg -DBUILD_TESTING=OFF -DINSTALL_DOCS=OFF
-build_library vorbis libvorbis -DBUILD_TESTING=OFF
-build_library flac flac -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF \
+build_with_cmake() {
+    local source=$1 folder=$2
+    shift 2
+    cmake -S "$source" -B "$folder" "${cross_cmake[@]}" "$@" && cmake --build "$folder" -j "$jobs" && cmake --install "$folder"
+}
+
+build_with_configure() {
+    local source=$1 folder=$2
+    shift 2
+    (cd "$folder" \
+        && CC="ccache $triple-gcc-posix" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" "$source/configure" --host="$triple" \
+               --prefix="$prefix" --disable-shared --enable-static "$@" \
+        && make -j "$jobs" && make install)
+}
+
+build_library ogg libogg cmake -DBUILD_TESTING=OFF -DINSTALL_DOCS=OFF
+build_library vorbis libvorbis cmake -DBUILD_TESTING=OFF
+build_library flac flac cmake -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF \
     -DWITH_OGG=ON -DBUILD_CXXLIBS=OFF
-build_configured opus opus --disable-doc --disable-extra-programs
-build_library sndfile libsndfile -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_EXTERNAL_LIBS=ON \
+build_library opus opus configure --disable-doc --disable-extra-programs
+build_library sndfile libsndfile cmake -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_EXTERNAL_LIBS=ON \
     -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF -DENABLE_PACKAGE_CONFIG=ON -DINSTALL_PKGCONFIG_MODULE=ON \
     -DCMAKE_C_FLAGS=-DFLAC__NO_DLL
-build_library png libpng1.6 -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
-build_library jpeg libjpeg-turbo -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF
+build_library png libpng1.6 cmake -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+build_library jpeg libjpeg-turbo cmake -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF
 # JUCE includes jpeglib.h with JPEG_INTERNALS inside a namespace of its own: it needs jpegint.h,
 # and jconfig.h's boolean declared there even when windows.h's rpcndr.h declared one already.
 cp "$(source_of libjpeg-turbo)/jpegint.h" "$prefix/include/"

@@ -18,9 +18,18 @@ class OpenFile
 {
 public:
     OpenFile() = default;
-    ~OpenFile();
+    ~OpenFile() { close(); }
     OpenFile (OpenFile&& other) noexcept : handle (other.handle) { other.handle = invalid; }
-    OpenFile& operator= (OpenFile&&) noexcept;
+    OpenFile& operator= (OpenFile&& other) noexcept
+    {
+        if (this != &other)
+        {
+            close();
+            handle = other.handle;
+            other.handle = invalid;
+        }
+        return *this;
+    }
     OpenFile (const OpenFile&) = delete;
     OpenFile& operator= (const OpenFile&) = delete;
 

@@ -143,6 +143,16 @@ TEST (KitTake, LivesThroughRestoreChangeStoreRestoreAndTheTakesFolder)
     EXPECT_EQ (second.processor.kitSlotsOfTakeNow(), 2);
     EXPECT_EQ (stateOf (second.processor), changed);
 
+    // In the set, after the takes it was made of and not the take now: the set block keeps it.
+    ASSERT_TRUE (second.processor.session().toggleSet());
+    ASSERT_TRUE (second.processor.session().showTake (0));
+    ProcessorHarness third;
+    restore (third.processor, stateOf (second.processor));
+    const auto set = third.processor.session().setTakes();
+    ASSERT_EQ (set.size(), 4u);
+    EXPECT_EQ (set[3].recording->kitStarts, kitOfThreeStarts);
+    EXPECT_EQ (set[3].startPoint, 256);
+
     // The takes folder brings it back as the take now at the next start.
     made.processor.takesFolder()->flush();
     ProcessorHarness next;

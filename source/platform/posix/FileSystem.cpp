@@ -20,22 +20,6 @@ int descriptorOf (const OpenFile& file) noexcept
 }
 } // namespace
 
-OpenFile::~OpenFile()
-{
-    close();
-}
-
-OpenFile& OpenFile::operator= (OpenFile&& other) noexcept
-{
-    if (this != &other)
-    {
-        close();
-        handle = other.handle;
-        other.handle = invalid;
-    }
-    return *this;
-}
-
 int OpenFile::close() noexcept
 {
     if (! isOpen())

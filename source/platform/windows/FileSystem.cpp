@@ -28,22 +28,6 @@ void adopt (OpenFile& file, HANDLE handle) noexcept
 constexpr DWORD shareEverything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 } // namespace
 
-OpenFile::~OpenFile()
-{
-    close();
-}
-
-OpenFile& OpenFile::operator= (OpenFile&& other) noexcept
-{
-    if (this != &other)
-    {
-        close();
-        handle = other.handle;
-        other.handle = invalid;
-    }
-    return *this;
-}
-
 int OpenFile::close() noexcept
 {
     if (! isOpen())
