@@ -7,6 +7,7 @@
 #include "convert/Converter.h"
 #include "convert/ShownName.h"
 #include "editor/UserGuide.h"
+#include "platform/CommandLine.h"
 
 #include <juce_events/juce_events.h>
 
@@ -20,7 +21,11 @@ juce::JUCEApplicationBase* juce_CreateApplication(); // JUCE's stand-alone appli
 int main (int argc, char* argv[])
 {
     if (argc > 1 && std::strcmp (argv[1], "convert") == 0)
-        return Converter::run (std::vector<std::string> (argv + 2, argv + argc)); // names as the system gave them
+    {
+        auto arguments = Platform::argumentsAfterName (argc, argv); // names as the system gave them
+        arguments.erase (arguments.begin());                        // "convert"
+        return Converter::run (arguments);
+    }
     if (argc > 1 && (std::strcmp (argv[1], "--help") == 0 || std::strcmp (argv[1], "-h") == 0))
     {
         std::cout << "Usage: quillbeck                              open the app\n"

@@ -86,12 +86,13 @@ bool apply (ConvertOptions& options, const ConvertOptionRow& row, const std::str
         std::error_code ignored;
         if (value.empty())
             return bad ("an empty name");
-        if (value.back() == '/' || std::filesystem::is_directory (value, ignored))
+        if (value.back() == '/' || value.back() == std::filesystem::path::preferred_separator
+            || std::filesystem::is_directory (std::filesystem::u8path (value), ignored))
         {
             error = name + " '" + shownName (value) + "' is a folder: " + insteadOfAFolder;
             return false;
         }
-        into = value;
+        into = std::filesystem::u8path (value);
         return true;
     };
 
@@ -202,7 +203,7 @@ bool apply (ConvertOptions& options, const ConvertOptionRow& row, const std::str
         case ConvertOptionId::outDir:
             if (value.empty())
                 return bad ("an empty name");
-            options.outputFolder = value;
+            options.outputFolder = std::filesystem::u8path (value);
             break;
         case ConvertOptionId::module: return fileName (options.module, "give the module's file name");
         case ConvertOptionId::kit: return fileName (options.kit, "give the kit's file name");
@@ -302,12 +303,12 @@ std::optional<ConvertOptions> ConvertOptions::parse (const std::vector<std::stri
         if (argument == "--")
         {
             for (++i; i < arguments.size(); ++i)
-                options.inputs.emplace_back (arguments[i]);
+                options.inputs.push_back (std::filesystem::u8path (arguments[i]));
             break;
         }
         if (argument.size() < 2 || argument[0] != '-')
         {
-            options.inputs.emplace_back (argument);
+            options.inputs.push_back (std::filesystem::u8path (argument));
             continue;
         }
 

@@ -1,0 +1,9 @@
+#include "platform/CommandLine.h"
+
+namespace Platform
+{
+std::vector<std::string> argumentsAfterName (int argc, char* argv[])
+{
+    return argc > 1 ? std::vector<std::string> (argv + 1, argv + argc) : std::vector<std::string>();
+}
+} // namespace Platform
