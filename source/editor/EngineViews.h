@@ -49,10 +49,10 @@ public:
         const auto loop = edited.loop();
         return { loop.start, loop.end };
     }
-    std::vector<int> kitStarts() const override
+    const std::vector<int>& kitStarts() const noexcept override
     {
         const auto* recording = edited.recording();
-        return recording != nullptr && recording->bytes.size() == (size_t) size() ? recording->kitStarts : std::vector<int>();
+        return recording != nullptr && recording->bytes.size() == (size_t) size() ? recording->kitStarts : TakeView::kitStarts();
     }
 
 private:

@@ -11,8 +11,8 @@
 /** A take as one block of bytes, the form it has in a host's stored state and in the takes
     folder's files: a fixed header (magic "QBTK", version, sizes, rate, note, clock, normalised,
     finetune (a byte that was zero before there was one), start point, loop, a checksum), the
-    bytes as recorded and their levels as 32-bit floats, and, in a version 2 or 3 block only, the
-    end point and the take's edits (28 bytes each); a version 3 block has before them how the
+    bytes as recorded and their levels as 32-bit floats, and, in a version 2 block or later only,
+    the end point and the take's edits (28 bytes each); a version 3 block has before them how the
     bytes were made (the Sampling, then the dither seed, 0 for none); a version 4 block has after
     that where a kit's takes start (a count, then each start: see TakeKit); every number
     little-endian. A take made by HOLD without dither, with no end point and no edits, is a
@@ -22,9 +22,9 @@
     checksum covers everything after the header.
 
     Reading checks everything before it builds anything: a block that is short or long, has a
-    wrong field, a start point, end point, loop, edit or kit start that does not fit the take, a checksum
-    that does not match, or a byte that is not its level quantised (with its dither), gives no
-    take. */
+    wrong field, a start point, end point, loop, edit or kit start that does not fit the take, a
+    checksum that does not match, or a byte that is not its level quantised (with its dither),
+    gives no take. */
 namespace TakeBlock
 {
 inline constexpr size_t headerBytes = 48;

@@ -26,5 +26,9 @@ public:
     virtual int endPoint() const noexcept = 0;
     virtual Loop loop() const noexcept = 0;
     /** Where the slots of a kit (takes stacked for 9xx) start, in bytes; none for another take. */
-    virtual std::vector<int> kitStarts() const { return {}; }
+    virtual const std::vector<int>& kitStarts() const noexcept
+    {
+        static const std::vector<int> none;
+        return none;
+    }
 };

@@ -178,13 +178,15 @@ void WaveformPlayer::paint (juce::Graphics& g)
         drawBytes (view, picture.image.getWidth(), picture.image.getHeight());
 
         // A kit's slots: dotted lines where each starts, under the other markers.
-        for (const int slotStart : take.kitStarts())
+        if (const auto& slotStarts = take.kitStarts(); ! slotStarts.empty())
         {
-            const int x = view.columnOf (slotStart);
-            if (x < 0 || x >= w)
-                continue;
-            for (int y = 0; y < h; y += 2)
-                picture.image.setPixelAt (x, y, juce::Colour (kitSlotColour));
+            PixelWriter pixels (picture.image);
+            pixels.setColour (juce::Colour (kitSlotColour));
+            const int width = picture.image.getWidth(), height = picture.image.getHeight();
+            for (const int slotStart : slotStarts)
+                if (const int x = view.columnOf (slotStart); x >= 0 && x < width)
+                    for (int y = 0; y < height; y += 2)
+                        pixels.plot (x, y);
         }
 
         if (sp > 0)
