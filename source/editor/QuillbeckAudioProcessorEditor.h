@@ -19,6 +19,7 @@
 #include "widgets/PixelButton.h"
 #include "widgets/PixelFont.h"
 #include "widgets/PixelSlider.h"
+#include "widgets/RepaintsWithoutVBlank.h"
 #include "widgets/WaveformPlayer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -181,6 +182,7 @@ private:
     StandaloneWindowLook windowLook { *this };
 
     ScaledImageCache panelImageAtScale; // the artwork, enlarged once for the 2x view
+    RepaintsWithoutVBlank repaintsWithoutVBlank { *this };
 
     void installHandlers();
     /** What a click on a button of the control table does. */

@@ -55,6 +55,7 @@ void QuillbeckAudioProcessorEditor::timerCallback()
     refreshPlayedNotes();
     refreshAudioInput();
     refreshTakesFolderProblem();
+    repaintsWithoutVBlank.tick();
 }
 
 void QuillbeckAudioProcessorEditor::followSession()
