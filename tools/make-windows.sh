@@ -133,6 +133,8 @@ build_library sndfile libsndfile cmake -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF
     -DCMAKE_C_FLAGS=-DFLAC__NO_DLL
 build_library png libpng1.6 cmake -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
 build_library jpeg libjpeg-turbo cmake -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF
+# The unit tests' framework, for the tests built for Windows and run under Wine.
+build_library gtest googletest cmake -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
 # JUCE includes jpeglib.h with JPEG_INTERNALS inside a namespace of its own: it needs jpegint.h,
 # and jconfig.h's boolean declared there even when windows.h's rpcndr.h declared one already.
 cp "$(source_of libjpeg-turbo)/jpegint.h" "$prefix/include/"

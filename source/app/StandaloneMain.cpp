@@ -33,7 +33,12 @@ int main (int argc, char* argv[])
                      "                                              make Amiga samples of audio files\n"
                      "                                              (quillbeck convert --help says how)\n"
                      "       quillbeck --version\n"
-                  << "See 'man quillbeck' and the user guide (" << UserGuide::location().getFullPathName() << ", F1 in the app).\n";
+#if JUCE_WINDOWS
+                  << "See the user guide ("
+#else
+                  << "See 'man quillbeck' and the user guide ("
+#endif
+                  << UserGuide::location().getFullPathName() << ", F1 in the app).\n";
         return 0;
     }
     if (argc > 1 && std::strcmp (argv[1], "--version") == 0)

@@ -285,8 +285,12 @@ existing file is never overwritten without --force; each output is written to a 
 and renamed, so an interrupted run leaves no half-written file.
 Exit status: 0 when every file was converted, 1 when some failed (each named with its reason),
 2 for a usage error, 130 when interrupted (Ctrl+C).
-See also: man quillbeck, and the user guide (/usr/share/doc/quillbeck/guide.md).
 )";
+#if JUCE_WINDOWS
+    text += "See also: the user guide (guide\\guide.md beside QUILLBECK.exe).\n";
+#else
+    text += "See also: man quillbeck, and the user guide (/usr/share/doc/quillbeck/guide.md).\n";
+#endif
     return text;
 }
 

@@ -4,8 +4,12 @@ namespace UserGuide
 {
 juce::File location()
 {
-    // The program's own prefix first (bin/.. of the stand-alone app), then the usual ones.
     const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+#if JUCE_WINDOWS
+    // The installer puts it beside the program.
+    return program.getSiblingFile ("guide").getChildFile ("guide.md");
+#else
+    // The program's own prefix first (bin/.. of the stand-alone app), then the usual ones.
     const juce::File candidates[] = {
         program.getParentDirectory().getSiblingFile ("share/doc/quillbeck/guide.md"),
         juce::File ("/usr/share/doc/quillbeck/guide.md"),
@@ -15,6 +19,7 @@ juce::File location()
         if (candidate.existsAsFile())
             return candidate;
     return juce::File ("/usr/share/doc/quillbeck/guide.md");
+#endif
 }
 
 bool open()

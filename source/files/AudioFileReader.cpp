@@ -1,6 +1,7 @@
 #include "files/AudioFileReader.h"
 
 #include "files/DeclaredSound.h"
+#include "files/FilePath.h"
 #include "files/SndfileInput.h"
 #include "platform/FileSystem.h"
 
@@ -55,7 +56,7 @@ bool mp3StatesItsLength (const uint8_t* bytes, int64_t available)
 
 std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& source, juce::String& whyNot)
 {
-    return open (std::filesystem::path (source.getFullPathName().toStdString()), whyNot);
+    return open (pathOf (source), whyNot);
 }
 
 std::unique_ptr<AudioFileReader> AudioFileReader::open (const std::filesystem::path& source, juce::String& whyNot)

@@ -1,5 +1,6 @@
 #include "files/SafeFileWrite.h"
 
+#include "files/FilePath.h"
 #include "platform/FileSystem.h"
 
 #include <cerrno>
@@ -99,7 +100,7 @@ int write (const std::filesystem::path& target, const void* data, size_t size, b
 
 int replace (const juce::File& file, const void* data, size_t size, bool flushToDisk)
 {
-    return write (std::filesystem::path (file.getFullPathName().toStdString()), data, size, flushToDisk,
+    return write (pathOf (file), data, size, flushToDisk,
                   Existing::replace);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "files/SafeFileWrite.h"
 #include "amiga/SavedTake.h"
+#include "files/FilePath.h"
+#include "files/SafeFileWrite.h"
 
 #include <juce_core/juce_core.h>
 
@@ -37,7 +38,7 @@ FileBody bodyOf (const Take& take) noexcept;
 struct Destination
 {
     Destination (const juce::File& file) // NOLINT: every juce::File is a destination that replaces
-        : path (file.getFullPathName().toStdString()) {}
+        : path (pathOf (file)) {}
     Destination (std::filesystem::path where, SafeFileWrite::Existing whenThere)
         : path (std::move (where)), existing (whenThere) {}
 

@@ -1,6 +1,7 @@
 #include "plugin/QuillbeckAudioProcessor.h"
 
 #include "editor/QuillbeckAudioProcessorEditor.h"
+#include "files/FilePath.h"
 #include "plugin/SteppedParameter.h"
 #include "takes/TakeKit.h"
 
@@ -87,7 +88,7 @@ bool QuillbeckAudioProcessor::loadAudioFile (const juce::File& file)
 
 void QuillbeckAudioProcessor::clearStaleTemporariesBeside (const juce::File& file)
 {
-    SafeFileWrite::removeStaleTemporaries (file.getParentDirectory().getFullPathName().toStdString());
+    SafeFileWrite::removeStaleTemporaries (pathOf (file.getParentDirectory()));
 }
 
 bool QuillbeckAudioProcessor::writeSampleFile (SampleFormat format, const juce::File& file, int* error,
@@ -97,7 +98,7 @@ bool QuillbeckAudioProcessor::writeSampleFile (SampleFormat format, const juce::
     auto take = transport.take().fromStartPoint();
     take.protrackerSafe = storedSettings.isOn (Setting::ptSafe);
     take.annotation = TakeKit::annotationOf (TakeKit::savedOffsetsOf (transport.take().keep()));
-    return SampleFormats::write (format, { file.getFullPathName().toStdString(), existing }, take, error);
+    return SampleFormats::write (format, { pathOf (file), existing }, take, error);
 }
 
 QuillbeckAudioProcessor::TypedSave QuillbeckAudioProcessor::saveUnderTypedName (SampleFormat format, const juce::File& typed) const

@@ -3,6 +3,7 @@
 
 #include "plugin/QuillbeckAudioProcessor.h"
 
+#include "files/FilePath.h"
 #include "files/ProTrackerModule.h"
 #include "takes/SavedSet.h"
 #include "takes/TakeKit.h"
@@ -21,7 +22,7 @@ bool QuillbeckAudioProcessor::writeModuleFile (const juce::File& file, int* erro
 {
     clearStaleTemporariesBeside (file);
     const SavedSet set (transport.setTakes());
-    return ProTrackerModule::write ({ file.getFullPathName().toStdString(), existing },
+    return ProTrackerModule::write ({ pathOf (file), existing },
                                     file.getFileNameWithoutExtension().toStdString(), set.moduleSlots(), true, error);
 }
 
@@ -37,7 +38,7 @@ bool QuillbeckAudioProcessor::writeKitFile (SampleFormat format, const juce::Fil
     auto take = kit.saved();
     take.annotation = kit.annotation();
     take.protrackerSafe = storedSettings.isOn (Setting::ptSafe);
-    return SampleFormats::write (format, { file.getFullPathName().toStdString(), existing }, take, error);
+    return SampleFormats::write (format, { pathOf (file), existing }, take, error);
 }
 
 QuillbeckAudioProcessor::TypedSave QuillbeckAudioProcessor::saveModuleUnderTypedName (const juce::File& typed) const

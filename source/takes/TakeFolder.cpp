@@ -1,5 +1,6 @@
 #include "takes/TakeFolder.h"
 
+#include "files/FilePath.h"
 #include "files/IffImage.h"
 #include "files/SafeFileWrite.h"
 #include "platform/FileSystem.h"
@@ -96,7 +97,7 @@ TakeFolder::Contents TakeFolder::load()
     Contents contents;
     bool clearedLast = false;
     std::vector<std::pair<uint64_t, juce::File>> candidates;
-    SafeFileWrite::removeStaleTemporaries (takesFolder.getFullPathName().toStdString());
+    SafeFileWrite::removeStaleTemporaries (pathOf (takesFolder));
 
     for (const auto& entry : juce::RangedDirectoryIterator (takesFolder, false, "*", juce::File::findFiles))
     {

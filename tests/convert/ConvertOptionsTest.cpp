@@ -95,15 +95,23 @@ TEST (ConvertOptions, TheEditingToolsAreReadWithTheirDefaults)
     }
 }
 
-TEST (ConvertOptions, NamesAreKeptAsTheBytesTheSystemGave)
+TEST (ConvertOptions, NamesAreKeptAsTheSystemGaveThem)
 {
+    std::string error;
+#if JUCE_WINDOWS
+    // Windows' names are UTF-16; the command line reaches the options as UTF-8.
+    const auto options = ConvertOptions::parse ({ "-o", "d\xc3\xa9j\xc3\xa0.iff", "caf\xc3\xa9 \xe9\x9f\xb3.wav" }, error);
+    ASSERT_TRUE (options.has_value()) << error;
+    EXPECT_EQ (options->inputs.at (0).native(), L"caf\u00e9 \u97f3.wav");
+    EXPECT_EQ (options->output.native(), L"d\u00e9j\u00e0.iff");
+#else
     // A Latin-1 name from an old disk is not UTF-8; it must reach the file system unchanged.
     const std::string latin1 = "caf\xe9.wav";
-    std::string error;
     const auto options = ConvertOptions::parse ({ "-o", "d\xe9j\xe0.iff", latin1 }, error);
     ASSERT_TRUE (options.has_value()) << error;
     EXPECT_EQ (options->inputs.at (0).native(), latin1);
     EXPECT_EQ (options->output.native(), "d\xe9j\xe0.iff");
+#endif
 }
 
 TEST (ConvertOptions, UsageErrorsAreRefusedWithAMessage)

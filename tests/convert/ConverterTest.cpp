@@ -4,13 +4,14 @@
 
 #include "files/SampleFormat.h"
 #include "support/Commands.h"
+#include "support/LinuxOnly.h"
 #include "support/ProcessorHarness.h"
 #include "support/SineFile.h"
+#include "support/SoundFileOpen.h"
 #include "support/TempFiles.h"
 #include "takes/TakeKit.h"
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <cmath>
 #include <map>
@@ -31,7 +32,7 @@ void writeSound (const juce::File& file, double seconds, int rate = 44100, int c
     info.channels = channels;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     file.getParentDirectory().createDirectory();
-    SNDFILE* out = sf_open (file.getFullPathName().toRawUTF8(), SFM_WRITE, &info);
+    SNDFILE* out = openSoundFile (file, SFM_WRITE, &info);
     ASSERT_NE (out, nullptr) << file.getFullPathName();
     const auto frames = (size_t) (seconds * rate);
     std::vector<float> samples (frames * (size_t) channels);
@@ -287,7 +288,7 @@ TEST (Converter, BadInputIsNamedWithItsReasonAndLeavesNoPartialOutput)
         info.samplerate = 44100;
         info.channels = 1;
         info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-        SNDFILE* out = sf_open (in.getChildFile ("nan.wav").getFullPathName().toRawUTF8(), SFM_WRITE, &info);
+        SNDFILE* out = openSoundFile (in.getChildFile ("nan.wav"), SFM_WRITE, &info);
         std::vector<float> samples (10000, 0.1f);
         samples[5000] = std::nanf ("");
         sf_writef_float (out, samples.data(), 10000);
@@ -327,7 +328,7 @@ TEST (Converter, AToolThatCannotActOnAFileNamesTheFileAndWritesNothing)
         info.samplerate = 44100;
         info.channels = 1;
         info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-        SNDFILE* out = sf_open ((temp / "quiet.wav").getFullPathName().toRawUTF8(), SFM_WRITE, &info);
+        SNDFILE* out = openSoundFile ((temp / "quiet.wav"), SFM_WRITE, &info);
         const std::vector<float> samples (44100, 0.0f);
         sf_writef_float (out, samples.data(), 44100);
         sf_close (out);
@@ -390,6 +391,7 @@ TEST (Converter, AFullDiskLeavesNoPartialOutput)
 
 TEST (AppCommandLine, AnswersHelpAndVersionAndSaysSoWhenThereIsNoDisplay)
 {
+    SKIP_WHERE_WINDOWS_HAS_NO ("DISPLAY, env or a package's shared folder");
     auto run = runCommand ({ QUILLBECK_APP, "--version" });
     EXPECT_EQ (run.exitCode, 0);
     EXPECT_TRUE (run.output.startsWith ("quillbeck ")) << run.output;
@@ -432,6 +434,7 @@ TEST (AppCommandLine, AnswersHelpAndVersionAndSaysSoWhenThereIsNoDisplay)
 
 TEST (Converter, ProgressGoesToATerminalOnly)
 {
+    SKIP_WHERE_WINDOWS_HAS_NO ("POSIX shell or terminal for script(1) to give the converter");
     TempFolder temp;
     for (const char* name : { "kit/a.wav", "kit/b.wav", "kit/c.wav" })
         writeSound (temp / name, 0.1);
@@ -485,7 +488,11 @@ TEST (Converter, AModuleIsWrittenWholeOrNotAtAllAndEachRefusalSaysWhy)
     for (int i = 0; i < 32; ++i)
         writeSound ((temp / "many").getChildFile ("hit" + juce::String (i).paddedLeft ('0', 2) + ".wav"), 0.05);
     (temp / "kept.mod").replaceWithText ("a module of last week's");
-    (temp / "kick.wav").createSymbolicLink (temp / "kick link.mod", false);
+    // Windows makes links only with a privilege: without one, the case of a link is left out there.
+    const bool linked = makeSymbolicLink (temp / "kick.wav", temp / "kick link.mod");
+#if ! JUCE_WINDOWS
+    ASSERT_TRUE (linked);
+#endif
     (temp / "a folder.mod").createDirectory();
 
     struct Case
@@ -520,6 +527,8 @@ TEST (Converter, AModuleIsWrittenWholeOrNotAtAllAndEachRefusalSaysWhy)
     const auto before = contentsOf (temp.folder);
     for (const auto& c : cases)
     {
+        if (! linked && juce::String (c.label).contains ("leads to"))
+            continue;
         SCOPED_TRACE (c.label);
         const auto run = convert (c.arguments);
         EXPECT_EQ (run.exitCode, c.exitCode) << run.output;

@@ -7,12 +7,13 @@
 #include "amiga/Quantiser.h"
 #include "dsp/BandLimitedInterpolator.h"
 #include "support/Commands.h"
+#include "support/LinuxOnly.h"
 #include "support/OffBinEnergy.h"
 #include "support/ProcessorHarness.h"
+#include "support/SoundFileOpen.h"
 #include "support/TempFiles.h"
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,7 +63,7 @@ std::vector<double> soxPeriod (const juce::File& folder, const std::vector<Compo
     info.samplerate = (int) inputRate;
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE* file = sf_open (in.getFullPathName().toRawUTF8(), SFM_WRITE, &info);
+    SNDFILE* file = openSoundFile (in, SFM_WRITE, &info);
     EXPECT_NE (file, nullptr);
     if (file == nullptr)
         return std::vector<double> (bins, 0.0);
@@ -73,7 +74,7 @@ std::vector<double> soxPeriod (const juce::File& folder, const std::vector<Compo
                                    "rate", "-v", juce::String (amigaRate, 6) });
     EXPECT_EQ (run.exitCode, 0) << run.output;
     SF_INFO outInfo {};
-    file = sf_open (out.getFullPathName().toRawUTF8(), SFM_READ, &outInfo);
+    file = openSoundFile (out, SFM_READ, &outInfo);
     EXPECT_NE (file, nullptr);
     if (file == nullptr)
         return std::vector<double> (bins, 0.0);
@@ -117,6 +118,7 @@ TEST (CleanSampling, TheTakeHoldsNothingButTheSignalBelowTheNyquist)
 // file); both lie well under the 8-bit bytes' own noise, about 50 dB below full scale.
 TEST (CleanSampling, BesideSoxRateVeryHigh)
 {
+    SKIP_WHERE_WINDOWS_HAS_NO ("sox to measure beside");
     TempFolder temp;
     for (const double inputRate : { 44100.0, 48000.0, 96000.0 })
         for (const int note : { 0, 12, 24, 35 })

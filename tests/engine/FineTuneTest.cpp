@@ -65,10 +65,12 @@ TEST (FineTune, ATakeRecordedAtAFineTuneKeepsItInItsFilesBlockAndState)
     EXPECT_EQ (juce::String ((const char*) bytes + 48, 10), "SMPL_C2 +3");
     EXPECT_EQ (IffImage::sampleName (13, -4), "SMPL_CS2 -4");
     EXPECT_EQ (IffImage::sampleName (13, 0), "SMPL_CS2");
-    // sox reads the rate.
+    // sox reads the rate (where there is a sox to ask).
+#if ! JUCE_WINDOWS
     const auto soxRate = runCommand ({ "sox", "--i", "-r", (temp / "take.iff").getFullPathName() });
     ASSERT_EQ (soxRate.exitCode, 0) << soxRate.output;
     EXPECT_EQ (soxRate.output.trim(), juce::String ((int) rate));
+#endif
 
     // The state: restore, change, store, restore again.
     const auto first = stateOf (h.processor);

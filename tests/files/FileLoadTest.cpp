@@ -4,15 +4,18 @@
 
 #include "files/AudioFileReader.h"
 #include "support/EngineProbe.h"
+#include "support/LinuxOnly.h"
 #include "support/ProcessorHarness.h"
+#include "support/SoundFileOpen.h"
 #include "support/TempFiles.h"
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <cmath>
 #include <random>
-#include <sys/stat.h>
+#if ! JUCE_WINDOWS
+    #include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -60,7 +63,7 @@ juce::File writeFile (const juce::File& folder, const FileCase& c, const std::ve
     info.samplerate = c.sampleRate;
     info.channels = c.channels;
     info.format = c.format;
-    SNDFILE* out = sf_open (file.getFullPathName().toRawUTF8(), SFM_WRITE, &info);
+    SNDFILE* out = openSoundFile (file, SFM_WRITE, &info);
     EXPECT_NE (out, nullptr) << sf_strerror (nullptr);
     if (out != nullptr)
     {
@@ -260,6 +263,16 @@ struct BadFile
     const char* problem; // what the status bar says after the file's name
 };
 
+void makeNamedPipe (const juce::File& file)
+{
+#if JUCE_WINDOWS
+    juce::ignoreUnused (file);
+    SKIP_WHERE_WINDOWS_HAS_NO ("named pipe in the file system");
+#else
+    ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0644), 0);
+#endif
+}
+
 class BadFileLoad : public testing::TestWithParam<BadFile>
 {
 };
@@ -270,6 +283,8 @@ TEST_P (BadFileLoad, IsRefusedByNameAndTheTakeStays)
     TempFolder temp;
     const auto file = temp.folder.getChildFile (juce::CharPointer_UTF8 (c.name));
     c.make (file);
+    if (IsSkipped())
+        return;
 
     ProcessorHarness h;
     h.makeRecording (1234);
@@ -290,7 +305,7 @@ void writeWav (const juce::File& file, const std::vector<float>& samples, int fo
     info.samplerate = 44100;
     info.channels = 1;
     info.format = format;
-    SNDFILE* out = sf_open (file.getFullPathName().toRawUTF8(), SFM_WRITE, &info);
+    SNDFILE* out = openSoundFile (file, SFM_WRITE, &info);
     ASSERT_NE (out, nullptr);
     sf_writef_float (out, samples.data(), (sf_count_t) samples.size());
     sf_close (out);
@@ -306,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P (
         BadFile { "Missing", "gone.wav", [] (const juce::File&) {}, "NO SUCH FILE" },
         BadFile { "AFolder", "drums", [] (const juce::File& f) { f.createDirectory(); }, "A FOLDER, NOT A FILE" },
         // Refused at once, not waited on until something writes into it.
-        BadFile { "APipe", "live.wav", [] (const juce::File& f) { ASSERT_EQ (::mkfifo (f.getFullPathName().toRawUTF8(), 0644), 0); },
+        BadFile { "APipe", "live.wav", makeNamedPipe,
                   "NOT AN AUDIO FILE" },
         BadFile { "Truncated", "cut short.wav",
                   [] (const juce::File& f) {
@@ -336,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P (
                       lowRate.samplerate = 4000;
                       lowRate.channels = 1;
                       lowRate.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-                      SNDFILE* out = sf_open (f.getFullPathName().toRawUTF8(), SFM_WRITE, &lowRate);
+                      SNDFILE* out = openSoundFile (f, SFM_WRITE, &lowRate);
                       std::vector<float> samples (4000, 0.1f);
                       sf_writef_float (out, samples.data(), 4000);
                       sf_close (out);

@@ -2,21 +2,16 @@
 // written through, and the temporaries of killed writers removed while those of running ones stay.
 
 #include "files/SafeFileWrite.h"
+#include "support/OtherProcess.h"
 #include "support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <unistd.h>
 
 namespace
 {
 namespace fs = std::filesystem;
-
-fs::path pathOf (const juce::File& file)
-{
-    return file.getFullPathName().toStdString();
-}
 
 int filesIn (const juce::File& folder)
 {
@@ -42,7 +37,8 @@ TEST (SafeFileWrite, ALinkAtTheTargetIsReplacedNotWrittenThrough)
 {
     TempFolder temp;
     (temp / "victim").replaceWithText ("precious");
-    ASSERT_EQ (::symlink ((temp / "victim").getFullPathName().toRawUTF8(), (temp / "take.iff").getFullPathName().toRawUTF8()), 0);
+    if (! makeSymbolicLink (temp / "victim", temp / "take.iff"))
+        GTEST_SKIP() << "this system allows no symbolic link here";
     EXPECT_EQ (SafeFileWrite::write (pathOf (temp / "take.iff"), "new", 3, false, SafeFileWrite::Existing::replace), 0);
     EXPECT_EQ ((temp / "victim").loadFileAsString(), "precious");
     EXPECT_EQ ((temp / "take.iff").loadFileAsString(), "new");
@@ -59,7 +55,7 @@ TEST (SafeFileWrite, ANameAsLongAsTheFileSystemAllowsIsWritten)
 TEST (SafeFileWrite, StaleTemporariesGoAndThoseOfRunningWritersStay)
 {
     TempFolder temp;
-    const auto own = ".quillbeck-" + std::to_string ((long) ::getppid()) + "-abcdefgh.tmp"; // a running process
+    const auto own = ".quillbeck-" + std::to_string (aRunningProcessOtherThanThis()) + "-abcdefgh.tmp"; // a running process
     const std::string dead = ".quillbeck-999999999-abcdefgh.tmp";
     for (const auto& name : { own, dead, std::string (".quillbeck-12-short.tmp"), std::string ("notes.tmp") })
         (temp / name.c_str()).replaceWithText ("half");

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 namespace
 {
@@ -294,7 +293,8 @@ TEST (SampleFiles, ThePanelsSavesReplaceALinkNotItsTargetAndClearWhatAKilledSave
         SCOPED_TRACE (save.name);
         TempFolder temp;
         (temp / "victim").replaceWithText ("someone else's file");
-        ASSERT_EQ (::symlink ((temp / "victim").getFullPathName().toRawUTF8(), (temp / save.name).getFullPathName().toRawUTF8()), 0);
+        if (! makeSymbolicLink (temp / "victim", temp / save.name))
+            GTEST_SKIP() << "this system allows no symbolic link here";
         (temp / ".quillbeck-999999999-abcdefgh.tmp").replaceWithText ("half a save killed by SIGKILL");
 
         ProcessorHarness h;

@@ -35,7 +35,7 @@ std::vector<uint8_t> soundFile (const std::filesystem::path& file, int format, i
     info.samplerate = rate;
     info.channels = channels;
     info.format = format;
-    SNDFILE* out = sf_open (file.c_str(), SFM_WRITE, &info);
+    SNDFILE* out = sf_open (file.u8string().c_str(), SFM_WRITE, &info);
     if (out == nullptr)
         return {};
     std::vector<float> samples ((size_t) frames * (size_t) channels);

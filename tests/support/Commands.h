@@ -18,6 +18,9 @@ inline CommandRun runCommand (const juce::StringArray& command, int timeoutMs = 
     if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return run;
     run.output = process.readAllProcessOutput();
+#if JUCE_WINDOWS
+    run.output = run.output.replace ("\r\n", "\n"); // a Windows program's text lines end in CR LF
+#endif
     process.waitForProcessToFinish (timeoutMs);
     run.exitCode = (int) process.getExitCode();
     return run;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "support/SoundFileOpen.h"
+
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <cmath>
 #include <vector>
@@ -15,7 +16,7 @@ inline void writeSineFile (const juce::File& file, double hz, double seconds, in
     info.samplerate = rate;
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* out = sf_open (file.getFullPathName().toRawUTF8(), SFM_WRITE, &info);
+    SNDFILE* out = openSoundFile (file, SFM_WRITE, &info);
     ASSERT_NE (out, nullptr) << file.getFullPathName();
     std::vector<float> samples ((size_t) (seconds * rate));
     for (size_t i = 0; i < samples.size(); ++i)
