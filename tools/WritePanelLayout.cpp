@@ -36,6 +36,7 @@ int main (int argc, char** argv)
     std::fprintf (out, "# The panel's layout, written by the build from source/editor/PanelLayout.h.\n");
     std::fprintf (out, "panel_width=%d panel_compact_height=%d panel_sample_view_height=%d\n", PanelLayout::width,
                   PanelLayout::compactHeight, PanelLayout::sampleViewHeight);
+    std::fprintf (out, "status_line_y=%d info_line_y=%d\n", PanelLayout::statusLineY, PanelLayout::infoLineY);
     for (const auto& place : PanelLayout::clickable)
         writePlace (out, place.name, place);
     for (int note = 0; note < 36; ++note)

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds QUILLBECK for 64-bit Windows on Debian 12, installing what is missing:
 #
-#   bash tools/make-windows.sh [build folder]        (default: build-windows)
+#   bash tools/make-windows.sh [build folder] [-DOPTION=VALUE...]   (default: build-windows)
+#
+# The options go to CMake: the test command adds -DQUILLBECK_BUILD_TESTS=ON and the Linux build's
+# app (-DQUILLBECK_LINUX_APP=...), whose converter the Windows one is compared with.
 #
 # 1. Debian's MinGW-w64 (POSIX threads), Wine and NSIS, from Debian's packages.
 # 2. The libraries Debian ships no MinGW build of, built from Debian's own source packages into
@@ -9,11 +12,16 @@
 #    libogg, libvorbis, FLAC, Opus, libsndfile (static, with all four), libpng and libjpeg-turbo
 #    (JUCE as Debian ships it uses the system's). The sources come through a private apt
 #    configuration with deb-src lines; the machine's own sources list is left as it is.
-# 3. QUILLBECK itself with cmake/mingw-w64-x86_64.cmake.
+# 3. QUILLBECK itself with cmake/mingw-w64-x86_64.cmake: QUILLBECK.exe (the app and its converter),
+#    the VST3 bundle and the installer QUILLBECK-<version>-setup.exe, in the build folder.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build-windows}
+build=$here/build-windows
+if (($#)) && [[ $1 != -* ]]; then
+    build=$1
+    shift
+fi
 prefix=${QUILLBECK_WINDOWS_PREFIX:-$HOME/.cache/quillbeck-windows}
 jobs=$(nproc)
 triple=x86_64-w64-mingw32
@@ -22,7 +30,7 @@ say() { printf '== %s\n' "$*"; }
 
 # ---- 1. the tools -------------------------------------------------------------------------
 tools=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
-       wine wine64 nsis cmake ninja-build pkg-config dpkg-dev ccache juce-modules-source)
+       wine wine64 nsis python3-markdown cmake ninja-build pkg-config dpkg-dev ccache juce-modules-source)
 missing=()
 for package in "${tools[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -145,8 +153,10 @@ say "the libraries are in $prefix"
 # ---- 3. QUILLBECK -------------------------------------------------------------------------
 say "building QUILLBECK in $build"
 export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
+export PATH="$here/cmake/windows-tools:$PATH" # Windows commands JUCE's build steps call
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
       -DQUILLBECK_WINDOWS_PREFIX="$prefix" -DJUCE_DIR=/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5 \
       -DCMAKE_BUILD_TYPE=Release -DQUILLBECK_WARNINGS_AS_ERRORS=ON \
-      -DQUILLBECK_BUILD_TESTS=OFF -DQUILLBECK_BUILD_BENCHMARKS=OFF >/dev/null
+      -DQUILLBECK_BUILD_TESTS=OFF -DQUILLBECK_BUILD_BENCHMARKS=OFF "$@" >/dev/null
 cmake --build "$build" -j "$jobs"
+say "built: $build/QUILLBECK-$(sed -n 's/^project(QUILLBECK VERSION \([0-9.]*\).*/\1/p' "$here/CMakeLists.txt")-setup.exe"

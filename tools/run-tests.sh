@@ -2,7 +2,8 @@
 # Builds everything (installing what is missing) and runs every test: the Release build with the
 # plug-in formats, unit and real-reader tests, the real-time safety tests, a ThreadSanitizer
 # build of the concurrency stress test, and the unit tests built by Clang. Our own code must build
-# without a warning under both compilers. One ctest run reports them all.
+# without a warning under both compilers. One ctest run reports them all; a second reports the
+# Windows build's (cross-built with MinGW-w64 and run under Wine: tools/make-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +28,15 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLBECK_TSAN_BUILD_D
       -DQUILLBECK_BUILD_TESTS=ON -DQUILLBECK_BUILD_BENCHMARKS=ON # after run-app.sh left them out
 cmake --build build -j "$jobs"
 
+bash tools/make-windows.sh "$PWD/build-windows" -DQUILLBECK_BUILD_TESTS=ON \
+     -DQUILLBECK_LINUX_APP="$PWD/build/QUILLBECK_artefacts/Release/Standalone/QUILLBECK"
+
 # ThreadSanitizer cannot map its shadow memory with the full address-space randomisation that
 # current kernels use; run the tests without it.
-exec setarch "$(uname -m)" -R ctest --test-dir build --output-on-failure -j "$jobs"
+status=0
+setarch "$(uname -m)" -R ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+# The Windows tests under Wine, with a display (Wine passes messages between threads only with one).
+echo "== the Windows build's tests, under Wine"
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" ctest --test-dir build-windows --output-on-failure -j "$jobs" \
+    || status=1
+exit $status

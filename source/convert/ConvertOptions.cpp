@@ -287,7 +287,7 @@ Exit status: 0 when every file was converted, 1 when some failed (each named wit
 2 for a usage error, 130 when interrupted (Ctrl+C).
 )";
 #if JUCE_WINDOWS
-    text += "See also: the user guide (guide\\guide.md beside QUILLBECK.exe).\n";
+    text += "See also: the user guide (guide\\guide.html beside QUILLBECK.exe).\n";
 #else
     text += "See also: man quillbeck, and the user guide (/usr/share/doc/quillbeck/guide.md).\n";
 #endif

@@ -6,8 +6,8 @@ juce::File location()
 {
     const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
 #if JUCE_WINDOWS
-    // The installer puts it beside the program.
-    return program.getSiblingFile ("guide").getChildFile ("guide.md");
+    // The installer puts it beside the program, as a page a browser shows.
+    return program.getSiblingFile ("guide").getChildFile ("guide.html");
 #else
     // The program's own prefix first (bin/.. of the stand-alone app), then the usual ones.
     const juce::File candidates[] = {

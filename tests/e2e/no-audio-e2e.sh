@@ -32,7 +32,7 @@ follow_panel() {
 status_bar_is() { # golden screenshot
     follow_panel
     panel_origin
-    convert "$shots/$2.png" -crop "300x10+$((px + 50))+$((py + statusLineY))" +repage "$work/$2-status.png"
+    convert "$shots/$2.png" -crop "300x10+$((px + 50))+$((py + status_line_y))" +repage "$work/$2-status.png"
     [[ $(compare -metric AE "$work/$2-status.png" "$1" null: 2>&1) == 0 ]]
 }
 status_bar_is_the_message() { status_bar_is "$golden" "$1"; }
@@ -62,7 +62,6 @@ records_a_take() { # name
     wait_for 10 more_takes_than "$before" || { shot "$1"; fail "RECORD kept no take (see $shots/$1.png)"; }
     pkill -f jack_simple_client || true
 }
-statusLineY=122 # the compact panel's status bar
 shot_until() { # name test...: screenshots until the test holds, at most 10 s
     local name=$1 deadline=$((SECONDS + 10)); shift
     until shot "$name"; "$@" "$name"; do ((SECONDS < deadline)) || return 1; sleep 0.3; done

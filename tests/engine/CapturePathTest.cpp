@@ -117,6 +117,20 @@ TEST (CapturePath, QuantiserRoundsToNearestEvenAndClips)
     EXPECT_EQ (Quantiser::toByte (-std::numeric_limits<float>::infinity()), -127);
 }
 
+namespace
+{
+/** Round to nearest, ties to even, of a value well inside 2^51: adding 1.5 * 2^52 leaves no bits
+    below the unit, which the default rounding mode rounds away ties to even. (std::nearbyint says
+    the same, but MinGW's saves and restores the floating-point state at each call: hours for the
+    two billion values here.) */
+double roundedTiesToEven (double value)
+{
+    constexpr double shifter = 6755399441055744.0;
+    volatile double shifted = value + shifter; // kept as a double, not folded by the compiler
+    return shifted - shifter;
+}
+} // namespace
+
 TEST (CapturePath, QuantiserGivesTheRoundedProductForEveryFloatInRange)
 {
     // Every float from 0 to 1 and its negative, against rounding the product in double, ties to
@@ -129,7 +143,7 @@ TEST (CapturePath, QuantiserGivesTheRoundedProductForEveryFloatInRange)
         for (const float v : { x, -x })
         {
             const double product = (double) (v * 127.0f);
-            const int expected = (int) std::nearbyint (product); // the default mode: ties to even
+            const int expected = (int) roundedTiesToEven (product);
             if (Quantiser::toByte (v) != expected && ++mismatches <= 5)
                 ADD_FAILURE() << "toByte (" << v << ") = " << Quantiser::toByte (v) << ", expected " << expected;
         }

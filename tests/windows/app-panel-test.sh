@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The Windows app under Wine on a virtual display draws the panel the Linux build draws: started
+# afresh, its window is photographed and the panel compared pixel for pixel with the Linux
+# golden picture of a fresh start, outside the scope (its trace moves) and the status bar, which
+# must be one of the Linux goldens of a start without audio input or with the input muted (which
+# one depends on whether Wine finds an audio device here).
+#
+#   app-panel-test.sh <QUILLBECK.exe> <golden folder> <panel-layout.sh> <work folder>
+set -euo pipefail
+app=$1 golden=$2 work=$4
+source "$3"
+source "$(dirname "$0")/wine-prefix.sh"
+fail() { echo "FAIL: $*" >&2; [[ -n ${DISPLAY:-} ]] && import -window root "$work/failure.png" 2> /dev/null; exit 1; }
+
+wine_prefix_for_test "$work/prefix"
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill $app_pid $xvfb 2> /dev/null || true; wineserver --kill 2> /dev/null || true' EXIT
+for _ in $(seq 1 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+
+wine "$app" > "$work/app.log" 2>&1 &
+app_pid=$!
+# The window as shown (Wine makes and drops others of the same name while the app starts).
+find_window() { window=$(xdotool search --onlyvisible --name '^QUILLBECK$' 2> /dev/null | tail -n1); [[ -n $window ]]; }
+for _ in $(seq 1 300); do find_window && break; sleep 0.2; done
+find_window || fail "no app window"
+
+# The panel sits at the bottom of the window, inside a one-pixel border.
+panel() { # photographs the screen and cuts the panel out as $1
+    find_window || return 1
+    eval "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p; s/^HEIGHT=/wh=/p')"
+    import -window root "$work/screen.png"
+    convert "$work/screen.png" -crop "${panel_width}x${panel_compact_height}+$((wx + 1))+$((wy + wh - 1 - panel_compact_height))" \
+        +repage "$1"
+}
+# The status bar's text area at 1x: the 300 x 10 pixels the Linux panel test draws its golden of.
+status_bar() { convert "$1" -crop "300x10+50+$status_line_y" +repage "$2"; }
+same() { [[ $(compare -metric AE "$1" "$2" null: 2>&1) == 0 ]]; }
+# The panel without the scope and the status bar, which are painted over in black.
+outside_scope_and_status() {
+    convert "$1" -fill black -draw "rectangle $scope_x,$scope_y $((scope_x + scope_w - 1)),$((scope_y + scope_h - 1))" \
+        -draw "rectangle 50,$status_line_y 549,$((status_line_y + 9))" "$2"
+}
+
+outside_scope_and_status "$golden/fresh.png" "$work/golden-outside.png"
+status=
+for _ in $(seq 1 150); do # the fonts and artwork arrive at the panel's first tick
+    panel "$work/panel.png" 2> /dev/null || { sleep 0.2; continue; }
+    status_bar "$work/panel.png" "$work/status.png"
+    for expected in no-audio-input-status input-muted-status; do
+        same "$work/status.png" "$golden/$expected.png" && status=$expected
+    done
+    [[ -n $status ]] && break
+    sleep 0.2
+done
+[[ -n $status ]] || fail "the status bar is neither Linux golden (see $work/panel.png)"
+outside_scope_and_status "$work/panel.png" "$work/panel-outside.png"
+if ! same "$work/panel-outside.png" "$work/golden-outside.png"; then
+    compare "$work/panel-outside.png" "$work/golden-outside.png" "$work/difference.png" 2> /dev/null || true
+    fail "the panel differs from the Linux golden picture in $(compare -metric AE "$work/panel-outside.png" \
+          "$work/golden-outside.png" null: 2>&1) pixels (see $work/difference.png)"
+fi
+echo "PASS: the panel is the Linux golden outside the scope; status bar: $status"

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# QUILLBECK.exe convert under Wine writes byte for byte what the Linux build writes: every
+# output format and tracker, both clocks, both samplings, dither, the take's tools, a module and
+# a kit, from fixture files of each container (WAV, AIFF, FLAC, Ogg Vorbis, Opus) and a name
+# beyond ASCII. Each row runs both converters on the same inputs into folders of their own.
+#
+#   converter-parity.sh <Linux app> <QUILLBECK.exe> <work folder>
+set -euo pipefail
+linux=$1 windows=$2 work=$3
+source "$(dirname "$0")/wine-prefix.sh"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+wine_prefix_for_test "$work/prefix"
+inputs=$work/inputs
+rm -rf "$inputs"
+mkdir -p "$inputs"
+(
+    cd "$inputs"
+    sox -n -r 44100 -b 16 -c 1 sine.wav synth 0.6 sine 440 fade 0.01 0.6 0.1
+    sox -n -r 48000 -b 24 -c 2 saw.aiff synth 0.5 saw 220 saw 330 gain -3
+    sox -n -r 96000 -b 24 -c 1 sweep.flac synth 0.4 sine 100-8000
+    sox -n -r 44100 -c 2 pad.ogg synth 0.7 triangle 110 sine 165 gain -6
+    sox -n -r 48000 -c 1 voice.opus synth 0.5 pluck 196 2> /dev/null || ffmpeg -loglevel error -f lavfi \
+        -i "sine=frequency=196:duration=0.5" -ar 48000 -c:a libopus voice.opus
+    sox -n -r 22050 -b 8 -c 1 "Glöckchen ♪.wav" synth 0.3 sine 880 gain -12
+    sox -n -r 44100 -b 16 -c 1 quiet.wav synth 1.0 sine 330 gain -30 pad 0.2 0.3
+)
+files=(sine.wav saw.aiff sweep.flac pad.ogg voice.opus "Glöckchen ♪.wav" quiet.wav)
+
+# One row: a label, then the converter's arguments; IN stands for every input file and OUT for
+# the row's output folder.
+rows=(
+    "defaults|--out-dir OUT IN"
+    "raw protracker|--format raw --tracker protracker --out-dir OUT IN"
+    "wav octamed ntsc|--format wav --tracker octamed --ntsc --note A#3 --out-dir OUT IN"
+    "clean dither finetune|--sampling clean --dither --finetune -5 --note D-1 --out-dir OUT IN"
+    "tools|--gain 6 --trim=-40 --fix-dc --boost --fade-in 20 --fade-out 40 --normalise --pt-safe --out-dir OUT IN"
+    "loop and crossfade|--start 256 --loop 512:2000 --xfade=5 --out-dir OUT IN"
+    "trigger and tune|--trigger -30 --pre-roll 20 --tune -o OUT/quiet.iff quiet.wav"
+    "module|--mod OUT/set.mod sine.wav@C-1 saw.aiff@C-3 pad.ogg \"Glöckchen ♪.wav\""
+    "kit|--kit OUT/drums.iff --equal-slots sine.wav saw.aiff sweep.flac"
+)
+
+run_row() { # converter ("linux" or "windows") arguments output-folder
+    local which=$1 arguments=$2 out=$3
+    mkdir -p "$out"
+    local named=$out # as the converter's system names it
+    [[ $which == windows ]] && named=$(windows_path "$out")
+    arguments=${arguments//OUT/\"$named\"}
+    local quoted_files
+    quoted_files=$(printf '"%s" ' "${files[@]}")
+    arguments=${arguments//IN/$quoted_files}
+    if [[ $which == linux ]]; then
+        (cd "$inputs" && eval "\"$linux\" convert -q $arguments")
+    else
+        (cd "$inputs" && eval "timeout 300 wine \"$windows\" convert -q $arguments") | tr -d '\r'
+    fi
+}
+
+compared=0
+for row in "${rows[@]}"; do
+    label=${row%%|*} arguments=${row#*|}
+    rm -rf "$work/linux" "$work/windows"
+    run_row linux "$arguments" "$work/linux" || fail "$label: the Linux converter failed"
+    run_row windows "$arguments" "$work/windows" || fail "$label: the Windows converter failed"
+    listing_linux=$(cd "$work/linux" && find . -type f | sort)
+    listing_windows=$(cd "$work/windows" && find . -type f | sort)
+    [[ -n $listing_linux ]] || fail "$label: nothing was written"
+    [[ "$listing_linux" == "$listing_windows" ]] || fail "$label: other files: $listing_linux / $listing_windows"
+    while IFS= read -r file; do
+        cmp "$work/linux/$file" "$work/windows/$file" || fail "$label: $file differs"
+        compared=$((compared + 1))
+    done <<< "$listing_linux"
+    echo "ok: $label ($(wc -l <<< "$listing_linux") files)"
+done
+echo "PASS: $compared files the same"
