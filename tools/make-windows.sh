@@ -9,7 +9,8 @@
 # 1. Debian's MinGW-w64 (POSIX threads), Wine and NSIS, from Debian's packages.
 # 2. The libraries Debian ships no MinGW build of, built from Debian's own source packages into
 #    a prefix that later runs reuse (QUILLBECK_WINDOWS_PREFIX, default ~/.cache/quillbeck-windows):
-#    libogg, libvorbis, FLAC, Opus, libsndfile (static, with all four), libpng and libjpeg-turbo
+#    libogg, libvorbis, FLAC, Opus, mpg123, LAME, libsndfile (static, with all of them), libpng and
+#    libjpeg-turbo
 #    (JUCE as Debian ships it uses the system's). The sources come through a private apt
 #    configuration with deb-src lines; the machine's own sources list is left as it is.
 # 3. QUILLBECK itself with cmake/mingw-w64-x86_64.cmake: QUILLBECK.exe (the app and its converter),
@@ -68,6 +69,21 @@ if [[ ! -e $prefix/stamps/apt-lists ]] || [[ -n $(find "$prefix/stamps/apt-lists
     touch "$prefix/stamps/apt-lists"
 fi
 
+# apt-get source fails as a whole when a mirror lacks one file, and mirrors drop the upstream
+# signatures (.asc) of some tarballs. Each file is fetched on its own instead, checked against
+# the hash of the signed source index, a missing .asc left out, and the package unpacked.
+fetch_without_missing_signatures() { # package=version, in the folder the source goes to
+    local package=${1%%=*} version=${1#*=} uri name size hash
+    while read -r uri name size hash; do # only the files not fetched already
+        uri=${uri//\'/}
+        if ! /usr/lib/apt/apt-helper -o APT::Sandbox::User=root download-file "$uri" "$name" "$hash" >/dev/null 2>&1; then
+            [[ $name == *.asc ]] && continue
+            return 1
+        fi
+    done < <(private_apt source --print-uris -qq "$1" | grep "^'")
+    dpkg-source --no-check -x "${package}_${version#*:}.dsc" >/dev/null
+}
+
 # The unpacked source of a Debian source package, in $prefix/src: the newest version a mirror
 # has (a suite's newest may be missing from its mirror while the one before is still there).
 source_of() {
@@ -78,7 +94,8 @@ source_of() {
         say "fetching the source of $package" >&2
         local version fetched=
         for version in $(private_apt_cache showsrc "$package" 2>/dev/null | sed -n 's/^Version: //p' | sort -Vru); do
-            if (cd "$prefix/src" && private_apt source -qq "$package=$version" >/dev/null 2>&1); then
+            if (cd "$prefix/src" && { private_apt source -qq "$package=$version" >/dev/null 2>&1 \
+                                      || fetch_without_missing_signatures "$package=$version"; }); then
                 fetched=$version
                 break
             fi
@@ -136,8 +153,11 @@ build_library vorbis libvorbis cmake -DBUILD_TESTING=OFF
 build_library flac flac cmake -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF \
     -DWITH_OGG=ON -DBUILD_CXXLIBS=OFF
 build_library opus opus configure --disable-doc --disable-extra-programs
+# MP3: mpg123 reads, LAME writes (libsndfile wants both), as Debian's libsndfile has them.
+build_library mpg123 mpg123 configure --disable-components --enable-libmpg123 --with-default-audio=dummy
+build_library lame lame configure --disable-frontend --disable-decoder --disable-gtktest
 build_library sndfile libsndfile cmake -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_EXTERNAL_LIBS=ON \
-    -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF -DENABLE_PACKAGE_CONFIG=ON -DINSTALL_PKGCONFIG_MODULE=ON \
+    -DENABLE_MPEG=ON -DENABLE_CPACK=OFF -DENABLE_PACKAGE_CONFIG=ON -DINSTALL_PKGCONFIG_MODULE=ON \
     -DCMAKE_C_FLAGS=-DFLAC__NO_DLL
 build_library png libpng1.6 cmake -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
 build_library jpeg libjpeg-turbo cmake -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # QUILLBECK.exe convert under Wine writes byte for byte what the Linux build writes: every
 # output format and tracker, both clocks, both samplings, dither, the take's tools, a module and
-# a kit, from fixture files of each container (WAV, AIFF, FLAC, Ogg Vorbis, Opus) and a name
+# a kit, from fixture files of each container (WAV, AIFF, FLAC, Ogg Vorbis, Opus, MP3) and a name
 # beyond ASCII. Each row runs both converters on the same inputs into folders of their own.
 #
 #   converter-parity.sh <Linux app> <QUILLBECK.exe> <work folder>
@@ -20,12 +20,13 @@ mkdir -p "$inputs"
     sox -n -r 48000 -b 24 -c 2 saw.aiff synth 0.5 saw 220 saw 330 gain -3
     sox -n -r 96000 -b 24 -c 1 sweep.flac synth 0.4 sine 100-8000
     sox -n -r 44100 -c 2 pad.ogg synth 0.7 triangle 110 sine 165 gain -6
-    sox -n -r 48000 -c 1 voice.opus synth 0.5 pluck 196 2> /dev/null || ffmpeg -loglevel error -f lavfi \
-        -i "sine=frequency=196:duration=0.5" -ar 48000 -c:a libopus voice.opus
+    ffmpeg -loglevel error -f lavfi -i "sine=frequency=196:duration=0.5" -ar 48000 -c:a libopus voice.opus
+    ffmpeg -loglevel error -f lavfi -i "sine=frequency=523:duration=0.6" -ac 2 -ar 44100 -c:a libmp3lame -b:a 128k \
+        bell.mp3
     sox -n -r 22050 -b 8 -c 1 "Glöckchen ♪.wav" synth 0.3 sine 880 gain -12
     sox -n -r 44100 -b 16 -c 1 quiet.wav synth 1.0 sine 330 gain -30 pad 0.2 0.3
 )
-files=(sine.wav saw.aiff sweep.flac pad.ogg voice.opus "Glöckchen ♪.wav" quiet.wav)
+files=(sine.wav saw.aiff sweep.flac pad.ogg voice.opus bell.mp3 "Glöckchen ♪.wav" quiet.wav)
 
 # One row: a label, then the converter's arguments; IN stands for every input file and OUT for
 # the row's output folder.
