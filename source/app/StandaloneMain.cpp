@@ -20,6 +20,8 @@ juce::JUCEApplicationBase* juce_CreateApplication(); // JUCE's stand-alone appli
 
 int main (int argc, char* argv[])
 {
+    if (argc > 1)
+        Platform::writeToTheStartingConsole(); // what follows may print
     if (argc > 1 && std::strcmp (argv[1], "convert") == 0)
     {
         auto arguments = Platform::argumentsAfterName (argc, argv); // names as the system gave them

@@ -3,6 +3,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstdio>
+#include <io.h>
+
 namespace Platform
 {
 namespace
@@ -30,5 +33,22 @@ std::vector<std::string> argumentsAfterName (int argc, char* argv[])
         arguments.push_back (utf8Of (wide[i]));
     ::LocalFree (wide);
     return arguments;
+}
+
+void writeToTheStartingConsole()
+{
+    const auto goesNowhere = [] (DWORD stream) {
+        const HANDLE handle = ::GetStdHandle (stream);
+        return handle == nullptr || handle == INVALID_HANDLE_VALUE || ::GetFileType (handle) == FILE_TYPE_UNKNOWN;
+    };
+    if (! goesNowhere (STD_OUTPUT_HANDLE) && ! goesNowhere (STD_ERROR_HANDLE))
+        return; // a pipe, a file or a console given by whoever started it
+    if (! ::AttachConsole (ATTACH_PARENT_PROCESS))
+        return; // started from Explorer or a shortcut: there is no console to write to
+    // The C runtime's streams and descriptors 1 and 2 (the converter writes to a copy of 2).
+    if (goesNowhere (STD_OUTPUT_HANDLE) && std::freopen ("CONOUT$", "w", stdout) != nullptr)
+        _dup2 (_fileno (stdout), 1);
+    if (goesNowhere (STD_ERROR_HANDLE) && std::freopen ("CONOUT$", "w", stderr) != nullptr)
+        _dup2 (_fileno (stderr), 2);
 }
 } // namespace Platform
