@@ -79,7 +79,7 @@ endif()
 add_test(NAME windows_app_panel_is_the_linux_golden
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/app-panel-test.sh $<TARGET_FILE:QUILLBECK_Standalone>
                  ${CMAKE_CURRENT_SOURCE_DIR}/editor/golden ${CMAKE_BINARY_DIR}/panel-layout.sh
-                 ${CMAKE_CURRENT_BINARY_DIR}/app-panel)
+                 ${CMAKE_CURRENT_BINARY_DIR}/app-panel ${PROJECT_SOURCE_DIR}/docs/pictures/windows.png)
 set_tests_properties(windows_app_panel_is_the_linux_golden PROPERTIES TIMEOUT 600)
 
 # The installer, silently, and its uninstaller.

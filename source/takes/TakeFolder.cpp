@@ -60,11 +60,17 @@ TakeFolder::~TakeFolder()
 
 juce::File TakeFolder::defaultFolder()
 {
+#if JUCE_WINDOWS
+    // Windows keeps a program's own data of this machine in the local application data folder
+    // (not the roaming one: 31 takes can be tens of megabytes).
+    return juce::File::getSpecialLocation (juce::File::windowsLocalAppData).getChildFile ("QUILLBECK").getChildFile ("takes");
+#else
     const auto xdg = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
     const auto base = xdg.startsWithChar ('/') ? juce::File (xdg)
                                                 : juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                                                       .getChildFile (".local/share");
     return base.getChildFile ("quillbeck").getChildFile ("takes");
+#endif
 }
 
 juce::String TakeFolder::blockFileNameFor (uint64_t number)

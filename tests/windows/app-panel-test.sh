@@ -5,9 +5,12 @@
 # must be one of the Linux goldens of a start without audio input or with the input muted (which
 # one depends on whether Wine finds an audio device here).
 #
-#   app-panel-test.sh <QUILLBECK.exe> <golden folder> <panel-layout.sh> <work folder>
+# The whole window, as the guide shows it under "Install on Windows", must be the guide's picture
+# (QUILLBECK_UPDATE_GOLDEN=1 writes it anew after an intended change).
+#
+#   app-panel-test.sh <QUILLBECK.exe> <golden folder> <panel-layout.sh> <work folder> <guide picture>
 set -euo pipefail
-app=$1 golden=$2 work=$4
+app=$1 golden=$2 work=$4 guide_picture=$5
 source "$3"
 source "$(dirname "$0")/wine-prefix.sh"
 fail() { echo "FAIL: $*" >&2; [[ -n ${DISPLAY:-} ]] && import -window root "$work/failure.png" 2> /dev/null; exit 1; }
@@ -62,4 +65,13 @@ if ! same "$work/panel-outside.png" "$work/golden-outside.png"; then
     fail "the panel differs from the Linux golden picture in $(compare -metric AE "$work/panel-outside.png" \
           "$work/golden-outside.png" null: 2>&1) pixels (see $work/difference.png)"
 fi
-echo "PASS: the panel is the Linux golden outside the scope; status bar: $status"
+
+# The window with its frame, for the guide: the scope's trace is flat on a fresh start.
+eval "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p; s/^WIDTH=/ww=/p; s/^HEIGHT=/wh=/p')"
+convert "$work/screen.png" -crop "${ww}x${wh}+$wx+$wy" +repage "$work/window.png"
+if [[ ${QUILLBECK_UPDATE_GOLDEN:-} == 1 ]]; then
+    cp "$work/window.png" "$guide_picture"
+elif ! same "$work/window.png" "$guide_picture"; then
+    fail "the window is not the guide's picture $guide_picture (see $work/window.png)"
+fi
+echo "PASS: the panel is the Linux golden outside the scope; status bar: $status; the window is the guide's picture"
