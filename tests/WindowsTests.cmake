@@ -75,6 +75,14 @@ if(QUILLBECK_LINUX_APP)
     set_tests_properties(windows_converter_writes_the_linux_bytes PROPERTIES TIMEOUT 900)
 endif()
 
+# Audio under Wine: the app records a sine that comes through Wine's ALSA driver from JACK.
+if(QUILLBECK_LINUX_APP)
+    add_test(NAME windows_app_records_through_wine_audio
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/app-audio-test.sh $<TARGET_FILE:QUILLBECK_Standalone>
+                     ${QUILLBECK_LINUX_APP} ${CMAKE_BINARY_DIR}/panel-layout.sh ${CMAKE_CURRENT_BINARY_DIR}/app-audio)
+    set_tests_properties(windows_app_records_through_wine_audio PROPERTIES TIMEOUT 600)
+endif()
+
 # The app's window under Wine on Xvfb: the panel is the Linux golden picture.
 add_test(NAME windows_app_panel_is_the_linux_golden
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/app-panel-test.sh $<TARGET_FILE:QUILLBECK_Standalone>
