@@ -11,7 +11,7 @@ set -euo pipefail
 app=$1 linux=$2 work=$4
 source "$3"
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/wine-prefix.sh"
+source "$here/wine-support.sh"
 fail() { echo "FAIL: $*" >&2; [[ -n ${DISPLAY:-} ]] && import -window root "$work/failure.png" 2> /dev/null; exit 1; }
 pids=()
 trap 'kill "${pids[@]}" 2> /dev/null || true; wineserver --kill 2> /dev/null || true' EXIT
@@ -37,11 +37,8 @@ pids+=($!)
 for _ in $(seq 1 100); do timeout 5 jack_lsp > /dev/null 2>&1 && break; sleep 0.2; done
 has_port() { timeout 5 jack_lsp 2> /dev/null | grep -qx "$1"; }
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+start_virtual_display "$work"
+pids+=("$xvfb_pid")
 
 # The input unmuted, as a user does in Options > Audio/MIDI Settings on the first start.
 user_folder=$WINEPREFIX/drive_c/users/$(id -un)
@@ -55,7 +52,6 @@ XML
 
 wine "$app" > "$work/app.log" 2>&1 &
 pids+=($!)
-find_window() { window=$(xdotool search --onlyvisible --name '^QUILLBECK$' 2> /dev/null | tail -n1); [[ -n $window ]]; }
 for _ in $(seq 1 300); do find_window && break; sleep 0.2; done
 find_window || fail "no app window"
 for _ in $(seq 1 150); do has_port quillbeck-wine:in_000 && break; sleep 0.2; done
@@ -68,7 +64,7 @@ timeout 5 jack_connect jack_simple_client:output1 quillbeck-wine:in_000
 timeout 5 jack_connect jack_simple_client:output1 quillbeck-wine:in_001
 
 click_record() { # the panel sits at the bottom of the window, inside a one-pixel border
-    eval "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p; s/^HEIGHT=/wh=/p')"
+    find_window
     xdotool mousemove $((wx + 1 + record_cx)) $((wy + wh - 1 - panel_compact_height + record_cy)) click 1
 }
 sleep 2

@@ -12,28 +12,22 @@
 set -euo pipefail
 app=$1 golden=$2 work=$4 guide_picture=$5
 source "$3"
-source "$(dirname "$0")/wine-prefix.sh"
+source "$(dirname "$0")/wine-support.sh"
 fail() { echo "FAIL: $*" >&2; [[ -n ${DISPLAY:-} ]] && import -window root "$work/failure.png" 2> /dev/null; exit 1; }
 
 wine_prefix_for_test "$work/prefix"
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $app_pid $xvfb 2> /dev/null || true; wineserver --kill 2> /dev/null || true' EXIT
-for _ in $(seq 1 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+start_virtual_display "$work"
+app_pid=
+trap 'kill $app_pid $xvfb_pid 2> /dev/null || true; wineserver --kill 2> /dev/null || true' EXIT
 
 wine "$app" > "$work/app.log" 2>&1 &
 app_pid=$!
-# The window as shown (Wine makes and drops others of the same name while the app starts).
-find_window() { window=$(xdotool search --onlyvisible --name '^QUILLBECK$' 2> /dev/null | tail -n1); [[ -n $window ]]; }
 for _ in $(seq 1 300); do find_window && break; sleep 0.2; done
 find_window || fail "no app window"
 
 # The panel sits at the bottom of the window, inside a one-pixel border.
 panel() { # photographs the screen and cuts the panel out as $1
     find_window || return 1
-    eval "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p; s/^HEIGHT=/wh=/p')"
     import -window root "$work/screen.png"
     convert "$work/screen.png" -crop "${panel_width}x${panel_compact_height}+$((wx + 1))+$((wy + wh - 1 - panel_compact_height))" \
         +repage "$1"
@@ -67,7 +61,7 @@ if ! same "$work/panel-outside.png" "$work/golden-outside.png"; then
 fi
 
 # The window with its frame, for the guide: the scope's trace is flat on a fresh start.
-eval "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^X=/wx=/p; s/^Y=/wy=/p; s/^WIDTH=/ww=/p; s/^HEIGHT=/wh=/p')"
+find_window
 convert "$work/screen.png" -crop "${ww}x${wh}+$wx+$wy" +repage "$work/window.png"
 if [[ ${QUILLBECK_UPDATE_GOLDEN:-} == 1 ]]; then
     cp "$work/window.png" "$guide_picture"

@@ -7,7 +7,7 @@
 #   converter-parity.sh <Linux app> <QUILLBECK.exe> <work folder>
 set -euo pipefail
 linux=$1 windows=$2 work=$3
-source "$(dirname "$0")/wine-prefix.sh"
+source "$(dirname "$0")/wine-support.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 wine_prefix_for_test "$work/prefix"

@@ -8,7 +8,7 @@
 #   installer-test.sh <setup.exe> <QUILLBECK.exe built> <VST3 bundle built> <work folder>
 set -euo pipefail
 setup=$1 app=$2 bundle=$3 work=$4
-source "$(dirname "$0")/wine-prefix.sh"
+source "$(dirname "$0")/wine-support.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 step() { echo "--- $*"; }
 
