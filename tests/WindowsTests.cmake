@@ -25,6 +25,11 @@ foreach(linux_only
     set_tests_properties(linux_only_${name} PROPERTIES SKIP_REGULAR_EXPRESSION "Linux only")
 endforeach()
 
+# Nothing but Windows' own DLLs at run time.
+add_test(NAME windows_programs_import_only_windows_dlls
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/imports-test.sh ${CMAKE_OBJDUMP}
+                 $<TARGET_FILE:QUILLBECK_Standalone> $<TARGET_FILE:QUILLBECK_VST3>)
+
 # The converter under Wine writes what the Linux build writes, byte for byte.
 set(QUILLBECK_LINUX_APP "" CACHE FILEPATH "The Linux build's stand-alone app, for the converter's comparison")
 if(QUILLBECK_LINUX_APP)
