@@ -2,6 +2,7 @@
 # Builds QUILLBECK for 64-bit Windows on Debian 12, installing what is missing:
 #
 #   bash tools/make-windows.sh [build folder] [-DOPTION=VALUE...]   (default: build-windows)
+#   bash tools/make-windows.sh --libraries-only                      (steps 1 and 2 alone)
 #
 # The options go to CMake: the test command adds -DQUILLBECK_BUILD_TESTS=ON and the Linux build's
 # app (-DQUILLBECK_LINUX_APP=...), whose converter the Windows one is compared with.
@@ -19,6 +20,11 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$here/build-windows
+libraries_only=false
+if [[ ${1:-} == --libraries-only ]]; then # steps 1 and 2: the test command starts them early
+    libraries_only=true
+    shift
+fi
 if (($#)) && [[ $1 != -* ]]; then
     build=$1
     shift
@@ -171,6 +177,7 @@ cp "$(source_of libjpeg-turbo)/jpegint.h" "$prefix/include/"
 sed -i 's|^#ifndef __RPCNDR_H__ .*|#if 1 /* declared in any namespace jpeglib.h is included in */|' "$prefix/include/jconfig.h"
 
 say "the libraries are in $prefix"
+$libraries_only && exit 0
 
 # ---- 3. QUILLBECK -------------------------------------------------------------------------
 say "building QUILLBECK in $build"

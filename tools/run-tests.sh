@@ -11,6 +11,12 @@ bash tools/install-deps.sh
 
 jobs=$(nproc)
 
+# The Windows build's tools and libraries (apt, configure scripts, much of it one process at a
+# time) are made beside the Linux builds, at a lower priority; the Windows build itself waits for them.
+mkdir -p build-windows
+nice -n 10 bash tools/make-windows.sh --libraries-only > build-windows/libraries.log 2>&1 &
+windows_libraries=$!
+
 # Let ccache reuse objects between checkouts in different folders (CI clones afresh each time).
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 
@@ -28,6 +34,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLBECK_TSAN_BUILD_D
       -DQUILLBECK_BUILD_TESTS=ON -DQUILLBECK_BUILD_BENCHMARKS=ON # after run-app.sh left them out
 cmake --build build -j "$jobs"
 
+wait $windows_libraries || { cat build-windows/libraries.log; echo "the Windows libraries did not build" >&2; exit 1; }
 bash tools/make-windows.sh "$PWD/build-windows" -DQUILLBECK_BUILD_TESTS=ON \
      -DQUILLBECK_LINUX_APP="$PWD/build/QUILLBECK_artefacts/Release/Standalone/QUILLBECK"
 
