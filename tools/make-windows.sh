@@ -36,10 +36,8 @@ triple=x86_64-w64-mingw32
 say() { printf '== %s\n' "$*"; }
 
 # ---- 1. the tools -------------------------------------------------------------------------
-# (libasound2-plugins: the ALSA JACK plug-in, Wine's way to a JACK server in the Windows tests.)
 tools=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
-       wine wine64 nsis python3-markdown libasound2-plugins cmake ninja-build pkg-config dpkg-dev ccache
-       juce-modules-source)
+       wine wine64 nsis python3-markdown cmake ninja-build pkg-config dpkg-dev ccache juce-modules-source)
 missing=()
 for package in "${tools[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

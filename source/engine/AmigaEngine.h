@@ -362,6 +362,10 @@ private:
     struct CleanTail;
     std::unique_ptr<CleanTail[]> cleanTails; // two slots (see CleanTail)
     std::atomic<int32_t> cleanTailIndex { -1 };
+    // The slot the message thread is reading and the one the audio thread is writing (-1: none).
+    // A piece never writes the slot being read (it leaves that tail out); the reader waits out a
+    // write under way. Both sides store, then load the other's (sequentially consistent).
+    std::atomic<int32_t> cleanTailBeingRead { -1 }, cleanTailBeingWritten { -1 };
     // Message thread: the bytes a CLEAN recording's stop added after the capture, and their levels.
     std::vector<int8_t> finishedTailBytes;
     std::vector<float> finishedTailLevels;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 const BandLimitedInterpolator* AmigaEngine::beginCleanPiece (int32_t mode, const ArmedPiece& armed) noexcept
 {
@@ -146,6 +147,12 @@ void AmigaEngine::runClean (PieceState& state, const RunBuffers& buffers, int co
 void AmigaEngine::writeCleanTail (const PieceState& state, const BandLimitedInterpolator& kernel) noexcept
 {
     auto& c = *clean;
+    cleanTailBeingWritten.store (c.tailSlot);
+    if (cleanTailBeingRead.load() == c.tailSlot)
+    {
+        cleanTailBeingWritten.store (-1, std::memory_order_release);
+        return; // the message thread is finishing the take from this slot: it stays as it is
+    }
     auto& tail = cleanTails[(size_t) c.tailSlot];
     tail.recording = c.seenStarts;
     tail.running = state.recorderRunning;
@@ -162,6 +169,7 @@ void AmigaEngine::writeCleanTail (const PieceState& state, const BandLimitedInte
     tail.span = tail.complete ? (int) span : 0;
     std::copy_n (c.windowAt (tail.first), tail.span, tail.samples.begin());
     cleanTailIndex.store (c.tailSlot, std::memory_order_release);
+    cleanTailBeingWritten.store (-1, std::memory_order_release);
     c.tailSlot ^= 1;
 }
 
@@ -171,8 +179,21 @@ int AmigaEngine::finishCleanTail()
     // last), or with a capture emptied since the last piece (a command that cleared it while a
     // piece ran), the take is what the capture holds now, as after HOLD.
     const int index = cleanTailIndex.load (std::memory_order_acquire);
+    if (index < 0)
+        return captureLength.load (std::memory_order_acquire);
+    // The slot is this thread's until the take is finished: no piece writes it meanwhile, and one
+    // writing it now is waited for (a piece's copy of a few thousand samples).
+    cleanTailBeingRead.store (index);
+    const struct Release
+    {
+        std::atomic<int32_t>& slot;
+        ~Release() { slot.store (-1, std::memory_order_release); }
+    } release { cleanTailBeingRead };
+    while (cleanTailBeingWritten.load() == index)
+        std::this_thread::yield();
+
     const int captured = captureLength.load (std::memory_order_acquire);
-    if (index < 0 || cleanTails[(size_t) index].recording != recordingStarts.load()
+    if (cleanTails[(size_t) index].recording != recordingStarts.load()
         || captured < cleanTails[(size_t) index].length)
         return captured;
     const auto& tail = cleanTails[(size_t) index];

@@ -38,9 +38,9 @@ struct AmigaEngine::CleanState
 /** What a CLEAN recording's stop needs to compute its last bytes: the Amiga samples whose
     instants lie before the stop but whose band-limited values need input from after it (taken as
     silence, as after the end of a file). Written by the audio thread at the end of every piece
-    of a CLEAN recording, into one of two slots, the other being the one the message thread may
-    read: after the mode goes idle at most the piece under way writes one more, into the other.
-    A piece still under way from an earlier recording may leave one too: it says which it is. */
+    of a CLEAN recording, into one of two slots, never into the one the message thread is reading
+    (cleanTailBeingRead: that piece leaves its tail out), and the reader waits out a write under
+    way. A piece still under way from an earlier recording may leave one too: it says which it is. */
 struct AmigaEngine::CleanTail
 {
     static constexpr int maximumSpan = 8192;

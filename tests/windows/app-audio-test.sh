@@ -19,8 +19,23 @@ trap 'kill "${pids[@]}" 2> /dev/null || true; wineserver --kill 2> /dev/null || 
 wine_prefix_for_test "$work/prefix"
 export HOME=$work/home JACK_DEFAULT_SERVER=quillbeck-wine-audio JACK_NO_AUDIO_RESERVATION=1
 mkdir -p "$HOME"
-# ALSA's default device is JACK; its ports are left unconnected, the test connects them.
-cat > "$HOME/.asoundrc" <<'ALSA'
+# The ALSA JACK plug-in from Debian's package, unpacked for this test alone: installed, the
+# package would give every ALSA program on the machine JACK and PulseAudio devices, and the Linux
+# app's first start would choose ALSA over JACK.
+plugins=$work/alsa-plugins
+jack_plugin=$plugins/usr/lib/x86_64-linux-gnu/alsa-lib/libasound_module_pcm_jack.so
+if [[ ! -f $jack_plugin ]]; then
+    rm -rf "$plugins" "$work"/libasound2-plugins_*.deb
+    (cd "$work" && apt-get download -qq -o APT::Sandbox::User=root libasound2-plugins > /dev/null) \
+        || fail "cannot fetch Debian's libasound2-plugins"
+    dpkg-deb -x "$work"/libasound2-plugins_*.deb "$plugins"
+fi
+# ALSA's default device is JACK, joined to the dummy backend's (silent) ports; the test connects
+# its sine beside them.
+cat > "$HOME/.asoundrc" <<ALSA
+pcm_type.jack {
+    lib "$jack_plugin"
+}
 pcm.!default {
     type plug
     slave.pcm "jack"
@@ -28,8 +43,8 @@ pcm.!default {
 pcm.jack {
     type jack
     name "quillbeck-wine"
-    playback_ports { }
-    capture_ports { }
+    playback_ports { 0 system:playback_1 1 system:playback_2 }
+    capture_ports { 0 system:capture_1 1 system:capture_2 }
 }
 ALSA
 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 -C 2 -P 2 > "$work/jackd.log" 2>&1 &
