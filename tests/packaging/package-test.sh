@@ -31,7 +31,7 @@ expected_files() { # prefix
     for size in 16 32 48 128 256; do
         echo "$p/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     done
-    for picture in panel notes recording sample-view takes set tools options keys; do
+    for picture in panel notes recording sample-view takes set tools options keys windows; do
         echo "$p/share/doc/quillbeck/pictures/$picture.png"
     done
 }
