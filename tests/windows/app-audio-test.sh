@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Audio under Wine: QUILLBECK.exe's default device (Windows Audio) is Wine's ALSA driver, whose
 # default device is the ALSA JACK plug-in on a JACK server with the dummy backend. A 240 Hz sine
-# from jack_simple_client goes into the app; RECORD is clicked twice; the take the app keeps in its
-# takes folder is an IFF at C-2's rate that holds the sine at its pitch and level, as the Linux
-# converter makes of a file of the same sine. (Not byte for byte: the take starts where RECORD was
-# pressed in a sine that runs on, which a file cannot reproduce.)
+# from jack_simple_client (a table of 200 floats played round and round) goes into the app;
+# RECORD is clicked twice; the take the app keeps in its takes folder is byte for byte what the
+# Linux converter makes of a file of the same table, started where the take started (found by
+# trying the table's 200 starts) and as long as the recording was.
 #
 #   app-audio-test.sh <QUILLBECK.exe> <Linux app> <panel-layout.sh> <work folder>
 set -euo pipefail
@@ -30,17 +30,15 @@ if [[ ! -f $jack_plugin ]]; then
         || fail "cannot fetch Debian's libasound2-plugins"
     dpkg-deb -x "$work"/libasound2-plugins_*.deb "$plugins"
 fi
-# ALSA's default device is JACK, joined to the dummy backend's (silent) ports; the test connects
-# its sine beside them.
+# ALSA's default device is JACK itself, joined to the dummy backend's (silent) ports; the test
+# connects its sine beside them. No "plug" in between: it would offer 44.1 kHz too, which JUCE
+# prefers, and convert with the whole periods' ratio (256 to 235 frames: 240 Hz came out 240.2).
+# Alone, the device offers only the server's rate and float samples, which pass unchanged.
 cat > "$HOME/.asoundrc" <<ALSA
 pcm_type.jack {
     lib "$jack_plugin"
 }
 pcm.!default {
-    type plug
-    slave.pcm "jack"
-}
-pcm.jack {
     type jack
     name "quillbeck-wine"
     playback_ports { 0 system:playback_1 1 system:playback_2 }
@@ -91,34 +89,44 @@ for _ in $(seq 1 100); do [[ -s $takes/take-000001.8svx ]] && break; sleep 0.2; 
 [[ -s $takes/take-000001.8svx ]] || fail "no take kept in $takes"
 cp "$takes/take-000001.8svx" "$work/take.iff"
 
-# The same sine as a file, through the Linux converter.
-sox -n -r 48000 -b 16 -c 1 "$work/sine.wav" synth 2 sine 240 vol 0.2
-"$linux" convert -q --force -o "$work/converted.iff" "$work/sine.wav"
+# The same sine as a file, through the Linux converter: jack_simple_client's table, started at
+# each of its 200 places until the take's first bytes agree, then cut where the take ends.
+python3 - "$linux" "$work/take.iff" "$work" <<'PY' || fail "the take is not what the Linux converter makes of the same sine"
+import math, struct, subprocess, sys
+linux, take_path, work = sys.argv[1:]
+f32 = lambda v: struct.unpack("<f", struct.pack("<f", v))[0]
+table = [f32(0.2 * f32(math.sin(i / 200 * math.pi * 2))) for i in range(200)]
 
-summary() { # an IFF: its rate, its pitch, its peak byte
-    python3 - "$1" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-vhdr = data.index(b"VHDR")
-rate = struct.unpack(">H", data[vhdr + 20:vhdr + 22])[0]
-body = data[data.index(b"BODY") + 8:]
-values = struct.unpack("%db" % len(body), body)
-peak = max(abs(v) for v in values)
-# rising zero crossings with hysteresis, over the middle of the take
-rises, armed = [], False
-for i, v in enumerate(values):
-    if v < -peak / 2: armed = True
-    elif armed and v >= 0: rises.append(i); armed = False
-periods = sorted(b - a for a, b in zip(rises, rises[1:]))
-period = sum(periods[len(periods) // 4: 3 * len(periods) // 4]) / max(1, len(periods) // 2)
-print("%d %.2f %d" % (rate, rate / period, peak))
+def body(iff):
+    at = iff.index(b"BODY")
+    return iff[at + 8:at + 8 + struct.unpack(">I", iff[at + 4:at + 8])[0]]
+
+def converted(start, frames):
+    data = struct.pack("<%df" % frames, *(table[(start + i) % 200] for i in range(frames)))
+    wav = work + "/sine.wav"
+    with open(wav, "wb") as f: # 32-bit float, mono, 48 kHz
+        f.write(b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt "
+                + struct.pack("<IHHIIHH", 16, 3, 1, 48000, 4 * 48000, 4, 32) + b"data" + struct.pack("<I", len(data)) + data)
+    subprocess.run([linux, "convert", "-q", "--force", "-o", work + "/converted.iff", wav], check=True)
+    return open(work + "/converted.iff", "rb").read()
+
+take = open(take_path, "rb").read()
+taken = body(take)
+probe = 64 * 48000 // 8287 + 400 # frames for the take's first 64 bytes, from any start
+start = next((s for s in range(200) if body(converted(s, probe))[:64] == taken[:64]), None)
+if start is None:
+    raise SystemExit("no start of the sine gives the take's first 64 bytes %s" % list(struct.unpack("64b", taken[:64])))
+# The frames the recording held: the fewest that make as many bytes as the take has.
+frames = max(probe, int(len(taken) * 48000 / 8287) - 200)
+while len(body(converted(start, frames))) < len(taken):
+    frames += 40
+while len(body(converted(start, frames - 1))) >= len(taken):
+    frames -= 1
+whole = converted(start, frames)
+if whole != take:
+    same = sum(a == b for a, b in zip(body(whole), taken))
+    raise SystemExit("from the sine's sample %d, %d frames: %d of the take's %d bytes agree" % (start, frames, same, len(taken)))
+print("the take is the converter's file of the sine from its sample %d, %d frames: %d bytes, byte for byte"
+      % (start, frames, len(take)))
 PY
-}
-read -r take_rate take_pitch take_peak < <(summary "$work/take.iff")
-read -r file_rate file_pitch file_peak < <(summary "$work/converted.iff")
-echo "take: $take_rate Hz, pitch $take_pitch Hz, peak $take_peak; converted file: $file_rate Hz, pitch $file_pitch Hz, peak $file_peak"
-[[ $take_rate == "$file_rate" ]] || fail "the take's rate is not the converter's"
-python3 -c "import sys; t, f = float(sys.argv[1]), float(sys.argv[2]); sys.exit(0 if abs(t - f) <= 0.01 * f else 1)" \
-    "$take_pitch" "$file_pitch" || fail "the take's pitch is not the sine's"
-((take_peak >= file_peak - 1 && take_peak <= file_peak + 1)) || fail "the take's level is not the sine's"
 echo "PASS"
