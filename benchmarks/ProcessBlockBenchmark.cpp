@@ -4,6 +4,11 @@
 // Each figure is the best of several trials of a fixed number of samples, so a busy machine
 // makes figures worse, never better. The floor's trials alternate with the mode's, so a busy
 // spell on a shared machine falls on both alike and the ratio stays meaningful.
+//
+// A shared machine can also slow memory work alone, which the floor (an add a sample, bound by
+// its own latency) hardly feels: a second loop, a store and a load through a ring as the scope
+// and the block buffer take them, is measured beside it ("mem ns"), so a run taken in such a
+// spell shows it.
 
 #include "plugin/QuillbeckAudioProcessor.h"
 #include "support/EngineProbe.h"
@@ -60,18 +65,48 @@ struct Floor
     double step;
 };
 
-/** Best figures of the floor and of a mode, their trials taken in turn. */
-std::pair<double, double> bestOfAlternatingTrials (Floor& floor, const std::function<void()>& beforeTrial,
-                                                   const std::function<void()>& runBlock, int blockSize)
+/** Memory work alone: each sample stored into a ring and a value further on read back, through
+    the first-level cache as the engine's rings go. */
+struct MemoryProbe
 {
-    double bestFloor = 1e300, bestMode = 1e300;
+    explicit MemoryProbe (int size) : blockSize (size) {}
+
+    void runBlock()
+    {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            ring[at] = value;
+            value = ring[(at + 17) & (ringSize - 1)] * 0.5f + 0.25f;
+            at = (at + 1) & (ringSize - 1);
+        }
+        asm volatile ("" : : "g"(ring.data()) : "memory");
+    }
+
+    static constexpr unsigned ringSize = 4096;
+    int blockSize;
+    std::vector<float> ring = std::vector<float> (ringSize);
+    unsigned at = 0;
+    float value = 0.0f;
+};
+
+struct Figures
+{
+    double floor = 1e300, memory = 1e300, mode = 1e300;
+};
+
+/** Best figures of the floor, the memory probe and a mode, their trials taken in turn. */
+Figures bestOfAlternatingTrials (Floor& floor, MemoryProbe& memory, const std::function<void()>& beforeTrial,
+                                 const std::function<void()>& runBlock, int blockSize)
+{
+    Figures best;
     for (int trial = 0; trial < trials; ++trial)
     {
-        bestFloor = std::min (bestFloor, nanosecondsPerSample ([&] { floor.runBlock(); }, blockSize));
+        best.floor = std::min (best.floor, nanosecondsPerSample ([&] { floor.runBlock(); }, blockSize));
+        best.memory = std::min (best.memory, nanosecondsPerSample ([&] { memory.runBlock(); }, blockSize));
         beforeTrial();
-        bestMode = std::min (bestMode, nanosecondsPerSample (runBlock, blockSize));
+        best.mode = std::min (best.mode, nanosecondsPerSample (runBlock, blockSize));
     }
-    return { bestFloor, bestMode };
+    return best;
 }
 
 struct Mode
@@ -168,8 +203,8 @@ int main (int argc, char** argv)
 
     // The last column sets a mode beside the one it builds on, at the same size: the output
     // models beside plain monitoring, MIDI notes beside PLAY, CLEAN beside HOLD.
-    std::printf ("%-11s %6s %6s %10s %10s %7s %12s %14s\n", "mode", "rate", "block", "ns/sample", "floor ns", "ratio",
-                 "x real time", "x base mode");
+    std::printf ("%-11s %6s %6s %10s %10s %8s %7s %12s %14s\n", "mode", "rate", "block", "ns/sample", "floor ns", "mem ns",
+                 "ratio", "x real time", "x base mode");
 
     for (double sampleRate : { 44100.0, 48000.0 })
         for (int blockSize : { 32, 512, 4096 })
@@ -177,6 +212,7 @@ int main (int argc, char** argv)
             if (onlyBlockSize != 0 && blockSize != onlyBlockSize)
                 continue;
             Floor floorLoop (sampleRate, blockSize);
+            MemoryProbe memoryProbe (blockSize);
             double monitoringCost = 0.0, playbackCost = 0.0; // ratios to the floor, once measured at this size
             std::map<std::string, double> costs;              // every mode's, for those compared with it
 
@@ -202,8 +238,8 @@ int main (int argc, char** argv)
                 const int midiEvery = std::max (1, 65536 / blockSize); // blocks from one note to the next
                 int blocksToNote = 1; // a count down, not a division: at 32-sample blocks that shows
 
-                const auto [floor, cost] = bestOfAlternatingTrials (
-                    floorLoop, [&] { mode.beforeTrial (processor); },
+                const auto [floor, memory, cost] = bestOfAlternatingTrials (
+                    floorLoop, memoryProbe, [&] { mode.beforeTrial (processor); },
                     [&] {
                         if (notes && --blocksToNote == 0)
                         {
@@ -226,8 +262,8 @@ int main (int argc, char** argv)
                     playbackCost = cost / floor;
                 costs[mode.name] = cost / floor;
                 const bool modelled = std::string (mode.name).rfind ("a", 0) == 0;
-                std::printf ("%-11s %6.0f %6d %10.3f %10.3f %7.2f %12.0f", mode.name, sampleRate, blockSize, cost,
-                             floor, cost / floor, 1.0e9 / (cost * sampleRate));
+                std::printf ("%-11s %6.0f %6d %10.3f %10.3f %8.3f %7.2f %12.0f", mode.name, sampleRate, blockSize, cost,
+                             floor, memory, cost / floor, 1.0e9 / (cost * sampleRate));
                 if (modelled && monitoringCost > 0.0)
                     std::printf (" %14.2f", cost / floor / monitoringCost);
                 if (notes && playbackCost > 0.0)
