@@ -33,9 +33,12 @@ add_test(NAME windows_programs_import_only_windows_dlls
 # The converter under Wine writes what the Linux build writes, byte for byte.
 set(QUILLBECK_LINUX_APP "" CACHE FILEPATH "The Linux build's stand-alone app, for the converter's comparison")
 if(QUILLBECK_LINUX_APP)
+    # The Linux build's quillbeck_read_as_floats sits in its tests folder.
+    get_filename_component(linux_build "${QUILLBECK_LINUX_APP}/../../../.." ABSOLUTE)
     add_test(NAME windows_converter_writes_the_linux_bytes
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/converter-parity.sh ${QUILLBECK_LINUX_APP}
-                     $<TARGET_FILE:QUILLBECK_Standalone> ${CMAKE_CURRENT_BINARY_DIR}/converter-parity)
+                     $<TARGET_FILE:QUILLBECK_Standalone> ${CMAKE_CURRENT_BINARY_DIR}/converter-parity
+                     ${linux_build}/tests/quillbeck_read_as_floats $<TARGET_FILE:quillbeck_read_as_floats>)
     set_tests_properties(windows_converter_writes_the_linux_bytes PROPERTIES TIMEOUT 900)
 endif()
 

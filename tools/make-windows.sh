@@ -155,7 +155,11 @@ build_with_configure() {
 }
 
 build_library ogg libogg cmake -DBUILD_TESTING=OFF -DINSTALL_DOCS=OFF
-build_library vorbis libvorbis cmake -DBUILD_TESTING=OFF
+# Debian builds libvorbis with its configure's flags for x86 Linux, then its own -O2: fast-math
+# lets the compiler reorder the decoder's float sums, so only the same flags decode the same floats
+# as Linux (others differ in the last bits of a third of the samples).
+build_library vorbis libvorbis cmake -DBUILD_TESTING=OFF \
+    "-DCMAKE_C_FLAGS_RELEASE=-O2 -ffast-math -mno-ieee-fp -D_REENTRANT -fsigned-char"
 build_library flac flac cmake -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF \
     -DWITH_OGG=ON -DBUILD_CXXLIBS=OFF
 build_library opus opus configure --disable-doc --disable-extra-programs

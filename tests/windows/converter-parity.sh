@@ -3,10 +3,13 @@
 # output format and tracker, both clocks, both samplings, dither, the take's tools, a module and
 # a kit, from fixture files of each container (WAV, AIFF, FLAC, Ogg Vorbis, Opus, MP3) and a name
 # beyond ASCII. Each row runs both converters on the same inputs into folders of their own.
+# First the two builds' decoders must give the same floats for every input and for Ogg Vorbis
+# files of each rate, channel count and quality (sox's dither makes the inputs anew each run).
 #
-#   converter-parity.sh <Linux app> <QUILLBECK.exe> <work folder>
+#   converter-parity.sh <Linux app> <QUILLBECK.exe> <work folder> <Linux quillbeck_read_as_floats> \
+#                       <Windows quillbeck_read_as_floats.exe>
 set -euo pipefail
-linux=$1 windows=$2 work=$3
+linux=$1 windows=$2 work=$3 linux_reader=$4 windows_reader=$5
 source "$(dirname "$0")/wine-support.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -27,6 +30,32 @@ mkdir -p "$inputs"
     sox -n -r 44100 -b 16 -c 1 quiet.wav synth 1.0 sine 330 gain -30 pad 0.2 0.3
 )
 files=(sine.wav saw.aiff sweep.flac pad.ogg voice.opus bell.mp3 "Glöckchen ♪.wav" quiet.wav)
+
+# The decoders: the floats the app reads, before anything quantises them.
+[[ -x $linux_reader ]] || fail "no $linux_reader: build the Linux tree's tests first"
+decoded=(sine.wav saw.aiff sweep.flac pad.ogg voice.opus bell.mp3 quiet.wav)
+(
+    cd "$inputs"
+    for rate in 22050 48000 96000; do
+        for quality in -1 5 10; do
+            sox -n -r $rate -c 2 -C $quality "vorbis-$rate-q$quality.ogg" synth 0.8 sine 50-15000 triangle 331 gain -4
+        done
+    done
+)
+decoded+=("$inputs"/vorbis-*.ogg)
+rm -rf "$work/floats-linux" "$work/floats-windows"
+mkdir -p "$work/floats-linux" "$work/floats-windows"
+(cd "$inputs" && "$linux_reader" "$work/floats-linux" "${decoded[@]##*/}") > /dev/null \
+    || fail "the Linux build could not read the inputs"
+(cd "$inputs" && timeout 300 wine "$windows_reader" "$(windows_path "$work/floats-windows")" "${decoded[@]##*/}") \
+    > /dev/null || fail "the Windows build could not read the inputs"
+for file in "${decoded[@]##*/}"; do
+    if ! cmp -s "$work/floats-linux/$file.f32" "$work/floats-windows/$file.f32"; then
+        differing=$(cmp -l "$work/floats-linux/$file.f32" "$work/floats-windows/$file.f32" 2> /dev/null | wc -l || true)
+        fail "$file: the Windows build decodes other samples ($differing bytes of $(stat -c %s "$work/floats-linux/$file.f32") differ)"
+    fi
+done
+echo "ok: the decoders give the same floats for ${#decoded[@]} files"
 
 # One row: a label, then the converter's arguments; IN stands for every input file and OUT for
 # the row's output folder.
