@@ -42,8 +42,6 @@ bash tools/make-windows.sh "$PWD/build-windows" -DQUILLBECK_BUILD_TESTS=ON \
 # current kernels use; run the tests without it.
 status=0
 setarch "$(uname -m)" -R ctest --test-dir build --output-on-failure -j "$jobs" || status=1
-# The Windows tests under Wine, with a display (Wine passes messages between threads only with one).
 echo "== the Windows build's tests, under Wine"
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" ctest --test-dir build-windows --output-on-failure -j "$jobs" \
-    || status=1
+bash tools/windows-tests.sh build-windows --output-on-failure -j "$jobs" || status=1
 exit $status

@@ -124,8 +124,14 @@ while len(body(converted(start, frames - 1))) >= len(taken):
     frames -= 1
 whole = converted(start, frames)
 if whole != take:
-    same = sum(a == b for a, b in zip(body(whole), taken))
-    raise SystemExit("from the sine's sample %d, %d frames: %d of the take's %d bytes agree" % (start, frames, same, len(taken)))
+    made = body(whole)
+    if made == taken:
+        raise SystemExit("from the sine's sample %d, %d frames: the sound is the same, the header is not" % (start, frames))
+    same = sum(a == b for a, b in zip(made, taken))
+    first = next((i for i, (a, b) in enumerate(zip(made, taken)) if a != b), min(len(made), len(taken)))
+    raise SystemExit("from the sine's sample %d, %d frames: %d of the take's %d bytes agree; the first that differs is "
+                     "byte %d, %.1f s into the take (where the sine broke on its way in)"
+                     % (start, frames, same, len(taken), first, first / 8287))
 print("the take is the converter's file of the sine from its sample %d, %d frames: %d bytes, byte for byte"
       % (start, frames, len(take)))
 PY
