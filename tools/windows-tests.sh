@@ -18,14 +18,16 @@ if (($#)) && [[ $1 != -* ]]; then
     shift
 fi
 build=$(cd "$build" && pwd)
-[[ -d $build/wine-prefix ]] || { echo "no $build/wine-prefix: build the Windows tree with its tests first" >&2; exit 1; }
+[[ -f $build/CTestTestfile.cmake ]] || { echo "no tests in $build: build the Windows tree with its tests first" >&2; exit 1; }
 
 run() {
     export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    mkdir -p "$WINEPREFIX" # (Wine makes a prefix in an empty folder)
     # Ends by itself a minute after its last program, should this script be killed.
     wineserver --persistent=60 < /dev/null > /dev/null 2>&1
     trap 'WINEPREFIX=$build/wine-prefix wineserver --kill 2> /dev/null || true' EXIT
-    timeout 300 wine wineboot < /dev/null > /dev/null 2>&1
+    timeout 300 wine wineboot < /dev/null > /dev/null 2>&1 \
+        || { echo "Wine did not start in $WINEPREFIX (wineboot failed): remove the folder and run this again" >&2; exit 1; }
     unset WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
     ctest --test-dir "$build" "$@"
 }
