@@ -23,6 +23,7 @@ build=$(cd "$build" && pwd)
 run() {
     export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     mkdir -p "$WINEPREFIX" # (Wine makes a prefix in an empty folder)
+    wineserver --kill > /dev/null 2>&1 || true # one left by a run that was stopped
     # Ends by itself a minute after its last program, should this script be killed.
     wineserver --persistent=60 < /dev/null > /dev/null 2>&1
     trap 'WINEPREFIX=$build/wine-prefix wineserver --kill 2> /dev/null || true' EXIT
