@@ -23,6 +23,8 @@ test_packages=(
     jackd2 xvfb xauth x11-utils procps xdotool imagemagick python3
     # drops files on the window as a file manager does (tests/e2e/xdnd_drop.py)
     python3-xlib
+    # the app's threads where they stand when an end-to-end run finds it hung
+    gdb
     # LV2 tools that check the LV2 bundle, and the core LV2 vocabulary bundles they read
     lilv-utils jalv lv2-dev
     # the install rules and the Debian package: its tools and the checks of what it holds

@@ -136,11 +136,17 @@ connect_sine() {
     jack_connect jack_simple_client:output2 QUILLBECK:in_2
 }
 
+# The app's threads where they stand, for a failure where it seems hung (bounded).
+show_app_threads() {
+    echo "the app's threads:" >&2
+    timeout 60 gdb -batch -p "$app_pid" -ex "thread apply all bt 16" 2>&1 | grep -E "^Thread|^#" >&2 || true
+}
+
 # Quits with the window's close button (at 1x or 2x) and waits for the app to end.
 quit_with_close_button() {
     geometry
     xdotool mousemove $((wx + ww - 17)) $((wy + 14)) click 1
-    wait_for 15 bash -c "! kill -0 $app_pid" || fail "the app did not quit"
+    wait_for 15 bash -c "! kill -0 $app_pid" || { show_app_threads; fail "the app did not quit"; }
 }
 
 # Saves with the keyboard alone, as a user would: the dialog opens (a click on the save button, or

@@ -424,7 +424,7 @@ geometry
 expect_pixel 07-double-size $(at protracker 5 2) 639fab "PROTRACKER is lit"
 expect_pixel 07-double-size $(at monitor 2 2) 639fab "monitoring is still on"
 xdotool mousemove $((wx + ww - 17)) $((wy + 14)) click 1
-wait_for 15 bash -c "! kill -0 $app_pid" || fail "the app did not quit"
+wait_for 15 bash -c "! kill -0 $app_pid" || { show_app_threads; fail "the app did not quit"; }
 grep -q 'name="filterState"' "$HOME/.config/QUILLBECK.settings" || fail "no stored state"
 grep -q "name=\"lastSaveFolder\" val=\"$work/saves\"" "$HOME/.config/QUILLBECK.settings" \
     || fail "the save folder is not remembered: $(grep -o 'lastSaveFolder[^/]*/[^"]*' "$HOME/.config/QUILLBECK.settings")"
