@@ -112,12 +112,13 @@ def converted(start, frames):
 
 take = open(take_path, "rb").read()
 taken = body(take)
-probe = 64 * 48000 // 8287 + 400 # frames for the take's first 64 bytes, from any start
+amiga_rate = 8287 # C-2 on a PAL Amiga, the app's default note
+probe = 64 * 48000 // amiga_rate + 400 # frames for the take's first 64 bytes, from any start
 start = next((s for s in range(200) if body(converted(s, probe))[:64] == taken[:64]), None)
 if start is None:
     raise SystemExit("no start of the sine gives the take's first 64 bytes %s" % list(struct.unpack("64b", taken[:64])))
 # The frames the recording held: the fewest that make as many bytes as the take has.
-frames = max(probe, int(len(taken) * 48000 / 8287) - 200)
+frames = max(probe, int(len(taken) * 48000 / amiga_rate) - 200)
 while len(body(converted(start, frames))) < len(taken):
     frames += 40
 while len(body(converted(start, frames - 1))) >= len(taken):
@@ -131,7 +132,7 @@ if whole != take:
     first = next((i for i, (a, b) in enumerate(zip(made, taken)) if a != b), min(len(made), len(taken)))
     raise SystemExit("from the sine's sample %d, %d frames: %d of the take's %d bytes agree; the first that differs is "
                      "byte %d, %.1f s into the take (where the sine broke on its way in)"
-                     % (start, frames, same, len(taken), first, first / 8287))
+                     % (start, frames, same, len(taken), first, first / amiga_rate))
 print("the take is the converter's file of the sine from its sample %d, %d frames: %d bytes, byte for byte"
       % (start, frames, len(take)))
 PY
