@@ -47,7 +47,7 @@ if(QUILLBECK_LINUX_APP)
     add_test(NAME windows_app_records_through_wine_audio
              COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows/app-audio-test.sh $<TARGET_FILE:QUILLBECK_Standalone>
                      ${QUILLBECK_LINUX_APP} ${CMAKE_BINARY_DIR}/panel-layout.sh ${CMAKE_CURRENT_BINARY_DIR}/app-audio)
-    # Alone: another Wine program beside it once broke the sine on its way in.
+    # Alone: another Wine program beside it slows the app and its input down.
     set_tests_properties(windows_app_records_through_wine_audio PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
 endif()
 

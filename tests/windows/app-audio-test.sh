@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Audio under Wine: QUILLBECK.exe's default device (Windows Audio) is Wine's ALSA driver, whose
 # default device is the ALSA JACK plug-in on a JACK server with the dummy backend. A 240 Hz sine
-# from jack_simple_client (a table of 200 floats played round and round) goes into the app;
-# RECORD is clicked twice; the take the app keeps in its takes folder is byte for byte what the
-# Linux converter makes of a file of the same table, started where the take started (found by
-# trying the table's 200 starts) and as long as the recording was.
+# from jack_simple_client (a table of 200 floats played round and round) goes into the app, which
+# has Wine's input open alone; RECORD is clicked twice; the take the app keeps in its takes folder
+# is byte for byte what the Linux converter makes of a file of the same table, started where the
+# take started (found by trying the table's 200 starts) and as long as the recording was.
 #
 #   app-audio-test.sh <QUILLBECK.exe> <Linux app> <panel-layout.sh> <work folder>
 set -euo pipefail
@@ -13,10 +13,19 @@ source "$3"
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wine-support.sh"
 fail() { echo "FAIL: $*" >&2; [[ -n ${DISPLAY:-} ]] && import -window root "$work/failure.png" 2> /dev/null; exit 1; }
-pids=()
-trap 'kill "${pids[@]}" 2> /dev/null || true; wineserver --kill 2> /dev/null || true' EXIT
 
 wine_prefix_for_test "$work/prefix"
+# The helpers end before the server: a JACK client whose server is gone can hang as it closes.
+helpers=() server=
+any_alive() { local pid; for pid; do kill -0 "$pid" 2> /dev/null && return 0; done; return 1; }
+cleanup() {
+    kill "${helpers[@]}" 2> /dev/null || true
+    wineserver --kill 2> /dev/null || true
+    for _ in $(seq 1 20); do any_alive "${helpers[@]}" || break; sleep 0.1; done
+    kill -KILL "${helpers[@]}" 2> /dev/null || true
+    [[ -z $server ]] || { kill "$server" 2> /dev/null; wait "$server" 2> /dev/null; } || true
+}
+trap cleanup EXIT # (after the prefix, whose own trap this one replaces)
 export HOME=$work/home JACK_DEFAULT_SERVER=quillbeck-wine-audio JACK_NO_AUDIO_RESERVATION=1
 mkdir -p "$HOME"
 # The ALSA JACK plug-in from Debian's package, unpacked for this test alone: installed, the
@@ -46,35 +55,46 @@ pcm.!default {
 }
 ALSA
 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 -C 2 -P 2 > "$work/jackd.log" 2>&1 &
-pids+=($!)
+server=$!
 for _ in $(seq 1 100); do timeout 5 jack_lsp > /dev/null 2>&1 && break; sleep 0.2; done
+kill -0 "$server" 2> /dev/null || fail "the JACK server $JACK_DEFAULT_SERVER did not start (see $work/jackd.log; one left by an earlier run is ended with: pkill -f 'jackd -n $JACK_DEFAULT_SERVER')"
 has_port() { timeout 5 jack_lsp 2> /dev/null | grep -qx "$1"; }
 
 start_virtual_display "$work"
-pids+=("$xvfb_pid")
+helpers+=("$xvfb_pid")
 
-# The input unmuted, as a user does in Options > Audio/MIDI Settings on the first start.
+# The input unmuted and opened alone (no output device), as a user sets them in Options >
+# Audio/MIDI Settings. With Wine's output open as well, JUCE's Windows Audio device hands the app
+# zeros for input that has not come in yet whenever the output side runs ahead: Wine's output and
+# input are two streams with timers of their own, and twice a take had 10 ms of silence in it,
+# 0.9 s in (82 zero bytes, the sine going on after them where it had stopped).
 user_folder=$WINEPREFIX/drive_c/users/$(id -un)
 mkdir -p "$user_folder/AppData/Roaming/QUILLBECK"
 cat > "$user_folder/AppData/Roaming/QUILLBECK/QUILLBECK.settings" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <PROPERTIES>
   <VALUE name="shouldMuteInput" val="0"/>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="Windows Audio" audioOutputDeviceName="" audioInputDeviceName="In: default"
+                 audioDeviceRate="48000" audioDeviceInChans="11"/>
+  </VALUE>
 </PROPERTIES>
 XML
 
 wine "$app" > "$work/app.log" 2>&1 &
-pids+=($!)
+helpers+=($!)
 for _ in $(seq 1 300); do find_window && break; sleep 0.2; done
 find_window || fail "no app window"
 for _ in $(seq 1 150); do has_port quillbeck-wine:in_000 && break; sleep 0.2; done
 has_port quillbeck-wine:in_000 || fail "the app's input did not reach JACK through Wine and ALSA (see $work/app.log)"
 
 jack_simple_client > "$work/sine.log" 2>&1 &
-pids+=($!)
+helpers+=($!)
 for _ in $(seq 1 50); do has_port jack_simple_client:output1 && break; sleep 0.2; done
 timeout 5 jack_connect jack_simple_client:output1 quillbeck-wine:in_000
 timeout 5 jack_connect jack_simple_client:output1 quillbeck-wine:in_001
+timeout 5 jack_lsp > "$work/ports.txt"
+! grep -q ':out_' "$work/ports.txt" || fail "the app opened Wine's output too: the input-only setup in its settings was not used (ports: $work/ports.txt)"
 
 click_record() { # the panel sits at the bottom of the window, inside a one-pixel border
     find_window
