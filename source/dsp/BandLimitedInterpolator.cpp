@@ -8,6 +8,7 @@ namespace
 {
 constexpr double pi = 3.14159265358979323846;
 constexpr int vectorLength = 8;
+constexpr size_t cacheLine = 64;
 
 /** The modified Bessel function of the first kind, order 0, by its series. */
 double besselI0 (double x)
@@ -97,13 +98,21 @@ BandLimitedInterpolator::BandLimitedInterpolator (double input, double output)
     };
 
     // Tap k of a row weighs sample b - reach + 1 + k for an instant `fraction` past sample b.
-    coefficients.assign ((size_t) (rows + 1) * (size_t) taps, 0.0f);
+    // The rows start on cache lines (taps is a multiple of 16 floats), so no load of theirs
+    // straddles two.
+    const auto cacheLineStart = [] (const std::vector<float>& v) {
+        return (size_t) ((cacheLine - reinterpret_cast<uintptr_t> (v.data()) % cacheLine) % cacheLine / sizeof (float));
+    };
+    coefficients.assign ((size_t) (rows + 1) * (size_t) taps + cacheLine / sizeof (float), 0.0f);
+    coefficientsStart = cacheLineStart (coefficients);
+    float* const rowsFrom = coefficients.data() + coefficientsStart;
     for (int row = 0; row <= rows; ++row)
         for (int k = 0; k < 2 * reach; ++k)
-            coefficients[(size_t) row * (size_t) taps + (size_t) k] = (float) kernel ((double) row / rows + reach - 1 - k);
-    differences.assign ((size_t) rows * (size_t) taps, 0.0f);
-    for (size_t i = 0; i < differences.size(); ++i)
-        differences[i] = coefficients[i + (size_t) taps] - coefficients[i];
+            rowsFrom[(size_t) row * (size_t) taps + (size_t) k] = (float) kernel ((double) row / rows + reach - 1 - k);
+    differences.assign ((size_t) rows * (size_t) taps + cacheLine / sizeof (float), 0.0f);
+    differencesStart = cacheLineStart (differences);
+    for (size_t i = 0; i < (size_t) rows * (size_t) taps; ++i)
+        differences[differencesStart + i] = rowsFrom[i + (size_t) taps] - rowsFrom[i];
 
     __builtin_cpu_init();
     dotProducts = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? dotProductsAvx2 : dotProductsBaseline;
@@ -115,7 +124,8 @@ float BandLimitedInterpolator::valueAt (const float* window, double fraction) co
     const int row = std::min (rows - 1, (int) position);
     const auto toward = (float) (position - row);
     const size_t offset = (size_t) row * (size_t) taps;
-    return dotProducts (window, coefficients.data() + offset, differences.data() + offset, taps, toward);
+    return dotProducts (window, coefficients.data() + coefficientsStart + offset, differences.data() + differencesStart + offset,
+                        taps, toward);
 }
 
 float BandLimitedInterpolator::valueAt (const float* x, int count, double t) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 /** The value of a sampled signal at any instant between its samples, band-limited below a lower
@@ -46,8 +47,9 @@ private:
     int reach = 0;
     int taps = 0;
     int rows = 0;                    // fractions per input sample; row `rows` is fraction 1
-    std::vector<float> coefficients; // (rows + 1) rows of `taps`
-    std::vector<float> differences;  // rows of `taps`: row r + 1 minus row r
+    std::vector<float> coefficients; // (rows + 1) rows of `taps`, from coefficientsStart
+    std::vector<float> differences;  // rows of `taps` from differencesStart: row r + 1 minus row r
+    size_t coefficientsStart = 0, differencesStart = 0; // where the first row's cache line starts
     using DotProducts = float (*) (const float* window, const float* row, const float* difference, int taps,
                                    float toward) noexcept;
     DotProducts dotProducts = nullptr; // the widest form this processor runs
