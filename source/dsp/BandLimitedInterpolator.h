@@ -38,6 +38,21 @@ public:
         b, where window points at sample b - halfWidth() + 1 and holds windowLength() samples. */
     float valueAt (const float* window, double fraction) const noexcept;
 
+    /** valueAt at two instants, each value bit for bit what valueAt gives: the two sums are
+        worked on side by side, which is quicker than one after the other. */
+    void valuesAt (const float* firstWindow, double firstFraction, const float* secondWindow, double secondFraction,
+                   float& first, float& second) const noexcept;
+
+    /** What the dot products of one instant read: its window, the row below its fraction and
+        that row's difference to the next, and how far toward the next row the fraction lies. */
+    struct Instant
+    {
+        const float* window;
+        const float* row;
+        const float* difference;
+        float toward;
+    };
+
     /** The band-limited signal at instant t, in input samples from x[0]; samples outside
         [0, count) count as silence. For checks: it allocates the window it reads. */
     float valueAt (const float* x, int count, double t) const;
@@ -53,4 +68,7 @@ private:
     using DotProducts = float (*) (const float* window, const float* row, const float* difference, int taps,
                                    float toward) noexcept;
     DotProducts dotProducts = nullptr; // the widest form this processor runs
+    using TwoDotProducts = void (*) (const Instant&, const Instant&, int taps, float& first, float& second) noexcept;
+    TwoDotProducts twoDotProducts = nullptr;
+    Instant instant (const float* window, double fraction) const noexcept;
 };

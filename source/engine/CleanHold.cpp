@@ -113,11 +113,19 @@ void AmigaEngine::runClean (PieceState& state, const RunBuffers& buffers, int co
                 c.instants[(size_t) found++] = { std::max (from, (int) (sample + behind - head)), below, fraction, sample };
             });
 
-        // ... their values, one pass of the kernel after another ...
-        for (int k = 0; k < found; ++k)
+        // ... their values, two by two ...
+        int valued = 0;
+        for (; valued + 1 < found; valued += 2)
         {
-            const auto& instant = c.instants[(size_t) k];
-            c.values[(size_t) k] = CleanCursor::valueAt (kernel, windowAt, instant.below, instant.fraction);
+            const auto& first = c.instants[(size_t) valued];
+            const auto& second = c.instants[(size_t) valued + 1];
+            kernel.valuesAt (windowAt (first.below - behind + 1), first.fraction, windowAt (second.below - behind + 1),
+                             second.fraction, c.values[(size_t) valued], c.values[(size_t) valued + 1]);
+        }
+        if (valued < found)
+        {
+            const auto& last = c.instants[(size_t) valued];
+            c.values[(size_t) valued] = CleanCursor::valueAt (kernel, windowAt, last.below, last.fraction);
         }
 
         // ... and the bytes, the scope and what is heard: between two instants the held value
