@@ -119,8 +119,8 @@ void AmigaEngine::runClean (PieceState& state, const RunBuffers& buffers, int co
         {
             const auto& first = c.instants[(size_t) valued];
             const auto& second = c.instants[(size_t) valued + 1];
-            kernel.valuesAt (windowAt (first.below - behind + 1), first.fraction, windowAt (second.below - behind + 1),
-                             second.fraction, c.values[(size_t) valued], c.values[(size_t) valued + 1]);
+            CleanCursor::valuesAt (kernel, windowAt, first.below, first.fraction, second.below, second.fraction,
+                                   c.values[(size_t) valued], c.values[(size_t) valued + 1]);
         }
         if (valued < found)
         {
