@@ -6,6 +6,12 @@
 # is byte for byte what the Linux converter makes of a file of the same table, started where the
 # take started (found by trying the table's 200 starts) and as long as the recording was.
 #
+# The JACK server runs without real-time scheduling beside whatever else the machine does, so a
+# cycle now and then ends late for Wine's client (the server says "XRun"), or Wine finds the ALSA
+# buffer overrun and starts the device again (its "read failed"): the sine then has a gap on its
+# way in, which no program on the far side can mend. A take that differs is recorded again, at
+# most twice, only when such a gap was reported while it was recorded; without one it fails.
+#
 #   app-audio-test.sh <QUILLBECK.exe> <Linux app> <panel-layout.sh> <work folder>
 set -euo pipefail
 app=$1 linux=$2 work=$4
@@ -39,8 +45,9 @@ if [[ ! -f $jack_plugin ]]; then
         || fail "cannot fetch Debian's libasound2-plugins"
     dpkg-deb -x "$work"/libasound2-plugins_*.deb "$plugins"
 fi
-# ALSA's default device is JACK itself, joined to the dummy backend's (silent) ports; the test
-# connects its sine beside them. No "plug" in between: it would offer 44.1 kHz too, which JUCE
+# ALSA's default device is JACK itself, its two inputs joined to the sine's first output: the
+# plug-in joins them when the device starts, and again when it starts after an overrun (stopping
+# drops every connection, so a sine joined by hand would be gone from then on). No "plug" in between: it would offer 44.1 kHz too, which JUCE
 # prefers, and convert with the whole periods' ratio (256 to 235 frames: 240 Hz came out 240.2).
 # Alone, the device offers only the server's rate and float samples, which pass unchanged.
 cat > "$HOME/.asoundrc" <<ALSA
@@ -51,7 +58,7 @@ pcm.!default {
     type jack
     name "quillbeck-wine"
     playback_ports { 0 system:playback_1 1 system:playback_2 }
-    capture_ports { 0 system:capture_1 1 system:capture_2 }
+    capture_ports { 0 jack_simple_client:output1 1 jack_simple_client:output1 }
 }
 ALSA
 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 -C 2 -P 2 > "$work/jackd.log" 2>&1 &
@@ -59,6 +66,10 @@ server=$!
 for _ in $(seq 1 100); do timeout 5 jack_lsp > /dev/null 2>&1 && break; sleep 0.2; done
 kill -0 "$server" 2> /dev/null || fail "the JACK server $JACK_DEFAULT_SERVER did not start (see $work/jackd.log; one left by an earlier run is ended with: pkill -f 'jackd -n $JACK_DEFAULT_SERVER')"
 has_port() { timeout 5 jack_lsp 2> /dev/null | grep -qx "$1"; }
+jack_simple_client > "$work/sine.log" 2>&1 &
+helpers+=($!)
+for _ in $(seq 1 50); do has_port jack_simple_client:output1 && break; sleep 0.2; done
+has_port jack_simple_client:output1 || fail "no sine from jack_simple_client (see $work/sine.log)"
 
 start_virtual_display "$work"
 helpers+=("$xvfb_pid")
@@ -81,37 +92,34 @@ cat > "$user_folder/AppData/Roaming/QUILLBECK/QUILLBECK.settings" <<'XML'
 </PROPERTIES>
 XML
 
-wine "$app" > "$work/app.log" 2>&1 &
+WINEDEBUG=-all,warn+alsa wine "$app" > "$work/app.log" 2>&1 & # (its ALSA warnings: an overrun says "read failed")
 helpers+=($!)
 for _ in $(seq 1 300); do find_window && break; sleep 0.2; done
 find_window || fail "no app window"
 for _ in $(seq 1 150); do has_port quillbeck-wine:in_000 && break; sleep 0.2; done
 has_port quillbeck-wine:in_000 || fail "the app's input did not reach JACK through Wine and ALSA (see $work/app.log)"
 
-jack_simple_client > "$work/sine.log" 2>&1 &
-helpers+=($!)
-for _ in $(seq 1 50); do has_port jack_simple_client:output1 && break; sleep 0.2; done
-timeout 5 jack_connect jack_simple_client:output1 quillbeck-wine:in_000
-timeout 5 jack_connect jack_simple_client:output1 quillbeck-wine:in_001
-timeout 5 jack_lsp > "$work/ports.txt"
+sine_joined() {
+    timeout 5 jack_lsp -c > "$work/ports.txt" 2> /dev/null
+    grep -A2 '^jack_simple_client:output1$' "$work/ports.txt" | grep -q 'quillbeck-wine:in_000'
+}
+for _ in $(seq 1 50); do sine_joined && break; sleep 0.2; done
+sine_joined || fail "the sine is not joined to the app's input (ports: $work/ports.txt)"
 ! grep -q ':out_' "$work/ports.txt" || fail "the app opened Wine's output too: the input-only setup in its settings was not used (ports: $work/ports.txt)"
 
-click_record() { # the panel sits at the bottom of the window, inside a one-pixel border
+# The panel sits under the title bar, inside a one-pixel border; a take adds the sample view below it.
+find_window
+panel_top=$((wh - 1 - panel_compact_height))
+click_record() {
     find_window
-    xdotool mousemove $((wx + 1 + record_cx)) $((wy + wh - 1 - panel_compact_height + record_cy)) click 1
+    xdotool mousemove $((wx + 1 + record_cx)) $((wy + panel_top + record_cy)) click 1
 }
-sleep 2
-click_record
-sleep 2
-click_record
-takes=$user_folder/AppData/Local/QUILLBECK/takes
-for _ in $(seq 1 100); do [[ -s $takes/take-000001.8svx ]] && break; sleep 0.2; done
-[[ -s $takes/take-000001.8svx ]] || fail "no take kept in $takes"
-cp "$takes/take-000001.8svx" "$work/take.iff"
+# The gaps the server and Wine reported so far.
+gaps_reported() { echo $(($(grep -c 'XRun' "$work/jackd.log") + $(grep -c 'read failed' "$work/app.log"))); }
 
 # The same sine as a file, through the Linux converter: jack_simple_client's table, started at
 # each of its 200 places until the take's first bytes agree, then cut where the take ends.
-python3 - "$linux" "$work/take.iff" "$work" <<'PY' || fail "the take is not what the Linux converter makes of the same sine"
+cat > "$work/compare.py" <<'PY'
 import math, struct, subprocess, sys
 linux, take_path, work = sys.argv[1:]
 f32 = lambda v: struct.unpack("<f", struct.pack("<f", v))[0]
@@ -156,4 +164,25 @@ if whole != take:
 print("the take is the converter's file of the sine from its sample %d, %d frames: %d bytes, byte for byte"
       % (start, frames, len(take)))
 PY
-echo "PASS"
+
+takes=$user_folder/AppData/Local/QUILLBECK/takes
+sleep 2
+for attempt in 1 2 3; do
+    take=$takes/$(printf 'take-%06d.8svx' "$attempt")
+    gaps=$(gaps_reported)
+    click_record
+    sleep 2
+    click_record
+    for _ in $(seq 1 100); do [[ -s $take ]] && break; sleep 0.2; done
+    [[ -s $take ]] || fail "no take kept in $takes"
+    sleep 0.5 # (a gap in the last cycles is reported after them)
+    gaps=$(($(gaps_reported) - gaps))
+    cp "$take" "$work/take-$attempt.iff"
+    if python3 "$work/compare.py" "$linux" "$work/take-$attempt.iff" "$work"; then
+        echo "PASS"
+        exit 0
+    fi
+    ((gaps > 0)) || fail "the take is not what the Linux converter makes of the same sine, and no gap was reported on its way in"
+    echo "take $attempt: the sine had $gaps gap(s) on its way in (jackd.log's XRun, app.log's read failed); recording again" >&2
+done
+fail "the take is not what the Linux converter makes of the same sine: three takes in a row met gaps on the way in"
