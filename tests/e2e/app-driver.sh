@@ -138,13 +138,22 @@ connect_sine() {
 
 # The app's threads where they stand, for a failure where it seems hung (bounded).
 show_app_threads() {
-    echo "the app's threads:" >&2
-    timeout 60 gdb -batch -p "$app_pid" -ex "thread apply all bt 16" 2>&1 | grep -E "^Thread|^#" >&2 || true
+    echo "the app's threads ($(grep -E '^State' "/proc/$app_pid/status" 2> /dev/null || echo 'no process')):" >&2
+    for task in /proc/"$app_pid"/task/*; do
+        [[ -r $task/stat ]] && echo "  $(cut -d' ' -f2,3 "$task/stat") in $(cat "$task/wchan" 2> /dev/null)" >&2
+    done
+    timeout 60 gdb -batch -p "$app_pid" -ex "thread apply all bt 16" 2>&1 | grep -E "^Thread|^#|ptrace|Could not" >&2 || true
 }
 
-# Quits with the window's close button (at 1x or 2x) and waits for the app to end.
+# Quits with the window's close button (at 1x or 2x) and waits for the app to end. The pointer
+# comes to the button and moves on it before the click, as a hand's does: a pointer that jumps
+# there in one step and clicks at once, within half a second of a JACK client leaving the app's
+# inputs, was taken by JUCE for still being over the control it came from about half the time
+# (8 of 15 tries), and the click went there.
 quit_with_close_button() {
     geometry
+    xdotool mousemove $((wx + ww - 18)) $((wy + 14))
+    sleep 0.2
     xdotool mousemove $((wx + ww - 17)) $((wy + 14)) click 1
     wait_for 15 bash -c "! kill -0 $app_pid" || { show_app_threads; fail "the app did not quit"; }
 }

@@ -84,15 +84,14 @@ echo "no audio: the status bar reads NO AUDIO INPUT: SEE OPTIONS"
 
 step "RECORD explains and keeps no take"
 click_place record
-shot 02-record-refused
-! status_bar_is_the_message 02-record-refused || fail "RECORD did not say why it does nothing"
+shot_until 02-record-refused not status_bar_is_the_message || fail "RECORD did not say why it does nothing"
 [[ $(pixel 02-record-refused $(at record 2 2)) != bb2200 ]] || fail "RECORD lit red without an input"
 sleep 1
 [[ -z "$(ls "$takes" 2> /dev/null | grep '\.take$' || true)" ]] || fail "a take was kept without an input"
 
 step "a JACK server started later is joined, and RECORD keeps a take"
 start_jack later
-wait_for 15 has_port QUILLBECK:in_1 || fail "the app did not join the JACK server that started after it"
+wait_for 15 has_port QUILLBECK:in_1 || { show_app_threads; fail "the app did not join the JACK server that started after it"; }
 shot_until 03-joined not status_bar_is_the_message || fail "the message stayed after the app joined JACK"
 records_a_take 03-joined-record
 echo "no audio: a server started later is joined within seconds, and records"
@@ -108,7 +107,7 @@ echo "no audio: the message comes within seconds of the JACK server going"
 
 step "the JACK server comes back: rejoined without a hand in the settings, and it records"
 start_jack back
-wait_for 15 has_port QUILLBECK:in_1 || fail "the app did not rejoin the JACK server"
+wait_for 15 has_port QUILLBECK:in_1 || { show_app_threads; fail "the app did not rejoin the JACK server"; }
 shot_until 06-jack-back not status_bar_is_the_message || fail "the message stayed after JACK came back"
 records_a_take 06-jack-back-record
 echo "no audio: rejoined the server that came back, and recorded"
@@ -123,8 +122,7 @@ shot_until 07-muted status_bar_says_muted \
 before=$(takes_kept)
 follow_panel
 click_place record
-shot 08-muted-record
-! status_bar_says_muted 08-muted-record || fail "RECORD on a muted input did not say so"
+shot_until 08-muted-record not status_bar_says_muted || fail "RECORD on a muted input did not say so"
 [[ $(pixel 08-muted-record $(at record 2 2)) != bb2200 ]] || fail "RECORD lit red on a muted input"
 sleep 1
 [[ $(takes_kept) == "$before" ]] || fail "a take was kept from a muted input"
