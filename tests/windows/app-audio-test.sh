@@ -47,9 +47,10 @@ if [[ ! -f $jack_plugin ]]; then
 fi
 # ALSA's default device is JACK itself, its two inputs joined to the sine's first output: the
 # plug-in joins them when the device starts, and again when it starts after an overrun (stopping
-# drops every connection, so a sine joined by hand would be gone from then on). No "plug" in between: it would offer 44.1 kHz too, which JUCE
-# prefers, and convert with the whole periods' ratio (256 to 235 frames: 240 Hz came out 240.2).
-# Alone, the device offers only the server's rate and float samples, which pass unchanged.
+# drops every connection, so a sine joined by hand would be gone from then on). No "plug" in
+# between: it would offer 44.1 kHz too, which JUCE prefers, and convert with the whole periods'
+# ratio (256 to 235 frames: 240 Hz came out 240.2). Alone, the device offers only the server's
+# rate and float samples, which pass unchanged.
 cat > "$HOME/.asoundrc" <<ALSA
 pcm_type.jack {
     lib "$jack_plugin"
