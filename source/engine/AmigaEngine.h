@@ -372,13 +372,13 @@ private:
 
     /** The kernel for this piece when it runs CLEAN (nullptr: none built yet, HOLD runs), with
         the ring made ready and a recording started since the last piece placed. */
-    const BandLimitedInterpolator* beginCleanPiece (int32_t mode, const ArmedPiece&) noexcept;
+    const KernelHandover::Published* beginCleanPiece (int32_t mode, const ArmedPiece&) noexcept;
     /** CLEAN's hold over a run: the ring, the values, the scope, the heard output, the recorder
         and the trigger. */
     void runClean (PieceState&, const RunBuffers&, int count, bool recording, bool heard, ArmedPiece&,
                    const BandLimitedInterpolator&) noexcept;
     /** Leaves what a stop needs (see CleanTail). */
-    void writeCleanTail (const PieceState&, const BandLimitedInterpolator&) noexcept;
+    void writeCleanTail (const PieceState&, const KernelHandover::Published&) noexcept;
     /** Message thread, at a CLEAN recording's stop: the capture's length the take keeps, with the
         bytes after it in finishedTailBytes. */
     int finishCleanTail();

@@ -14,20 +14,20 @@
 #include <cmath>
 #include <thread>
 
-const BandLimitedInterpolator* AmigaEngine::beginCleanPiece (int32_t mode, const ArmedPiece& armed) noexcept
+const KernelHandover::Published* AmigaEngine::beginCleanPiece (int32_t mode, const ArmedPiece& armed) noexcept
 {
     auto& c = *clean;
     // No kernel yet, or one too long for the ring (a device far above 384 kHz at the lowest
     // notes): HOLD runs instead.
-    const auto* kernel = cleanKernels.claim();
-    if (kernel == nullptr || kernel->windowLength() + kernel->halfWidth() > CleanState::ringSize / 2)
+    const auto* published = cleanKernels.claim();
+    if (published == nullptr || published->kernel.windowLength() + published->kernel.halfWidth() > CleanState::ringSize / 2)
     {
         c.running = false;
         return nullptr;
     }
 
     // Starting afresh (or after HOLD ran): what the ring holds is long past; silence instead.
-    const int64_t behind = kernel->halfWidth();
+    const int64_t behind = published->kernel.halfWidth();
     if (! c.running || c.head - c.cursor.position > CleanState::ringSize / 2)
     {
         std::fill (c.ring.begin(), c.ring.end(), 0.0f);
@@ -47,7 +47,7 @@ const BandLimitedInterpolator* AmigaEngine::beginCleanPiece (int32_t mode, const
             c.cursor.appendFrom = armed.session != 0 ? CleanCursor::never : c.head;
         }
     }
-    return kernel;
+    return published;
 }
 
 void AmigaEngine::runClean (PieceState& state, const RunBuffers& buffers, int count, bool recording, bool heard,
@@ -144,7 +144,7 @@ void AmigaEngine::runClean (PieceState& state, const RunBuffers& buffers, int co
     state.recorderRunning = running;
 }
 
-void AmigaEngine::writeCleanTail (const PieceState& state, const BandLimitedInterpolator& kernel) noexcept
+void AmigaEngine::writeCleanTail (const PieceState& state, const KernelHandover::Published& published) noexcept
 {
     auto& c = *clean;
     cleanTailBeingWritten.store (c.tailSlot);
@@ -159,11 +159,11 @@ void AmigaEngine::writeCleanTail (const PieceState& state, const BandLimitedInte
     tail.length = captureLength.load (std::memory_order_relaxed); // written by this thread only
     tail.limit = std::min (recorderStopLength, captureCapacity);
     tail.step = state.step;
-    tail.kernel = &kernel;
+    tail.kernel = published.number;
     tail.cursor = c.cursor;
     tail.end = c.head;
     // The values still to come reach back halfWidth() samples before the hold's position.
-    tail.first = c.cursor.position - kernel.halfWidth();
+    tail.first = c.cursor.position - published.kernel.halfWidth();
     const int64_t span = tail.end - tail.first;
     tail.complete = span >= 0 && span <= CleanTail::maximumSpan && span < CleanState::ringSize;
     tail.span = tail.complete ? (int) span : 0;
@@ -197,11 +197,12 @@ int AmigaEngine::finishCleanTail()
         || captured < cleanTails[(size_t) index].length)
         return captured;
     const auto& tail = cleanTails[(size_t) index];
-    if (! tail.complete || ! tail.running || ! cleanKernels.owns (tail.kernel))
+    const auto* const tailKernel = cleanKernels.find (tail.kernel);
+    if (! tail.complete || ! tail.running || tailKernel == nullptr)
         return tail.length;
 
     // The samples the hold's remaining instants reach, then silence.
-    const auto& kernel = *tail.kernel;
+    const auto& kernel = *tailKernel;
     std::vector<float> samples ((size_t) tail.span + (size_t) (2 * kernel.windowLength()) + 2, 0.0f);
     std::copy (tail.samples.begin(), tail.samples.begin() + tail.span, samples.begin());
     const auto windowAt = [&] (int64_t first) { return samples.data() + (first - tail.first); };
@@ -219,15 +220,6 @@ int AmigaEngine::finishCleanTail()
     const ScopedDenormalFlush flushDenormals; // the audio thread's arithmetic, in its mode
     while (running && cursor.position < tail.end)
         cursor.advance (tail.step, 1.0 / tail.step, [&] (int64_t below, double fraction, int64_t sample) {
-            // A tail whose instants reach outside the samples it holds is not read past them: the
-            // take then ends where its samples do. (Under the concurrency stress test, now and
-            // then a tail's instants fell before its first sample; the cause is not yet found.)
-            const int64_t window = below - kernel.halfWidth() + 1 - tail.first;
-            if (window < 0 || window + kernel.windowLength() > (int64_t) samples.size())
-            {
-                running = false;
-                return;
-            }
             take (CleanCursor::valueAt (kernel, windowAt, below, fraction), sample);
         });
     return tail.length;

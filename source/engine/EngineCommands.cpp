@@ -66,7 +66,7 @@ void AmigaEngine::prepareSampling()
     const double amigaRate = getAmigaRate();
     const auto* kernel = cleanKernels.published();
     if (kernel == nullptr || kernel->inputRate() != rate || kernel->outputRate() != amigaRate)
-        cleanKernels.publish (std::make_unique<BandLimitedInterpolator> (rate, amigaRate));
+        cleanKernels.publish (BandLimitedInterpolator (rate, amigaRate));
     else
         cleanKernels.freeUnused();
 }

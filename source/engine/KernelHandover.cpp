@@ -2,16 +2,23 @@
 
 #include <algorithm>
 
-void KernelHandover::publish (std::unique_ptr<BandLimitedInterpolator> kernel)
+void KernelHandover::publish (BandLimitedInterpolator kernel)
 {
-    current.store (kernel.get());
-    kernels.push_back (std::move (kernel));
+    kernels.push_back (std::make_unique<Published> (Published { std::move (kernel), ++lastNumber }));
+    current.store (kernels.back().get());
     freeUnused();
 }
 
-bool KernelHandover::owns (const BandLimitedInterpolator* kernel) const noexcept
+const BandLimitedInterpolator* KernelHandover::published() const noexcept
 {
-    return std::any_of (kernels.begin(), kernels.end(), [kernel] (const auto& k) { return k.get() == kernel; });
+    const auto* kernel = current.load();
+    return kernel != nullptr ? &kernel->kernel : nullptr;
+}
+
+const BandLimitedInterpolator* KernelHandover::find (uint64_t number) const noexcept
+{
+    const auto found = std::find_if (kernels.begin(), kernels.end(), [number] (const auto& k) { return k->number == number; });
+    return found != kernels.end() ? &(*found)->kernel : nullptr;
 }
 
 void KernelHandover::freeUnused()

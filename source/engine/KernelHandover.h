@@ -3,6 +3,7 @@
 #include "dsp/BandLimitedInterpolator.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -13,20 +14,31 @@
     marked. Both sides use sequentially consistent operations, so one of them always sees the
     other's store.
 
-    Message thread: publish(), published(), owns(), freeUnused(). Audio thread: claim(). */
+    Each kernel is published under a number of its own. What outlives a claim (a recording's
+    tail) names its kernel by that number: a freed kernel's address is soon another's, with
+    another note's width, while a number is never given twice.
+
+    Message thread: publish(), published(), find(), freeUnused(). Audio thread: claim(). */
 class KernelHandover
 {
 public:
+    struct Published
+    {
+        BandLimitedInterpolator kernel;
+        uint64_t number = 0;
+    };
+
     /** Makes kernel the one claim() returns from now on, and frees replaced ones no longer in use. */
-    void publish (std::unique_ptr<BandLimitedInterpolator> kernel);
-    const BandLimitedInterpolator* published() const noexcept { return current.load(); }
-    /** Whether kernel is still alive (published, or replaced but not yet freed). */
-    bool owns (const BandLimitedInterpolator* kernel) const noexcept;
+    void publish (BandLimitedInterpolator kernel);
+    const BandLimitedInterpolator* published() const noexcept;
+    /** The kernel published under number while it is alive (published, or replaced but not yet
+        freed); nullptr once it is freed. */
+    const BandLimitedInterpolator* find (uint64_t number) const noexcept;
     /** Frees the replaced kernels the audio thread no longer reads. */
     void freeUnused();
 
     /** The published kernel, marked as in use until the next claim (nullptr before the first). */
-    const BandLimitedInterpolator* claim() noexcept
+    const Published* claim() noexcept
     {
         for (;;)
         {
@@ -38,7 +50,8 @@ public:
     }
 
 private:
-    std::atomic<const BandLimitedInterpolator*> current { nullptr };
-    std::atomic<const BandLimitedInterpolator*> inUse { nullptr };
-    std::vector<std::unique_ptr<BandLimitedInterpolator>> kernels; // message thread: every one alive
+    std::atomic<const Published*> current { nullptr };
+    std::atomic<const Published*> inUse { nullptr };
+    std::vector<std::unique_ptr<Published>> kernels; // message thread: every one alive
+    uint64_t lastNumber = 0;
 };

@@ -185,8 +185,8 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
     // keeps the sampling it started with.
     const auto sampling = mode == TransportMode::recording ? recordingSampling.load (std::memory_order_relaxed)
                                                            : settings.integer (Setting::sampling, std::memory_order_relaxed);
-    const BandLimitedInterpolator* const cleanKernel = sampling == (int32_t) Sampling::clean ? beginCleanPiece (mode, armed)
-                                                                                            : nullptr;
+    const KernelHandover::Published* const cleanKernel = sampling == (int32_t) Sampling::clean ? beginCleanPiece (mode, armed)
+                                                                                              : nullptr;
     if (cleanKernel == nullptr)
         clean->running = false;
 
@@ -209,7 +209,7 @@ void AmigaEngine::processPiece (juce::AudioBuffer<float>& buffer, int start, int
 
         if (cleanKernel != nullptr)
         {
-            runClean (state, buffers, run, mode == TransportMode::recording, monitored, armed, *cleanKernel);
+            runClean (state, buffers, run, mode == TransportMode::recording, monitored, armed, cleanKernel->kernel);
         }
         else if (mode == TransportMode::recording)
         {
