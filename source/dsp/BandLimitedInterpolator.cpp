@@ -8,6 +8,7 @@ namespace
 {
 constexpr double pi = 3.14159265358979323846;
 constexpr int vectorLength = 8;
+constexpr size_t cacheLine = 64;
 
 /** The modified Bessel function of the first kind, order 0, by its series. */
 double besselI0 (double x)
@@ -52,9 +53,59 @@ __attribute__ ((always_inline)) inline float dotProductsBody (const float* windo
     return total;
 }
 
+/** Two instants' dot products in one pass, each summed exactly as dotProductsBody sums it (so
+    each gives the same bits), interleaved so that each one's adds fill the other's waits. */
+__attribute__ ((always_inline)) inline void twoDotProductsBody (const BandLimitedInterpolator::Instant& a,
+                                                                const BandLimitedInterpolator::Instant& b, int taps,
+                                                                float& valueA, float& valueB) noexcept
+{
+    Lanes aOnRow[2] {}, aOnDifference[2] {}, bOnRow[2] {}, bOnDifference[2] {};
+    for (int k = 0; k < taps; k += 2 * vectorLength)
+    {
+        for (int half = 0; half < 2; ++half)
+        {
+            Lanes w, r, d;
+            const int at = k + half * vectorLength;
+            __builtin_memcpy (&w, a.window + at, sizeof (Lanes));
+            __builtin_memcpy (&r, a.row + at, sizeof (Lanes));
+            __builtin_memcpy (&d, a.difference + at, sizeof (Lanes));
+            aOnRow[half] += w * r;
+            aOnDifference[half] += w * d;
+            __builtin_memcpy (&w, b.window + at, sizeof (Lanes));
+            __builtin_memcpy (&r, b.row + at, sizeof (Lanes));
+            __builtin_memcpy (&d, b.difference + at, sizeof (Lanes));
+            bOnRow[half] += w * r;
+            bOnDifference[half] += w * d;
+        }
+    }
+    const Lanes sumA = (aOnRow[0] + aOnRow[1]) + (aOnDifference[0] + aOnDifference[1]) * a.toward;
+    const Lanes sumB = (bOnRow[0] + bOnRow[1]) + (bOnDifference[0] + bOnDifference[1]) * b.toward;
+    float totalA = 0.0f, totalB = 0.0f;
+    for (int lane = 0; lane < vectorLength; ++lane)
+    {
+        totalA += sumA[lane];
+        totalB += sumB[lane];
+    }
+    valueA = totalA;
+    valueB = totalB;
+}
+
 float dotProductsBaseline (const float* window, const float* row, const float* difference, int taps, float toward) noexcept
 {
     return dotProductsBody (window, row, difference, taps, toward);
+}
+
+void twoDotProductsBaseline (const BandLimitedInterpolator::Instant& a, const BandLimitedInterpolator::Instant& b, int taps,
+                             float& valueA, float& valueB) noexcept
+{
+    twoDotProductsBody (a, b, taps, valueA, valueB);
+}
+
+__attribute__ ((target ("avx2,fma"))) void twoDotProductsAvx2 (const BandLimitedInterpolator::Instant& a,
+                                                               const BandLimitedInterpolator::Instant& b, int taps,
+                                                               float& valueA, float& valueB) noexcept
+{
+    twoDotProductsBody (a, b, taps, valueA, valueB);
 }
 
 __attribute__ ((target ("avx2,fma"))) float dotProductsAvx2 (const float* window, const float* row,
@@ -97,25 +148,47 @@ BandLimitedInterpolator::BandLimitedInterpolator (double input, double output)
     };
 
     // Tap k of a row weighs sample b - reach + 1 + k for an instant `fraction` past sample b.
-    coefficients.assign ((size_t) (rows + 1) * (size_t) taps, 0.0f);
+    // The rows start on cache lines (taps is a multiple of 16 floats), so no load of theirs
+    // straddles two.
+    const auto cacheLineStart = [] (const std::vector<float>& v) {
+        return (size_t) ((cacheLine - reinterpret_cast<uintptr_t> (v.data()) % cacheLine) % cacheLine / sizeof (float));
+    };
+    coefficients.assign ((size_t) (rows + 1) * (size_t) taps + cacheLine / sizeof (float), 0.0f);
+    coefficientsStart = cacheLineStart (coefficients);
+    float* const rowsFrom = coefficients.data() + coefficientsStart;
     for (int row = 0; row <= rows; ++row)
         for (int k = 0; k < 2 * reach; ++k)
-            coefficients[(size_t) row * (size_t) taps + (size_t) k] = (float) kernel ((double) row / rows + reach - 1 - k);
-    differences.assign ((size_t) rows * (size_t) taps, 0.0f);
-    for (size_t i = 0; i < differences.size(); ++i)
-        differences[i] = coefficients[i + (size_t) taps] - coefficients[i];
+            rowsFrom[(size_t) row * (size_t) taps + (size_t) k] = (float) kernel ((double) row / rows + reach - 1 - k);
+    differences.assign ((size_t) rows * (size_t) taps + cacheLine / sizeof (float), 0.0f);
+    differencesStart = cacheLineStart (differences);
+    for (size_t i = 0; i < (size_t) rows * (size_t) taps; ++i)
+        differences[differencesStart + i] = rowsFrom[i + (size_t) taps] - rowsFrom[i];
 
     __builtin_cpu_init();
-    dotProducts = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? dotProductsAvx2 : dotProductsBaseline;
+    const bool avx2 = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+    dotProducts = avx2 ? dotProductsAvx2 : dotProductsBaseline;
+    twoDotProducts = avx2 ? twoDotProductsAvx2 : twoDotProductsBaseline;
+}
+
+BandLimitedInterpolator::Instant BandLimitedInterpolator::instant (const float* window, double fraction) const noexcept
+{
+    const double position = fraction * rows;
+    const int row = std::min (rows - 1, (int) position);
+    const size_t offset = (size_t) row * (size_t) taps;
+    return { window, coefficients.data() + coefficientsStart + offset, differences.data() + differencesStart + offset,
+             (float) (position - row) };
+}
+
+void BandLimitedInterpolator::valuesAt (const float* firstWindow, double firstFraction, const float* secondWindow,
+                                        double secondFraction, float& first, float& second) const noexcept
+{
+    twoDotProducts (instant (firstWindow, firstFraction), instant (secondWindow, secondFraction), taps, first, second);
 }
 
 float BandLimitedInterpolator::valueAt (const float* window, double fraction) const noexcept
 {
-    const double position = fraction * rows;
-    const int row = std::min (rows - 1, (int) position);
-    const auto toward = (float) (position - row);
-    const size_t offset = (size_t) row * (size_t) taps;
-    return dotProducts (window, coefficients.data() + offset, differences.data() + offset, taps, toward);
+    const auto at = instant (window, fraction);
+    return dotProducts (at.window, at.row, at.difference, taps, at.toward);
 }
 
 float BandLimitedInterpolator::valueAt (const float* x, int count, double t) const

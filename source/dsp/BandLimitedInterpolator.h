@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 /** The value of a sampled signal at any instant between its samples, band-limited below a lower
@@ -37,6 +38,21 @@ public:
         b, where window points at sample b - halfWidth() + 1 and holds windowLength() samples. */
     float valueAt (const float* window, double fraction) const noexcept;
 
+    /** valueAt at two instants, each value bit for bit what valueAt gives: the two sums are
+        worked on side by side, which is quicker than one after the other. */
+    void valuesAt (const float* firstWindow, double firstFraction, const float* secondWindow, double secondFraction,
+                   float& first, float& second) const noexcept;
+
+    /** What the dot products of one instant read: its window, the row below its fraction and
+        that row's difference to the next, and how far toward the next row the fraction lies. */
+    struct Instant
+    {
+        const float* window;
+        const float* row;
+        const float* difference;
+        float toward;
+    };
+
     /** The band-limited signal at instant t, in input samples from x[0]; samples outside
         [0, count) count as silence. For checks: it allocates the window it reads. */
     float valueAt (const float* x, int count, double t) const;
@@ -46,9 +62,13 @@ private:
     int reach = 0;
     int taps = 0;
     int rows = 0;                    // fractions per input sample; row `rows` is fraction 1
-    std::vector<float> coefficients; // (rows + 1) rows of `taps`
-    std::vector<float> differences;  // rows of `taps`: row r + 1 minus row r
+    std::vector<float> coefficients; // (rows + 1) rows of `taps`, from coefficientsStart
+    std::vector<float> differences;  // rows of `taps` from differencesStart: row r + 1 minus row r
+    size_t coefficientsStart = 0, differencesStart = 0; // where the first row's cache line starts
     using DotProducts = float (*) (const float* window, const float* row, const float* difference, int taps,
                                    float toward) noexcept;
     DotProducts dotProducts = nullptr; // the widest form this processor runs
+    using TwoDotProducts = void (*) (const Instant&, const Instant&, int taps, float& first, float& second) noexcept;
+    TwoDotProducts twoDotProducts = nullptr;
+    Instant instant (const float* window, double fraction) const noexcept;
 };

@@ -51,4 +51,13 @@ struct CleanCursor
     {
         return kernel.valueAt (windowAt (below - kernel.halfWidth() + 1), fraction);
     }
+
+    /** valueAt at two instants at once, each value the same as valueAt's. */
+    template <typename WindowAt>
+    static void valuesAt (const BandLimitedInterpolator& kernel, WindowAt&& windowAt, int64_t firstBelow, double firstFraction,
+                          int64_t secondBelow, double secondFraction, float& first, float& second) noexcept
+    {
+        kernel.valuesAt (windowAt (firstBelow - kernel.halfWidth() + 1), firstFraction,
+                         windowAt (secondBelow - kernel.halfWidth() + 1), secondFraction, first, second);
+    }
 };

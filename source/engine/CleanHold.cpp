@@ -56,14 +56,24 @@ void AmigaEngine::runClean (PieceState& state, const RunBuffers& buffers, int co
     auto& c = *clean;
     const int64_t head = c.head;
 
-    // The run's mono mix into the ring first: a plain loop the compiler vectorises.
+    // The run's mono mix into the ring first, in at most two stretches that do not wrap: plain
+    // loops the compiler vectorises.
     const float inGain = state.inGain;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count;)
     {
-        const auto slot = (size_t) ((head + i) & (CleanState::ringSize - 1));
-        const float mono = monoMix (buffers.left[i], buffers.right[i], inGain);
-        c.ring[slot] = mono;
-        c.ring[slot + CleanState::ringSize] = mono;
+        const auto first = (int) ((head + i) & (CleanState::ringSize - 1));
+        const int length = std::min (count - i, CleanState::ringSize - first);
+        float* const once = c.ring.data() + first;
+        float* const twice = once + CleanState::ringSize;
+        const float* const left = buffers.left + i;
+        const float* const right = buffers.right + i;
+        for (int k = 0; k < length; ++k)
+        {
+            const float mono = monoMix (left[k], right[k], inGain);
+            once[k] = mono;
+            twice[k] = mono;
+        }
+        i += length;
     }
     c.head = head + count;
 
@@ -93,22 +103,55 @@ void AmigaEngine::runClean (PieceState& state, const RunBuffers& buffers, int co
     {
         const int to = std::min (count, from + CleanState::stretch);
 
-        // The stretch's instants (a phase reset at a recording's start included) ...
+        // The stretch's instants (a phase reset at a recording's start included): the hold
+        // advances over input sample p on the stretch's sample p + behind - head, or on its first
+        // when it is further behind ...
         int found = 0;
-        for (int i = from; i < to; ++i)
-            while (cursor.position + behind <= head + i && found < CleanState::instantsPerStretch)
-                cursor.advance (step, stepInverse, [&] (int64_t below, double fraction, int64_t sample) {
-                    c.instants[(size_t) found++] = { i, below, fraction, sample };
-                });
+        const int64_t end = head + to - behind; // the hold advances up to here in this stretch
+        while (cursor.position < end && found < CleanState::instantsPerStretch)
+            cursor.advance (step, stepInverse, [&] (int64_t below, double fraction, int64_t sample) {
+                c.instants[(size_t) found++] = { std::max (from, (int) (sample + behind - head)), below, fraction, sample };
+            });
 
-        // ... their values, one pass of the kernel after another ...
-        for (int k = 0; k < found; ++k)
+        // ... their values, two by two ...
+        int valued = 0;
+        for (; valued + 1 < found; valued += 2)
         {
-            const auto& instant = c.instants[(size_t) k];
-            c.values[(size_t) k] = CleanCursor::valueAt (kernel, windowAt, instant.below, instant.fraction);
+            const auto& first = c.instants[(size_t) valued];
+            const auto& second = c.instants[(size_t) valued + 1];
+            CleanCursor::valuesAt (kernel, windowAt, first.below, first.fraction, second.below, second.fraction,
+                                   c.values[(size_t) valued], c.values[(size_t) valued + 1]);
+        }
+        if (valued < found)
+        {
+            const auto& last = c.instants[(size_t) valued];
+            c.values[(size_t) valued] = CleanCursor::valueAt (kernel, windowAt, last.below, last.fraction);
         }
 
-        // ... and the bytes, the scope, what is heard and the trigger, sample by sample.
+        // ... and the bytes, the scope and what is heard: between two instants the held value
+        // stays, so it is written in runs ...
+        if (armed.session == 0)
+        {
+            int i = from;
+            const auto hold = [&] (int until) {
+                if (heard)
+                    std::fill (buffers.held + i, buffers.held + until, held);
+                for (; i < until; ++i)
+                    buffers.scope[i].store (held, std::memory_order_relaxed);
+            };
+            for (int k = 0; k < found; ++k)
+            {
+                const auto& instant = c.instants[(size_t) k];
+                hold (instant.at);
+                take (c.values[(size_t) k], instant.sample);
+            }
+            hold (to);
+            continue;
+        }
+
+        // ... or, armed, sample by sample with the trigger, which watches the input itself as
+        // HOLD's does; the take then holds the bytes of the pre-roll's samples and goes on from
+        // there as the hold behind reaches them.
         int next = 0;
         for (int i = from; i < to; ++i)
         {
@@ -119,8 +162,6 @@ void AmigaEngine::runClean (PieceState& state, const RunBuffers& buffers, int co
             if (heard)
                 buffers.held[i] = held;
 
-            // The trigger watches the input itself, as HOLD's does; the take then holds the bytes
-            // of the pre-roll's samples and goes on from there as the hold behind reaches them.
             const int64_t now = head + i;
             if (armed.session != 0 && ! armed.disarmed && now >= cursor.recordFrom)
             {

@@ -80,3 +80,29 @@ TEST (BandLimitedInterpolator, AOneKilohertzSineKeepsItsLevel)
         EXPECT_NEAR (measure (sampled.clean, sine).sineLevelDb (0.5), 0.0, 0.1) << inputRate;
     }
 }
+
+// Two instants valued together are the values each gives alone, bit for bit: the hold values
+// its instants two by two, and a take must not depend on how they were paired.
+TEST (BandLimitedInterpolator, TwoInstantsAtOnceAreEachInstantAlone)
+{
+    for (const auto& [inputRate, outputRate] : { std::pair { 44100.0, 4143.6 }, { 48000.0, 15697.0 }, { 96000.0, 8287.1 } })
+    {
+        const BandLimitedInterpolator interpolator (inputRate, outputRate);
+        std::vector<float> x (4096);
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = (float) (0.6 * std::sin ((double) i * 0.37) + 0.3 * std::sin ((double) i * 1.91));
+        const int window = interpolator.windowLength();
+        int differing = 0;
+        for (int k = 0; k + 2 * window < (int) x.size(); k += 37)
+        {
+            const double firstFraction = std::fmod (k * 0.6180339887, 1.0), secondFraction = std::fmod (k * 0.4142135623, 1.0);
+            const float* firstWindow = x.data() + k;
+            const float* secondWindow = x.data() + k + window / 3;
+            float first = 0.0f, second = 0.0f;
+            interpolator.valuesAt (firstWindow, firstFraction, secondWindow, secondFraction, first, second);
+            differing += first != interpolator.valueAt (firstWindow, firstFraction);
+            differing += second != interpolator.valueAt (secondWindow, secondFraction);
+        }
+        EXPECT_EQ (differing, 0) << "from " << inputRate << " Hz to " << outputRate << " Hz";
+    }
+}
