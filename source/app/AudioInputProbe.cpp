@@ -32,6 +32,23 @@ void rejoinAudioDevice()
         chosen = holder->settings->getXmlValue ("audioSetup");
     const bool hadNone = chosen == nullptr;
     devices.closeAudioDevice(); // the closed one would be taken for open with the same setup
+    if (hadNone && devices.getCurrentAudioDeviceType() == "JACK")
+    {
+        // The default setup, as JUCE makes it, but without its trial devices: it opens one for
+        // the input and one for the output to compare their rates, each a JACK client opened
+        // and closed at once, and closing a client right after another left can hang in
+        // libjack for good. JACK's input and output are one server, at one rate.
+        const auto* type = devices.getCurrentDeviceTypeObject();
+        const auto defaultName = [type] (bool input, int channels) {
+            const auto names = type->getDeviceNames (input);
+            return channels > 0 ? names[juce::jmax (0, type->getDefaultDeviceIndex (input))] : juce::String();
+        };
+        juce::AudioDeviceManager::AudioDeviceSetup setup;
+        setup.inputDeviceName = defaultName (true, holder->getNumInputChannels());
+        setup.outputDeviceName = defaultName (false, holder->getNumOutputChannels());
+        devices.setAudioDeviceSetup (setup, false);
+        return;
+    }
     devices.initialise (holder->getNumInputChannels(), holder->getNumOutputChannels(), chosen.get(), hadNone);
 }
 } // namespace
