@@ -3,8 +3,14 @@
 // (a freed kernel's place is soon another note's kernel, of another width).
 
 #include "engine/KernelHandover.h"
+#include "amiga/Sampling.h"
+#include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 TEST (KernelHandover, AReplacedKernelStaysWhileClaimedAndIsNeverFoundAgainOnceFreed)
 {
@@ -41,4 +47,46 @@ TEST (KernelHandover, AReplacedKernelStaysWhileClaimedAndIsNeverFoundAgainOnceFr
         placeReused += latest == firstPlace;
     }
     RecordProperty ("firstPlaceReused", placeReused);
+}
+
+// Through the processor: a CLEAN recording's tail waits for its stop while notes change and
+// monitoring starts again and again (a host calling the engine so), each time with a kernel of
+// its own, until the tail's is long freed and its place taken. The stop then keeps the bytes
+// captured, which are the first bytes of the same recording stopped at once; it never computes
+// the rest with another note's kernel.
+TEST (KernelHandover, ARecordingStoppedAfterItsKernelWasFreedKeepsOnlyItsOwnBytes)
+{
+    const auto tone = [] (long long k) { return (float) (0.5 * std::sin (0.031 * (double) k) + 0.3 * std::sin (0.17 * (double) k)); };
+    const auto record = [&] (ProcessorHarness& h) {
+        h.setParameter ("noteIdx", 12.0f); // C-2
+        h.processor.settings().set (Setting::sampling, (int) Sampling::clean);
+        h.processor.startRecording();
+        h.feed (20000, 256, tone);
+    };
+    const auto bytesOf = [] (ProcessorHarness& h) {
+        const auto& take = h.processor.engine().getTake();
+        return std::vector<int8_t> (take.data(), take.data() + take.size());
+    };
+
+    ProcessorHarness stoppedAtOnce (44100.0, 256);
+    record (stoppedAtOnce);
+    stoppedAtOnce.processor.finishRecording();
+    const auto whole = bytesOf (stoppedAtOnce);
+    ASSERT_GT (whole.size(), 3000u);
+
+    ProcessorHarness stoppedLater (44100.0, 256);
+    record (stoppedLater);
+    for (int note = 0; note < 36; note += 5) // notes whose kernels are narrower and wider than C-2's
+    {
+        stoppedLater.setParameter ("noteIdx", (float) note);
+        stoppedLater.processor.startMonitoring();
+        stoppedLater.feed (256, 256, tone); // the audio thread claims the new kernel
+    }
+    stoppedLater.processor.finishRecording();
+    const auto kept = bytesOf (stoppedLater);
+
+    ASSERT_GT (kept.size(), 3000u);
+    ASSERT_LE (kept.size(), whole.size());
+    EXPECT_TRUE (std::equal (kept.begin(), kept.end(), whole.begin()))
+        << "the take's " << kept.size() << " bytes are not the first of the " << whole.size() << " stopped at once";
 }
