@@ -4,6 +4,7 @@
 
 #include "BinaryData.h"
 #include "editor/PanelPlacing.h"
+#include "editor/KeyRepeats.h"
 #include "editor/PanelTexts.h"
 #include "plugin/QuillbeckAudioProcessor.h"
 #include "widgets/Palette.h"
@@ -118,6 +119,8 @@ QuillbeckAudioProcessorEditor::~QuillbeckAudioProcessorEditor()
 
 void QuillbeckAudioProcessorEditor::parentHierarchyChanged()
 {
+    if (getPeer() != nullptr)
+        askForKeyRepeatsWithoutReleases(); // a key held in the sample view plays on while it repeats
     if (audioProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
         windowLook.followPanel();
 }

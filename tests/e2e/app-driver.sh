@@ -111,12 +111,12 @@ start_audio_and_display() {
 }
 
 # Xvfb, and the app's settings file with the input unmuted and the window at a known place.
-# A held key repeats only after 5 s: JUCE takes a repeat's release for the key let go whenever
-# the repeat's press is not yet in its queue, and the take held by the key then starts again
-# (seen once in a capture of Z held for 1.2 s); the keyboard's pitch is what is measured here.
+# A held key repeats as on a desktop (after 0.66 s, 25 a second): the app asks X11 to send the
+# repeats as presses alone, so a take held by a key plays on (JUCE otherwise took a repeat's
+# release for the key let go now and then, and the take started again).
 start_display() {
     exec 3> "$work/display"
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -ardelay 5000 > "$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
     pids+=($!)
     wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$work/display")"
