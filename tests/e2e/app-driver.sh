@@ -66,8 +66,13 @@ panel_origin() {
 }
 panel_height=$panel_compact_height
 
+# The pointer comes to the place and moves on it before the click, as a hand's does (see
+# quit_with_close_button): a jump and a click at once, half a second after a save dialog closed,
+# once went to the button the pointer had come from as JUCE still saw it (SAVE IFF, not SET).
 click_panel() { # x y in panel coordinates
     panel_origin
+    xdotool mousemove $((px + $1 * scale - 1)) $((py + $2 * scale))
+    sleep 0.1
     xdotool mousemove $((px + $1 * scale)) $((py + $2 * scale)) click 1
     sleep 0.3
 }
