@@ -200,7 +200,7 @@ void AmigaEngine::writeCleanTail (const PieceState& state, const KernelHandover:
     tail.length = captureLength.load (std::memory_order_relaxed); // written by this thread only
     tail.limit = std::min (recorderStopLength, captureCapacity);
     tail.step = state.step;
-    tail.kernel = published.number;
+    tail.kernelNumber = published.number;
     tail.cursor = c.cursor;
     tail.end = c.head;
     // The values still to come reach back halfWidth() samples before the hold's position.
@@ -238,7 +238,7 @@ int AmigaEngine::finishCleanTail()
         || captured < cleanTails[(size_t) index].length)
         return captured;
     const auto& tail = cleanTails[(size_t) index];
-    const auto* const tailKernel = cleanKernels.find (tail.kernel);
+    const auto* const tailKernel = cleanKernels.find (tail.kernelNumber);
     if (! tail.complete || ! tail.running || tailKernel == nullptr)
         return tail.length;
 

@@ -51,7 +51,7 @@ struct AmigaEngine::CleanTail
     int32_t length = 0;      // the capture's length
     int32_t limit = 0;       // the length at which the recording stops
     double step = 0.0;
-    uint64_t kernel = 0; // the number its kernel was published under (see KernelHandover)
+    uint64_t kernelNumber = 0; // the number its kernel was published under (see KernelHandover)
     CleanCursor cursor;
     int64_t end = 0;   // the input sample after the last one pushed
     int64_t first = 0; // the input sample samples[0] holds
